@@ -1,0 +1,33 @@
+// The one input stream of GBK bytes and the three ways it is read: formatted reads of
+// numbers and words (which skip white space first and leave the byte that ends the field),
+// single-character reads, and whole-line reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class Scan { ok, no_match, out_of_range };
+
+// Formatted reads. Each skips white space first, waiting for more lines while only white
+// space comes; the end of input there ends the program with status 0. On anything but ok
+// the value is unchanged and the byte that could not be read stays in the stream.
+Scan scan_int(std::int32_t& value);   // "%d": optional sign and decimal digits, int32 range
+Scan scan_float(float& value);        // "%f": decimal number, optional fraction and exponent
+Scan scan_word(std::string& word);    // "%s": a run of bytes other than white space
+
+// The next byte, whatever it is; EOF at the end of input.
+int read_char();
+
+// The bytes up to the next newline, which is taken and not stored. The end of input before
+// any byte ends the program with status 0.
+void read_line(std::string& line);
+
+// Throws the rest of the current line away, leaving its newline in the stream.
+void discard_rest_of_line();
+
+// Reads one decimal integer into target. When no number in the int32 range can be read, the
+// rest of the line is thrown away, target keeps its value and the result is false.
+bool read_number(std::int32_t& target);
+
+// Forgets everything buffered (for tests that feed several streams to one process).
+void reset_input_stream();

@@ -1,0 +1,11 @@
+// The program's entry, its main loop and the maintenance submenu.
+#pragma once
+
+#include <cstdint>
+
+// Runs the main menu until the user picks 0; gives the exit status 0.
+int run_main_menu();
+
+void show_main_menu();
+void run_maintenance_menu(std::int32_t& menu_choice, const char* data_file_name);
+void show_maintenance_menu();

@@ -1,0 +1,90 @@
+// The record form and the small questions around it.
+#include "console/record_form.h"
+
+#include <cstring>
+
+#include "console/input_stream.h"
+#include "console/output.h"
+
+namespace {
+
+const char* const COURSE_NAMES[SCORE_COUNT] = {"计算机导论", "高等数学", "英语", "C语言"};
+
+bool reject_field(const char* field, const char* limit)
+{
+    print_formatted("%s%s，请重新输入这个学生的信息\n", field, limit);
+    discard_rest_of_line();
+    return false;
+}
+
+bool read_int_field(std::int32_t& value, const char* field)
+{
+    return scan_int(value) == Scan::ok || reject_field(field, "必须是-2147483648到2147483647之间的整数");
+}
+
+// Stores the text and its zero byte; the bytes after it keep what the slot held.
+template <std::size_t N>
+bool read_text_field(char (&field)[N], const char* label, const char* limit)
+{
+    std::string word;
+    scan_word(word);
+    if (word.size() >= N)
+        return reject_field(label, limit);
+    std::memcpy(field, word.c_str(), word.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+bool read_record_fields(StudentRecord& record)
+{
+    return read_int_field(record.number, "学号")
+        && read_text_field(record.name, "姓名", "最多9个字节（4个汉字）")
+        && read_text_field(record.gender, "性别", "最多5个字节（2个汉字）")
+        && read_int_field(record.birth_year, "出生年")
+        && read_int_field(record.birth_month, "出生月");
+}
+
+bool read_record_scores(StudentRecord& record)
+{
+    for (int i = 0; i < SCORE_COUNT; ++i) {
+        Scan result = scan_float(record.scores[i]);
+        if (result == Scan::no_match)
+            return reject_field(COURSE_NAMES[i], "成绩必须是数字");
+        if (result == Scan::out_of_range)
+            return reject_field(COURSE_NAMES[i], "成绩超出范围（绝对值最大约3.4e38）");
+    }
+    return true;
+}
+
+void fill_record_form(StudentRecord& slot, const std::string& fields_prompt, const std::string& scores_prompt)
+{
+    for (;;) {
+        StudentRecord staged = slot;
+        print_text(fields_prompt);
+        if (!read_record_fields(staged))
+            continue;
+        print_text(scores_prompt);
+        if (!read_record_scores(staged))
+            continue;
+        update_average(staged);
+        slot = staged;
+        return;
+    }
+}
+
+bool ask_continue()
+{
+    read_char();
+    print_text("输入'c'继续\n");
+    return read_char() == 'c';
+}
+
+void read_new_file_name(char (&file_name)[FILE_NAME_SIZE])
+{
+    read_char();
+    std::string name;
+    for (read_line(name); name.size() >= FILE_NAME_SIZE; read_line(name))
+        print_text("文件名最多19个字节（9个汉字），请重新输入\n");
+    std::memcpy(file_name, name.c_str(), name.size() + 1);
+}

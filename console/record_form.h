@@ -1,0 +1,28 @@
+// The dialogue pieces that several operations share: the record form, the continue
+// question and the new file name.
+#pragma once
+
+#include <string>
+
+#include "roster/roster_file.h"
+#include "roster/student_record.h"
+
+// Reads number, name, gender, birth year and month ("%d%s%s%d%d"). False, after a message
+// naming the field and its limit and with the rest of the line thrown away, when a field
+// does not convert or does not fit.
+bool read_record_fields(StudentRecord& record);
+
+// Reads the four scores ("%f%f%f%f"); false as above.
+bool read_record_scores(StudentRecord& record);
+
+// Fills one slot: fields prompt, fields, scores prompt, scores, average. A bad field starts
+// the form again at its fields prompt; the slot is written only once all nine values are good.
+void fill_record_form(StudentRecord& slot, const std::string& fields_prompt, const std::string& scores_prompt);
+
+// Throws away the byte left after the last answer, asks "输入'c'继续" and gives true only
+// for a lowercase c.
+bool ask_continue();
+
+// Throws away the byte left after the last answer and reads a whole line as a file name,
+// asking again while it is longer than 19 GBK bytes.
+void read_new_file_name(char (&file_name)[FILE_NAME_SIZE]);

@@ -1,0 +1,23 @@
+// Maintenance entry 2: remove the first record with a given student number; the records
+// behind it move down one slot each.
+#include <algorithm>
+
+#include "console/output.h"
+#include "operations/operations.h"
+#include "operations/record_search.h"
+#include "roster/roster_file.h"
+#include "roster/student_record.h"
+
+void delete_record(const char* data_file_name)
+{
+    load_roster(data_file_name);
+    std::int32_t slot = find_record(ask_whole_number("请输入您要删除学生的学号：\n"));
+    if (slot < 0) {
+        report_not_found();
+        return;
+    }
+    std::copy(roster.records + slot + 1, roster.records + roster.count, roster.records + slot);
+    --roster.count;
+    print_text("删除成功！\n");
+    save_roster(data_file_name);
+}

@@ -1,0 +1,73 @@
+// Menu entry 6: the five best averages are the candidates; up to 40 ballots by student
+// number; then each candidate's votes, in candidate order.
+#include <cstdint>
+#include <cstring>
+
+#include "console/input_stream.h"
+#include "console/output.h"
+#include "console/record_form.h"
+#include "console/terminal.h"
+#include "operations/operations.h"
+#include "roster/roster_file.h"
+
+namespace {
+
+constexpr int CANDIDATE_COUNT = 5;
+constexpr int MAX_BALLOTS = 40;
+
+struct Candidate {
+    char name[NAME_SIZE + 2];
+    std::int32_t number;
+    std::int32_t votes;
+};
+
+Candidate candidates[CANDIDATE_COUNT];
+
+void nominate_best_five()
+{
+    for (int i = 0; i < CANDIDATE_COUNT; ++i) {
+        const StudentRecord& record = roster.records[i];
+        std::size_t length = field_length(record.name);  // a damaged name stops at its field's end
+        std::memcpy(candidates[i].name, record.name, length);
+        candidates[i].name[length] = '\0';
+        candidates[i].number = record.number;
+        candidates[i].votes = 0;
+    }
+}
+
+void take_ballot()
+{
+    print_text("候选人如下：\n");
+    for (const Candidate& candidate : candidates)
+        print_formatted("姓名：%s,学号：%d\n", candidate.name, candidate.number);
+    print_text("请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
+    std::int32_t ballot = 0;
+    if (!read_number(ballot))
+        return;  // no number is an abstention
+    for (Candidate& candidate : candidates)
+        if (candidate.number == ballot)
+            ++candidate.votes;
+}
+
+}  // namespace
+
+void elect_cadres(const char* data_file_name)
+{
+    load_roster(data_file_name);
+    if (roster.count < CANDIDATE_COUNT) {
+        print_text("候选人少于5人时，结束运行");
+        return;
+    }
+    if (!sort_by_average(data_file_name))
+        return;
+    nominate_best_five();
+    for (int ballots = 0; ballots < MAX_BALLOTS; ++ballots) {
+        take_ballot();
+        if (!ask_continue())
+            break;
+    }
+    print_text("投票结果如下:\n");
+    for (const Candidate& candidate : candidates)
+        print_formatted("%5s:%d\n", candidate.name, candidate.votes);
+    pause_console();
+}

@@ -1,0 +1,65 @@
+// Menu entry 1: start a new roster or append to the stored one, take records through the
+// record form until the user stops or 40 are held, then save under the data file's name or
+// a new one.
+#include <cstdint>
+
+#include "console/input_stream.h"
+#include "console/output.h"
+#include "console/record_form.h"
+#include "operations/operations.h"
+#include "roster/roster_file.h"
+
+namespace {
+
+constexpr std::int32_t NEW_ROSTER = 1;
+constexpr std::int32_t APPEND = 2;
+
+std::int32_t ask_new_or_append()
+{
+    print_text("输入1：新建数据库           输入2：追加数据库\n");
+    std::int32_t answer = 0;
+    read_number(answer);
+    while (answer != NEW_ROSTER && answer != APPEND) {
+        print_text("输入的数据不是1或2，请重新输入\n");
+        read_number(answer);
+    }
+    return answer;
+}
+
+void save_under_chosen_name(const char* data_file_name)
+{
+    print_formatted("现有文件名'%s'，是否更名？\n输入'y'：更名\t\t否则输按其它键！\n", data_file_name);
+    read_char();  // the newline left after the continue answer
+    if (read_char() != 'y') {
+        save_roster(data_file_name);
+        return;
+    }
+    print_text("请输入新文件名:\n");
+    char new_file_name[FILE_NAME_SIZE];
+    read_new_file_name(new_file_name);
+    save_roster(new_file_name);
+}
+
+}  // namespace
+
+void enter_records(const char* data_file_name)
+{
+    if (ask_new_or_append() == NEW_ROSTER) {
+        roster.count = 0;
+        mark_roster_in_use();
+    } else {
+        load_roster(data_file_name);
+        if (roster.count >= ROSTER_CAPACITY) {
+            print_text("数据已满，不能追加！\n");
+            return;
+        }
+    }
+    do {
+        std::int32_t sequence_number = roster.count + 1;
+        fill_record_form(roster.records[roster.count],
+                         format_text("请输入第%d个学生信息: 学号、姓名、性别、出生年、出生月\n", sequence_number),
+                         format_text("请输入第%d个学生计算机导论、高等数学、英语、C语言成绩\n", sequence_number));
+        ++roster.count;
+    } while (ask_continue() && roster.count < ROSTER_CAPACITY);
+    save_under_chosen_name(data_file_name);
+}

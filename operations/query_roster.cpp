@@ -1,0 +1,89 @@
+// Menu entry 5: list the students of one gender or one birth year, or those whose average
+// passed or failed, in the listing's table. Never writes a file.
+#include <cstdint>
+#include <cstring>
+
+#include "console/input_stream.h"
+#include "console/listing.h"
+#include "console/output.h"
+#include "console/terminal.h"
+#include "operations/operations.h"
+#include "roster/roster_file.h"
+
+namespace {
+
+constexpr float PASS_MARK = 60.0f;
+constexpr char MALE[] = "男";
+constexpr char FEMALE[] = "女";
+
+enum Category : std::int32_t { BY_GENDER = 1, BY_BIRTH_YEAR = 2, PASSED = 3, FAILED = 4 };
+
+bool has_gender(const StudentRecord& record, const char* wanted)
+{
+    std::size_t length = field_length(record.gender);
+    return length == std::strlen(wanted) && std::memcmp(record.gender, wanted, length) == 0;
+}
+
+bool passed(const StudentRecord& record)
+{
+    return record.average >= PASS_MARK;  // false for a NaN average, which therefore fails
+}
+
+const char* ask_gender()
+{
+    print_text("请输入想要统计的性别:\n1.男性\n2.女性\n");
+    std::int32_t answer = 0;
+    return read_number(answer) && answer == 1 ? MALE : FEMALE;
+}
+
+std::int32_t ask_birth_year()
+{
+    print_text("请输入出生年：\n");
+    std::int32_t year = 0;
+    while (!read_number(year))
+        print_text("出生年必须是整数，请重新输入\n");
+    return year;
+}
+
+void print_matches(const Roster& matches)
+{
+    if (matches.count == 0) {
+        print_text("没有信息!\n");
+        return;
+    }
+    print_table_header();
+    for (std::int32_t j = 0; j < matches.count; ++j)
+        print_table_row(j + 1, matches.records[j]);
+}
+
+}  // namespace
+
+void query_roster(const char* data_file_name)
+{
+    load_roster(data_file_name);
+    print_text("请输入您想查询的类别\n1.性别\n2.出生年\n3.平均成绩及格\n4.平均成绩不及格\n");
+    std::int32_t category = 0;
+    read_number(category);
+    const char* gender = nullptr;
+    std::int32_t birth_year = 0;
+    switch (category) {
+    case BY_GENDER: gender = ask_gender(); break;
+    case BY_BIRTH_YEAR: birth_year = ask_birth_year(); break;
+    case PASSED:
+    case FAILED: break;
+    default: print_text("输入错误!\n"); return;
+    }
+    Roster matches;
+    matches.count = 0;
+    for (std::int32_t i = 0; i < roster.count; ++i) {
+        const StudentRecord& record = roster.records[i];
+        bool match = category == BY_GENDER       ? has_gender(record, gender)
+                     : category == BY_BIRTH_YEAR ? record.birth_year == birth_year
+                     : category == PASSED        ? passed(record)
+                                                 : !passed(record);
+        if (match)
+            matches.records[matches.count++] = record;
+    }
+    print_matches(matches);
+    pause_console();
+}
