@@ -1,0 +1,278 @@
+// The shared test fixtures and the runner of the real binary.
+#include "harness.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iconv.h>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace harness {
+
+TempDir::TempDir()
+{
+    char name[] = "/tmp/roster-test-XXXXXX";
+    if (mkdtemp(name) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    path_ = name;
+    chmod(name, 0777);  // an unprivileged run must be able to work in it too
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, std::string_view bytes) const
+{
+    std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), bytes.size());
+}
+
+std::string TempDir::read(const std::string& name) const
+{
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool TempDir::exists(const std::string& name) const
+{
+    struct stat status;
+    return lstat(file(name).c_str(), &status) == 0;
+}
+
+std::vector<std::string> TempDir::names() const
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+        found.push_back(entry.path().filename().string());
+    return found;
+}
+
+namespace {
+
+[[noreturn]] void run_child(const TempDir& dir, const RunOptions& options, int in, int out, int err)
+{
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    for (int fd = 3; fd < 256; ++fd)
+        close(fd);
+    if (chdir(dir.path().c_str()) != 0)
+        _exit(126);
+    if (options.file_size_limit != RLIM_INFINITY) {
+        rlimit limit{options.file_size_limit, options.file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+    }
+    if (options.as_unprivileged_user && geteuid() == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(126);
+    }
+    std::vector<std::string> env = {"LC_ALL=" + options.locale, "PATH=/usr/bin:/bin", "TERM=xterm"};
+    env.insert(env.end(), options.extra_env.begin(), options.extra_env.end());
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(ROSTER_BINARY), nullptr};
+    execve(ROSTER_BINARY, argv, envp.data());
+    _exit(127);
+}
+
+}  // namespace
+
+Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options)
+{
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_t child = fork();
+    if (child == 0)
+        run_child(dir, options, in[0], out[1], err[1]);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    signal(SIGPIPE, SIG_IGN);
+
+    Result result;
+    std::size_t written = 0;
+    if (input.empty()) {
+        close(in[1]);
+        in[1] = -1;
+    }
+    int deadline_ms = options.timeout_seconds * 1000;
+    while (out[0] >= 0 || err[0] >= 0) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+        int ready = poll(fds, 3, 100);
+        if (ready == 0 && (deadline_ms -= 100) <= 0) {
+            result.timed_out = true;
+            kill(child, SIGKILL);
+            break;
+        }
+        char buffer[65536];
+        for (int i = 0; i < 2; ++i) {
+            int& fd = i == 0 ? out[0] : err[0];
+            if (fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
+                ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n > 0)
+                    (i == 0 ? result.out : result.err).append(buffer, n);
+                else {
+                    close(fd);
+                    fd = -1;
+                }
+            }
+        }
+        if (in[1] >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = write(in[1], input.data() + written, input.size() - written);
+            if (n > 0)
+                written += n;
+            if (n < 0 || written == input.size()) {
+                close(in[1]);
+                in[1] = -1;
+            }
+        }
+    }
+    for (int fd : {in[1], out[0], err[0]})
+        if (fd >= 0)
+            close(fd);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+    return result;
+}
+
+namespace {
+
+std::string convert(const char* to, const char* from, std::string_view text)
+{
+    iconv_t cd = iconv_open(to, from);
+    std::string out(text.size() * 4 + 4, '\0');
+    char* src = const_cast<char*>(text.data());
+    std::size_t src_left = text.size();
+    char* dst = out.data();
+    std::size_t dst_left = out.size();
+    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1))
+        throw std::runtime_error(std::string("cannot convert test text: ") + std::string(text));
+    iconv_close(cd);
+    out.resize(out.size() - dst_left);
+    return out;
+}
+
+template <std::size_t N>
+void put_text(char (&field)[N], std::string_view utf8_text)
+{
+    std::string bytes = gbk(utf8_text);
+    if (bytes.size() >= N)
+        throw std::runtime_error("fixture text too long");
+    std::memcpy(field, bytes.c_str(), bytes.size() + 1);
+}
+
+}  // namespace
+
+std::string gbk(std::string_view utf8_text)
+{
+    return convert("GBK", "UTF-8", utf8_text);
+}
+
+std::string utf8(std::string_view gbk_text)
+{
+    return convert("UTF-8", "GBK", gbk_text);
+}
+
+StudentRecord make_record(std::int32_t number, std::string_view name, std::string_view gender, std::int32_t birth_year,
+                          std::int32_t birth_month, std::array<float, 4> scores)
+{
+    StudentRecord record{};
+    record.number = number;
+    put_text(record.name, name);
+    put_text(record.gender, gender);
+    record.birth_year = birth_year;
+    record.birth_month = birth_month;
+    for (int i = 0; i < 4; ++i)
+        record.scores[i] = scores[i];
+    update_average(record);
+    return record;
+}
+
+StudentRecord with_average(StudentRecord record, float average)
+{
+    record.average = average;
+    return record;
+}
+
+std::string data_file(std::int32_t count, const std::vector<StudentRecord>& records)
+{
+    std::string bytes(reinterpret_cast<const char*>(&count), 4);
+    for (const StudentRecord& record : records)
+        bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+    return bytes;
+}
+
+std::string data_file(const std::vector<StudentRecord>& records)
+{
+    return data_file(static_cast<std::int32_t>(records.size()), records);
+}
+
+std::vector<StudentRecord> records_of(const std::string& file_bytes)
+{
+    std::int32_t count = 0;
+    std::memcpy(&count, file_bytes.data(), 4);
+    std::vector<StudentRecord> records(count);
+    std::memcpy(records.data(), file_bytes.data() + 4, sizeof(StudentRecord) * count);
+    return records;
+}
+
+const std::string MAIN_MENU = "\f"
+                              "*************************************\n"
+                              "*********Ostravelmindakor************\n"
+                              "* ================================= *\n"
+                              "*  1---添加学生的信息-------------- *\n"
+                              "*  2---浏览学生信息---------------- *\n"
+                              "*  3---保存录入的学生信息 --------- *\n"
+                              "*  4---按平均成绩排序 ------------- *\n"
+                              "*  5---信息统计查询----子菜单------ *\n"
+                              "*  6---按平均成绩选干部------------ *\n"
+                              "*  7---发挥------------------------ *\n"
+                              "*  0 --退出系统-------------------- *\n"
+                              "*================================== *\n"
+                              "*************************************\n";
+
+const std::string MAINTENANCE_MENU = "\f"
+                                     "*  1---学号修改该学生的信息-------- *\n"
+                                     "*  2---删除学生信息---------------- *\n"
+                                     "*  3---插入学生信息---------------- *\n"
+                                     "*  0---返回------------------------ *\n";
+
+const std::string PAUSE = "请按任意键继续. . .\n";
+
+std::string hex(std::string_view bytes)
+{
+    std::string text;
+    char byte[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(byte, sizeof byte, "%02x ", c);
+        text += byte;
+    }
+    return text;
+}
+
+}  // namespace harness

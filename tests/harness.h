@@ -1,0 +1,78 @@
+// What the tests share: temporary folders, runs of the real roster binary with piped input,
+// GBK fixtures written from readable UTF-8, and the screens the program draws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <vector>
+
+#include "roster/student_record.h"
+
+namespace harness {
+
+// A fresh folder under /tmp, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, std::string_view bytes) const;
+    std::string read(const std::string& name) const;  // "" when missing
+    bool exists(const std::string& name) const;
+    std::vector<std::string> names() const;  // every entry of the folder, hidden ones too
+
+private:
+    std::string path_;
+};
+
+struct RunOptions {
+    std::string locale = "C.UTF-8";           // LC_ALL of the run; C.UTF-8 means a UTF-8 console
+    std::vector<std::string> extra_env;       // "NAME=value"
+    rlim_t file_size_limit = RLIM_INFINITY;   // RLIMIT_FSIZE, with SIGXFSZ ignored
+    bool as_unprivileged_user = false;        // drop to nobody when run as root
+    int timeout_seconds = 30;
+};
+
+struct Result {
+    std::string out;   // everything written to standard output
+    std::string err;
+    int status = -1;   // exit status, or -1 when ended by a signal
+    int signal = 0;
+    bool timed_out = false;
+};
+
+// Runs build/roster in dir with input on a pipe as standard input (closed after it), and
+// standard output and error on pipes: neither is a terminal.
+Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options = {});
+
+// Conversions between the tests' UTF-8 literals and the program's GBK bytes.
+std::string gbk(std::string_view utf8);
+std::string utf8(std::string_view gbk);
+
+// A record as the record form would store it into a zero slot: texts given in UTF-8, the
+// average from the real rule unless one is given.
+StudentRecord make_record(std::int32_t number, std::string_view name, std::string_view gender, std::int32_t birth_year,
+                          std::int32_t birth_month, std::array<float, 4> scores);
+StudentRecord with_average(StudentRecord record, float average);
+
+// The bytes of a data file holding these records; count defaults to their number.
+std::string data_file(const std::vector<StudentRecord>& records);
+std::string data_file(std::int32_t count, const std::vector<StudentRecord>& records);
+// The records of a data file's content (which must be well formed).
+std::vector<StudentRecord> records_of(const std::string& file_bytes);
+
+// Screens as a piped run prints them (UTF-8 console): a form feed, then the menu.
+extern const std::string MAIN_MENU;
+extern const std::string MAINTENANCE_MENU;
+extern const std::string PAUSE;  // the pause prompt and its line end, off a terminal
+
+std::string hex(std::string_view bytes);  // "01 00 00 00 ..." for readable failures
+
+}  // namespace harness
