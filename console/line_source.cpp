@@ -1,9 +1,20 @@
-// Plain line reads from standard input, through a small buffer of our own so that a piped
-// script costs one system call per block rather than one per byte.
+// Typed lines: from GNU Readline when the program talks to a terminal, so that the line can
+// be edited and earlier lines recalled; otherwise plain reads of standard input, through a
+// small buffer of our own so that a piped script costs one system call per block.
 #include "console/line_source.h"
 
 #include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <readline/history.h>
+#include <readline/readline.h>
 #include <unistd.h>
+
+#include "console/charset.h"
+#include "console/output.h"
 
 namespace {
 
@@ -23,11 +34,8 @@ bool refill_block()
     }
 }
 
-}  // namespace
-
-bool read_console_line(std::string& line)
+bool read_plain_line(std::string& line)
 {
-    line.clear();
     for (;;) {
         if (block_start == block_end && !refill_block())
             return !line.empty();
@@ -38,4 +46,91 @@ bool read_console_line(std::string& line)
                 return true;
         }
     }
+}
+
+// The editor moves over characters as the C library's locale defines them. A console taken
+// to be UTF-8 under a locale that is not (the C locale) gets UTF-8 character handling, so a
+// Chinese character is one character of two columns there too.
+void match_editor_to_console()
+{
+    if (console_is_gbk() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+        // No UTF-8 locale at all: bytes from 0x80 up still pass whole, one column each.
+        rl_variable_bind("input-meta", "on");
+        rl_variable_bind("output-meta", "on");
+        rl_variable_bind("convert-meta", "off");
+    }
+}
+
+// The rest of a key sequence that begins ESC O (F1 to F4 send ESC O P to ESC O S), when the
+// editor has no binding for it: it is dropped, not typed.
+int skip_ss3_key(int, int)
+{
+    rl_read_key();
+    return 0;
+}
+
+void start_editor()
+{
+    rl_readline_name = "roster";
+    match_editor_to_console();
+    rl_initialize();
+    // A pasted script then arrives as typed lines, one at a time, just as it would without
+    // the editor; and no paste mode is left switched on at the terminal.
+    rl_variable_bind("enable-bracketed-paste", "off");
+    // Tab is typed text here (white space between fields), not a request to complete.
+    rl_bind_key('\t', rl_insert);
+    // A key the editor has no binding for (F5 sends ESC [ 1 5 ~) is swallowed whole instead
+    // of leaving the end of its sequence in the line.
+    rl_bind_keyseq("\033[", rl_skip_csi_sequence);
+    rl_bind_keyseq("\033O", skip_ss3_key);
+    using_history();
+}
+
+// Non-empty lines join the history for Up and Down, a line the same as the one before
+// only once.
+void remember_line(const char* typed)
+{
+    if (typed[0] == '\0')
+        return;
+    HIST_ENTRY* last = history_get(history_base + history_length - 1);
+    if (last == nullptr || std::strcmp(last->line, typed) != 0)
+        add_history(typed);
+}
+
+bool read_edited_line(std::string& line)
+{
+    static bool started = false;
+    if (!started) {
+        start_editor();
+        started = true;
+    }
+    std::string prompt = take_unfinished_line();
+    char* typed = readline(prompt.c_str());
+    std::fflush(stdout);  // the editor writes through stdio; the program writes around it
+    if (typed == nullptr) {
+        if (!prompt.empty())
+            print_raw("\n");  // what is printed next starts on a line of its own
+        return false;
+    }
+    remember_line(typed);
+    line = typed;
+    line.push_back('\n');
+    std::free(typed);
+    return true;
+}
+
+}  // namespace
+
+bool editing_lines()
+{
+    static const bool on_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    return on_terminal;
+}
+
+bool read_console_line(std::string& line)
+{
+    line.clear();
+    return editing_lines() ? read_edited_line(line) : read_plain_line(line);
 }

@@ -8,19 +8,12 @@
 #include <unistd.h>
 
 #include "console/charset.h"
+#include "console/line_source.h"
 
 namespace {
 
-std::string pending;
-
-}  // namespace
-
-void print_text(std::string_view gbk)
-{
-    append_for_console(gbk, pending);
-}
-
-namespace {
+std::string pending;           // console bytes not yet written
+std::size_t line_start = 0;    // where the unfinished last line of pending begins
 
 std::string format_arguments(const char* format, va_list args)
 {
@@ -39,7 +32,32 @@ std::string format_arguments(const char* format, va_list args)
     return text;
 }
 
+// Writes the first size bytes of pending and drops them from the buffer.
+void write_pending(std::size_t size)
+{
+    std::size_t written = 0;
+    while (written < size) {
+        ssize_t n = write(STDOUT_FILENO, pending.data() + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;  // the console is gone; nothing more can be shown
+        written += n;
+    }
+    pending.erase(0, size);
+    line_start -= size;
+}
+
 }  // namespace
+
+void print_text(std::string_view gbk)
+{
+    std::size_t from = pending.size();
+    append_for_console(gbk, pending);
+    std::size_t last_break = pending.rfind('\n');
+    if (last_break != std::string::npos && last_break >= from)
+        line_start = last_break + 1;
+}
 
 std::string format_text(const char* format, ...)
 {
@@ -60,19 +78,24 @@ void print_formatted(const char* format, ...)
 
 void print_raw(std::string_view bytes)
 {
+    // A control sequence is no prompt text: the editor's prompt starts after it.
     pending.append(bytes);
+    line_start = pending.size();
 }
 
 void flush_output()
 {
-    std::size_t written = 0;
-    while (written < pending.size()) {
-        ssize_t n = write(STDOUT_FILENO, pending.data() + written, pending.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;  // the console is gone; nothing more can be shown
-        written += n;
-    }
-    pending.clear();
+    write_pending(editing_lines() ? line_start : pending.size());
+}
+
+void flush_all_output()
+{
+    write_pending(pending.size());
+}
+
+std::string take_unfinished_line()
+{
+    std::string line = pending.substr(line_start);
+    pending.resize(line_start);
+    return line;
 }

@@ -16,4 +16,14 @@ void print_text(std::string_view gbk);
 // Bytes that go to the console as they are, unconverted (terminal control sequences).
 void print_raw(std::string_view bytes);
 
+// Writes out what is pending, before a read waits. While typed lines come from the line
+// editor, the unfinished last line (a prompt with no line break after it) stays pending:
+// the editor takes it with take_unfinished_line and shows it as its own prompt.
 void flush_output();
+
+// Writes out everything pending, an unfinished line included.
+void flush_all_output();
+
+// Takes the text printed since the last line break out of the buffer, already converted
+// for the console; "" when the last thing printed ended a line.
+std::string take_unfinished_line();

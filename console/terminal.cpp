@@ -87,13 +87,13 @@ void clear_console()
     } else {
         print_raw("\f");
     }
-    flush_output();
+    flush_all_output();
 }
 
 void pause_console()
 {
     print_text("请按任意键继续. . .");
-    flush_output();
+    flush_all_output();
     if (isatty(STDIN_FILENO))
         wait_for_key();
     print_text("\n");
@@ -101,7 +101,7 @@ void pause_console()
 
 void end_program(int status)
 {
-    flush_output();
+    flush_all_output();
     restore_terminal();
     std::exit(status);
 }
