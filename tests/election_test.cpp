@@ -160,4 +160,16 @@ TEST(Election, SecondElectionStartsFromZero)
                            tally(FIVE_TALLY_NAMES, {0, 0, 0, 1, 0}) + MAIN_MENU);
 }
 
+// A save chosen at the sort's question that fails is told with its pause, and no ballot
+// follows.
+TEST(Election, FailedSaveOfTheSortEndsTheElection)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", five_file());
+    Result run = run_roster(dir, "6\n2\nno/such.dat\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + "现有文件名是Kavrel.dat,请已输入新的文件名:cannot open file\n" + PAUSE +
+                           MAIN_MENU);
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(five_file()));
+}
+
 }  // namespace

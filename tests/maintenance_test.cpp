@@ -2,6 +2,7 @@
 // record, which endings pause, and what the data file holds afterwards.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <vector>
 
 #include "harness.h"
@@ -167,6 +168,33 @@ TEST(ModifyAndInsert, ComputeTheAverageFromTheScoresJustTyped)
     ASSERT_EQ(stored.size(), 100u);
     EXPECT_EQ(hex(stored.substr(4 + 44, 4)), "00 40 9c 42 ");   // 78.125
     EXPECT_EQ(hex(stored.substr(52 + 44, 4)), "00 80 a6 42 ");  // 83.25
+}
+
+// In a folder where no file can be written, every change is told after its success message,
+// with the save's one pause, and the data file keeps its bytes.
+TEST(ModifyDeleteInsert, FailedSaveIsToldOnceWithOnePause)
+{
+    const std::string failed = "cannot open file\n" + PAUSE + MAINTENANCE_MENU;
+    struct Case {
+        const char* label;
+        std::string steps;
+        std::string printed;
+    } cases[] = {
+        {"modify", "1\n2\n" + std::string(NEW_RECORD_INPUT), MODIFY_PROMPT + MODIFY_FORM + failed},
+        {"delete", "2\n2\n", DELETE_PROMPT + "删除成功！\n" + failed},
+        {"insert", "3\n1\n" + std::string(NEW_RECORD_INPUT), INSERT_PROMPT + INSERT_FORM + failed},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", data_file({X, Y, Z}));
+        chmod(dir.path().c_str(), 0555);
+        RunOptions options;
+        options.as_unprivileged_user = true;
+        Result run = run_roster(dir, "7\n" + c.steps + "0\n0\n", options);
+        EXPECT_EQ(run.out, screens_of(c.printed)) << c.label;
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(data_file({X, Y, Z}))) << c.label;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << c.label;
+    }
 }
 
 }  // namespace

@@ -110,4 +110,16 @@ TEST(Sort, SaveAnswerDecidesWhatIsWrittenAndListed)
     }
 }
 
+// The save's own message and pause end the entry: no listing follows a save that failed.
+TEST(Sort, FailedSaveEndsTheEntryWithoutListing)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", file_of({P, Q, R}));
+    Result run = run_roster(dir, "4\n2\nno/such.dat\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + "现有文件名是Kavrel.dat,请已输入新的文件名:cannot open file\n" + PAUSE +
+                           MAIN_MENU);
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(file_of({P, Q, R})));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
+}
+
 }  // namespace
