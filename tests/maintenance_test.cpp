@@ -122,7 +122,9 @@ TEST(ModifyAndDelete, ActOnTheFirstRecordWithTheNumber)
         {"modify to a new number: the old one is gone, the new one found",
          "1\n7\n70 李四 女 2004 6\n70 70 70 70\n1\n7\n2\n70\n", MODIFIED + MODIFY_NOT_FOUND + DELETED,
          {first5, second5, last}},
-        {"modify to a number another record has", "1\n7\n70 李四 女 2004 6\n70 70 70 70\n", MODIFIED,
+        {"modify to a number another record has: the lower slot is found first",
+         "1\n7\n9 李四 女 2004 6\n70 70 70 70\n2\n9\n", MODIFIED + DELETED, {first5, second5, last}},
+        {"modify keeps the slot", "1\n7\n70 李四 女 2004 6\n70 70 70 70\n", MODIFIED,
          {first5, renumbered, second5, last}},
         {"numbers nobody has: nothing saved", "1\n42\n2\n-5\n", MODIFY_NOT_FOUND + DELETE_NOT_FOUND, stored},
     };
