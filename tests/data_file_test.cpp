@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 
 #include "harness.h"
 #include "roster_fixtures.h"
@@ -94,13 +95,18 @@ TEST(DataFile, EmptyFileLeavesTheRosterAsItWas)
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
 }
 
-TEST(DataFile, MissingFileEndsTheProgram)
+TEST(DataFile, FileThatCannotBeOpenedEndsTheProgram)
 {
-    TempDir dir;
-    Result run = run_roster(dir, "2\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + "cannot open file\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(dir.names().empty());
+    for (bool directory : {false, true}) {
+        const char* label = directory ? "a directory named Kavrel.dat" : "no data file";
+        TempDir dir;
+        if (directory)
+            std::filesystem::create_directory(dir.file("Kavrel.dat"));
+        Result run = run_roster(dir, "2\n0\n");
+        EXPECT_EQ(run.out, MAIN_MENU + "cannot open file\n") << label;
+        EXPECT_EQ(run.status, 1) << label;
+        EXPECT_EQ(dir.names().size(), directory ? 1u : 0u) << label;
+    }
 }
 
 TEST(DataFile, DamagedFilesAreRefusedAndLeftAlone)
