@@ -86,13 +86,25 @@ TEST(DataFile, EmptyFileLeavesTheRosterAsItWas)
 {
     TempDir dir;
     dir.write("Kavrel.dat", "");
-    std::string input = "1\n1\n" + TYPED_ZHANG.fields + "\n" + TYPED_ZHANG.scores + "\nn\ny\nother.dat\n2\n3\n0\n";
-    Result run = run_roster(dir, input);
-    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1) + "请输入新文件名:\n" + MAIN_MENU + LISTING_HEADER +
-                           listed_zhang(1) + PAUSE + MAIN_MENU + MAIN_MENU);
+    Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}, "other.dat") + "2\n3\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + MAIN_MENU + LISTING_HEADER + listed_zhang(1) + PAUSE +
+                           MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(hex(dir.read("other.dat")), hex(ZHANG_FILE));
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
+}
+
+// Three records entered and saved elsewhere, then a data file of one record loaded: the
+// slots behind it still hold entered records, and the save must not write them.
+TEST(DataFile, SaveWritesOnlyTheRecordsTheLastLoadCounted)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({li()}) + "tail");
+    Result run = run_roster(dir, new_roster_input({TYPED_ZHANG, TYPED_WANG, TYPED_LI}, "big.dat") + "2\n3\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(3, true) + MAIN_MENU + LISTING_HEADER + listed_li(1) + PAUSE +
+                           MAIN_MENU + MAIN_MENU);
+    EXPECT_EQ(hex(dir.read("big.dat")), hex(data_file({zhang(), wang(), li()})));
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(data_file({li()})));
 }
 
 TEST(DataFile, FileThatCannotBeOpenedEndsTheProgram)

@@ -44,24 +44,25 @@ inline std::string listed_zhang(int sequence) { return std::to_string(sequence) 
 inline std::string listed_li(int sequence) { return std::to_string(sequence) + "    1002  李四   女   2004-11 60.0 70.0 80.0 90.0 75.0 \n"; }
 inline std::string listed_wang(int sequence) { return std::to_string(sequence) + "    1003  Wang   男   2002-1 98.0 96.0 90.0 88.0 93.0 \n"; }
 
-// Input from the main menu's choice 1 (a new roster) to the answer that keeps the data file's
-// name, so that the roster is saved to "Kavrel.dat".
-inline std::string new_roster_input(const std::vector<TypedRecord>& records)
+// Input from the main menu's choice 1 (a new roster) to the answer of the rename question:
+// the roster is saved to "Kavrel.dat", or to new_name when one is given.
+inline std::string new_roster_input(const std::vector<TypedRecord>& records, const std::string& new_name = "")
 {
     std::string input = "1\n1\n";
     for (std::size_t i = 0; i < records.size(); ++i)
         input += records[i].fields + "\n" + records[i].scores + "\n" + (i + 1 < records.size() ? "c\n" : "n\n");
-    return input + "n\n";
+    return input + (new_name.empty() ? "n\n" : "y\n" + new_name + "\n");
 }
 
 // What that dialogue prints before the save.
-inline std::string new_roster_screen(std::size_t record_count)
+inline std::string new_roster_screen(std::size_t record_count, bool renamed = false)
 {
     std::string screen = "输入1：新建数据库           输入2：追加数据库\n";
     for (std::size_t i = 1; i <= record_count; ++i)
         screen += "请输入第" + std::to_string(i) + "个学生信息: 学号、姓名、性别、出生年、出生月\n" +
                   "请输入第" + std::to_string(i) + "个学生计算机导论、高等数学、英语、C语言成绩\n" + "输入'c'继续\n";
-    return screen + "现有文件名'Kavrel.dat'，是否更名？\n输入'y'：更名\t\t否则输按其它键！\n";
+    screen += "现有文件名'Kavrel.dat'，是否更名？\n输入'y'：更名\t\t否则输按其它键！\n";
+    return renamed ? screen + "请输入新文件名:\n" : screen;
 }
 
 }  // namespace harness
