@@ -2,6 +2,7 @@
 // disk) and saves over files whose kind and permissions must survive the rewrite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -121,12 +122,28 @@ TEST(SaveFailure, RosterStaysForTheNextSave)
     TempDir dir;
     dir.write("Kavrel.dat", data_file({li(), wang()}));
     std::filesystem::create_directory(dir.file("sub"));
-    std::string input = "1\n1\n" + TYPED_ZHANG.fields + "\n" + TYPED_ZHANG.scores + "\nn\ny\nsub\n3\n0\n";
-    Result run = run_roster(dir, input);
-    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1) + "请输入新文件名:\n" + CANNOT_OPEN + PAUSE + MAIN_MENU + MAIN_MENU);
+    Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}, "sub") + "3\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN + PAUSE + MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
     EXPECT_TRUE(entries_of(dir.file("sub")).empty());
+    std::vector<std::string> names = dir.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Kavrel.dat", "sub"}));
+}
+
+// Appending to an empty data file: its load gives nothing, yet the roster now holds entered
+// records, so entry 3 after the failed save must write them, not skip the save.
+TEST(SaveFailure, RecordsAppendedToAnEmptyFileAreSavedByEntry3)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", "");
+    std::filesystem::create_directory(dir.file("sub"));
+    std::string input = "1\n2\n" + TYPED_ZHANG.fields + "\n" + TYPED_ZHANG.scores + "\nn\ny\nsub\n3\n0\n";
+    Result run = run_roster(dir, input);
+    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN + PAUSE + MAIN_MENU + MAIN_MENU);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
 }
 
 TEST(SaveOver, PermissionBitsAreKept)
