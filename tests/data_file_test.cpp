@@ -42,11 +42,15 @@ TEST(DataFile, OneEnteredRecordIsWrittenByteForByte)
 TEST(DataFile, SavingFewerRecordsShortensTheFile)
 {
     TempDir dir;
-    dir.write("Kavrel.dat", data_file({zhang(), li(), wang()}));
-    ASSERT_EQ(dir.read("Kavrel.dat").size(), 148u);
-    Result run = run_roster(dir, new_roster_input({TYPED_WANG, TYPED_LI}) + "0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(2) + MAIN_MENU);
+    Result three = run_roster(dir, new_roster_input({TYPED_ZHANG, TYPED_LI, TYPED_WANG}) + "0\n");
+    EXPECT_EQ(three.out, MAIN_MENU + new_roster_screen(3) + MAIN_MENU);
     std::string saved = dir.read("Kavrel.dat");
+    EXPECT_EQ(saved.size(), 148u);
+    EXPECT_EQ(hex(saved), hex(data_file({zhang(), li(), wang()})));
+
+    Result two = run_roster(dir, new_roster_input({TYPED_WANG, TYPED_LI}) + "0\n");
+    EXPECT_EQ(two.out, MAIN_MENU + new_roster_screen(2) + MAIN_MENU);
+    saved = dir.read("Kavrel.dat");
     EXPECT_EQ(saved.size(), 100u);
     EXPECT_EQ(hex(saved), hex(data_file({wang(), li()})));
 }

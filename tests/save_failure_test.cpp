@@ -153,6 +153,7 @@ TEST(SaveOver, PermissionBitsAreKept)
         dir.write("Kavrel.dat", data_file({li(), wang()}));
         chmod(dir.file("Kavrel.dat").c_str(), mode);
         Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}) + "0\n");
+        EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1) + MAIN_MENU) << "mode " << std::oct << mode;
         struct stat status;
         ASSERT_EQ(stat(dir.file("Kavrel.dat").c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, mode) << "mode " << std::oct << mode;
