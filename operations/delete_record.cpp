@@ -10,12 +10,9 @@
 
 void delete_record(const char* data_file_name)
 {
-    load_roster(data_file_name);
-    std::int32_t slot = find_record(ask_whole_number("请输入您要删除学生的学号：\n"));
-    if (slot < 0) {
-        report_not_found();
+    std::int32_t slot = load_and_find_record(data_file_name, "请输入您要删除学生的学号：\n");
+    if (slot < 0)
         return;
-    }
     std::copy(roster.records + slot + 1, roster.records + roster.count, roster.records + slot);
     --roster.count;
     print_text("删除成功！\n");

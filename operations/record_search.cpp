@@ -4,6 +4,7 @@
 #include "console/input_stream.h"
 #include "console/output.h"
 #include "console/terminal.h"
+#include "roster/roster_file.h"
 #include "roster/student_record.h"
 
 std::int32_t ask_whole_number(const char* question)
@@ -15,16 +16,14 @@ std::int32_t ask_whole_number(const char* question)
     return answer;
 }
 
-std::int32_t find_record(std::int32_t number)
+std::int32_t load_and_find_record(const char* data_file_name, const char* question)
 {
+    load_roster(data_file_name);
+    std::int32_t number = ask_whole_number(question);
     for (std::int32_t i = 0; i < roster.count; ++i)
         if (roster.records[i].number == number)
             return i;
-    return -1;
-}
-
-void report_not_found()
-{
     print_text("未找到学生信息\n");
     pause_console();
+    return -1;
 }

@@ -135,6 +135,9 @@ void load_roster(const char* file_name)
         print_text("cannot open file\n");
         end_program(1);
     }
+    // Even an empty file counts as loaded: records appended to it must not be taken for the
+    // start-up roster, which entry 3 leaves unsaved. (Damaged files end the program below.)
+    in_use = true;
     if (size == 0)
         return;  // an empty file leaves the roster as it was
     if (size < COUNT_SIZE)
@@ -147,7 +150,6 @@ void load_roster(const char* file_name)
         refuse_to_load("数据文件%s已损坏：记录数为%ld，记录却不完整\n", file_name, count);
     roster.count = count;
     std::memcpy(roster.records, content + COUNT_SIZE, static_cast<std::size_t>(RECORD_SIZE) * count);
-    in_use = true;
 }
 
 bool save_roster(const char* file_name)

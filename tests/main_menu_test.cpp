@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "roster_fixtures.h"
 
 using namespace harness;
 
@@ -47,6 +48,61 @@ TEST(MainMenu, MaintenanceMenuComesBackToTheMainMenu)
     EXPECT_EQ(run.out, MAIN_MENU + MAINTENANCE_MENU + MAINTENANCE_MENU + MAINTENANCE_MENU + MAINTENANCE_MENU +
                            MAINTENANCE_MENU + MAINTENANCE_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
+}
+
+// Bytes after the records, which any rewrite of the file would drop.
+std::string stored_with_tail()
+{
+    return data_file({zhang(), li()}) + "tail";
+}
+
+TEST(MainMenu, SaveBeforeAnythingIsLoadedKeepsTheStoredRoster)
+{
+    struct Case {
+        const char* label;
+        bool exists;
+        std::string stored;
+        std::string saved;
+    } cases[] = {
+        {"a data file with records", true, stored_with_tail(), stored_with_tail()},
+        {"an empty data file", true, "", ""},
+        {"no data file: the empty roster is written", false, "", std::string(4, '\0')},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.exists)
+            dir.write("Kavrel.dat", c.stored);
+        Result run = run_roster(dir, "3\n0\n");
+        EXPECT_EQ(run.out, MAIN_MENU + MAIN_MENU) << c.label;
+        EXPECT_EQ(run.status, 0) << c.label;
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(c.saved)) << c.label;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << c.label;
+    }
+}
+
+TEST(MainMenu, LeavingSavesNothing)
+{
+    const std::string listing = LISTING_HEADER + listed_zhang(1) + listed_li(2) + PAUSE;
+    struct Case {
+        const char* label;
+        const char* input;
+        std::string out;
+    } cases[] = {
+        {"0 at once", "0\n", MAIN_MENU},
+        {"0 after a listing", "2\n0\n", MAIN_MENU + listing + MAIN_MENU},
+        {"end of input at once", "", MAIN_MENU},
+        {"end of input after a listing", "2\n", MAIN_MENU + listing + MAIN_MENU},
+        {"end of input at the maintenance menu", "2\n7\n", MAIN_MENU + listing + MAIN_MENU + MAINTENANCE_MENU},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", stored_with_tail());
+        Result run = run_roster(dir, c.input);
+        EXPECT_EQ(run.out, c.out) << c.label;
+        EXPECT_EQ(run.status, 0) << c.label;
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(stored_with_tail())) << c.label;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << c.label;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+// Main-menu entry 6: who the candidates are, how ballots are counted and when voting ends,
+// and the tally's name column.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "harness.h"
+#include "operation_screens.h"
+
+using namespace harness;
+using namespace screens;
+
+namespace {
+
+StudentRecord student(std::int32_t number, const char* name, float score)
+{
+    return make_record(number, name, "男", 2003, 5, {score, score, score, score});
+}
+
+// Five students stored out of order; the sort puts them in the order of their numbers.
+// Their names have 2, 3, 4, 1 and 1 characters (Li is ASCII), so the tally pads them with
+// 1, 0, 0, 3 and 3 spaces.
+const StudentRecord FIVE[] = {
+    student(1004, "Li", 75), student(1001, "张三", 90), student(1005, "甲", 70),
+    student(1003, "欧阳小明", 80), student(1002, "王小明", 85),
+};
+const std::string FIVE_CANDIDATES = "候选人如下：\n"
+                                    "姓名：张三,学号：1001\n"
+                                    "姓名：王小明,学号：1002\n"
+                                    "姓名：欧阳小明,学号：1003\n"
+                                    "姓名：Li,学号：1004\n"
+                                    "姓名：甲,学号：1005\n";
+const std::vector<std::string> FIVE_TALLY_NAMES = {" 张三", "王小明", "欧阳小明", "   Li", "   甲"};
+
+std::string five_file()
+{
+    return data_file(std::vector<StudentRecord>(std::begin(FIVE), std::end(FIVE)));
+}
+
+std::string ballot_screens(const std::string& candidates, int ballots)
+{
+    std::string text;
+    for (int i = 0; i < ballots; ++i)
+        text += candidates + BALLOT_PROMPT + CONTINUE_QUESTION;
+    return text;
+}
+
+std::string tally(const std::vector<std::string>& names, const std::vector<int>& votes)
+{
+    std::string text = "投票结果如下:\n";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += names[i] + ":" + std::to_string(votes[i]) + "\n";
+    return text + PAUSE;
+}
+
+TEST(Election, FewerThanFiveRecordsEndsAtOnce)
+{
+    TempDir dir;
+    std::string four = data_file({FIVE[0], FIVE[1], FIVE[2], FIVE[3]});
+    dir.write("Kavrel.dat", four);
+    // No sort question may take the 0 meant for the main menu.
+    Result run = run_roster(dir, "6\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + "候选人少于5人时，结束运行" + MAIN_MENU);
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(four));
+}
+
+TEST(Election, BallotsAreCountedUntilTheReplyIsNotC)
+{
+    struct Case {
+        const char* label;
+        const char* ballots;
+        int shown;
+        std::vector<int> votes;
+    } cases[] = {
+        {"one ballot, then n", "1002\nn\n", 1, {0, 1, 0, 0, 0}},
+        {"one ballot, then uppercase C", "1002\nC\n", 1, {0, 1, 0, 0, 0}},
+        {"one ballot, then a bare Enter", "1002\n\n", 1, {0, 1, 0, 0, 0}},
+        {"three ballots", "1001\nc\n1005\nc\n1001\nx\n", 3, {2, 0, 0, 0, 1}},
+        {"a number no candidate has abstains", "0\nn\n", 1, {0, 0, 0, 0, 0}},
+        {"a ballot that is no number abstains", "abc\nc\n1003\nn\n", 2, {0, 0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", five_file());
+        Result run = run_roster(dir, std::string("6\n3\n") + c.ballots + "0\n");
+        EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + ballot_screens(FIVE_CANDIDATES, c.shown) +
+                               tally(FIVE_TALLY_NAMES, c.votes) + MAIN_MENU)
+            << c.label;
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(five_file())) << c.label;
+    }
+}
+
+TEST(Election, SavingTheSortWritesTheCandidatesOrder)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", five_file());
+    Result run = run_roster(dir, "6\n1\n1005\nn\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + ballot_screens(FIVE_CANDIDATES, 1) +
+                           tally(FIVE_TALLY_NAMES, {0, 0, 0, 0, 1}) + MAIN_MENU);
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(data_file({FIVE[1], FIVE[4], FIVE[3], FIVE[0], FIVE[2]})));
+}
+
+TEST(Election, OnlyTheFiveBestAveragesAreCandidates)
+{
+    // Averages 70, 95, 60, 85, 90, 65, 80: the sort leaves 95, 90, 85, 80, 70 in front.
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({student(1, "甲乙", 70), student(2, "丙丁", 95), student(3, "戊己", 60),
+                                       student(4, "庚辛", 85), student(5, "壬癸", 90), student(6, "子丑", 65),
+                                       student(7, "寅卯", 80)}));
+    const std::string candidates = "候选人如下：\n"
+                                   "姓名：丙丁,学号：2\n"
+                                   "姓名：壬癸,学号：5\n"
+                                   "姓名：庚辛,学号：4\n"
+                                   "姓名：寅卯,学号：7\n"
+                                   "姓名：甲乙,学号：1\n";
+    // 3 and 6 are students, but no candidates: their ballots abstain.
+    Result run = run_roster(dir, "6\n3\n3\nc\n6\nc\n1\nn\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + ballot_screens(candidates, 3) +
+                           tally({" 丙丁", " 壬癸", " 庚辛", " 寅卯", " 甲乙"}, {0, 0, 0, 0, 1}) + MAIN_MENU);
+}
+
+TEST(Election, CandidatesSharingANumberEachGetTheVote)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({student(7, "张三", 90), student(8, "李四", 80), student(7, "王五", 70),
+                                       student(9, "赵六", 60), student(10, "钱七", 50)}));
+    const std::string candidates = "候选人如下：\n"
+                                   "姓名：张三,学号：7\n"
+                                   "姓名：李四,学号：8\n"
+                                   "姓名：王五,学号：7\n"
+                                   "姓名：赵六,学号：9\n"
+                                   "姓名：钱七,学号：10\n";
+    Result run = run_roster(dir, "6\n3\n7\nn\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + ballot_screens(candidates, 1) +
+                           tally({" 张三", " 李四", " 王五", " 赵六", " 钱七"}, {1, 0, 1, 0, 0}) + MAIN_MENU);
+}
+
+TEST(Election, VotingEndsAfterTheFortiethBallot)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", five_file());
+    std::string ballots;
+    for (int i = 0; i < 40; ++i)
+        ballots += "1001\nc\n";
+    // Were a 41st ballot taken, it would read the 0 meant for the main menu.
+    Result run = run_roster(dir, "6\n3\n" + ballots + "0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + ballot_screens(FIVE_CANDIDATES, 40) +
+                           tally(FIVE_TALLY_NAMES, {40, 0, 0, 0, 0}) + MAIN_MENU);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Election, SecondElectionStartsFromZero)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", five_file());
+    Result run = run_roster(dir, "6\n3\n1001\nc\n1001\nn\n6\n3\n1004\nn\n0\n");
+    std::string election = MAIN_MENU + SORT_QUESTION;
+    EXPECT_EQ(run.out, election + ballot_screens(FIVE_CANDIDATES, 2) + tally(FIVE_TALLY_NAMES, {2, 0, 0, 0, 0}) +
+                           election + ballot_screens(FIVE_CANDIDATES, 1) +
+                           tally(FIVE_TALLY_NAMES, {0, 0, 0, 1, 0}) + MAIN_MENU);
+}
+
+// A save chosen at the sort's question that fails is told with its pause, and no ballot
+// follows.
+TEST(Election, FailedSaveOfTheSortEndsTheElection)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", five_file());
+    Result run = run_roster(dir, "6\n2\nno/such.dat\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + "现有文件名是Kavrel.dat,请已输入新的文件名:cannot open file\n" + PAUSE +
+                           MAIN_MENU);
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(five_file()));
+}
+
+}  // namespace
