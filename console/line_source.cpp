@@ -50,17 +50,26 @@ bool read_plain_line(std::string& line)
 
 // The editor moves over characters as the C library's locale defines them. A console taken
 // to be UTF-8 under a locale that is not (the C locale) gets UTF-8 character handling, so a
-// Chinese character is one character of two columns there too.
-void match_editor_to_console()
+// Chinese character is one character of two columns there too. The editor takes its
+// character handling from the locale variables at every read, so the locale goes there.
+// False when no UTF-8 locale is installed.
+bool match_editor_to_console()
 {
     if (console_is_gbk() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
-        return;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
-        // No UTF-8 locale at all: bytes from 0x80 up still pass whole, one column each.
-        rl_variable_bind("input-meta", "on");
-        rl_variable_bind("output-meta", "on");
-        rl_variable_bind("convert-meta", "off");
-    }
+        return true;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+        return false;
+    setenv("LC_ALL", "C.UTF-8", 1);
+    return true;
+}
+
+// Without a locale for the console's characters, bytes from 0x80 up still pass whole (one
+// column each) instead of being taken for Meta keys.
+void pass_bytes_through()
+{
+    rl_variable_bind("input-meta", "on");
+    rl_variable_bind("output-meta", "on");
+    rl_variable_bind("convert-meta", "off");
 }
 
 // The rest of a key sequence that begins ESC O (F1 to F4 send ESC O P to ESC O S), when the
@@ -74,8 +83,10 @@ int skip_ss3_key(int, int)
 void start_editor()
 {
     rl_readline_name = "roster";
-    match_editor_to_console();
+    bool characters_known = match_editor_to_console();
     rl_initialize();
+    if (!characters_known)
+        pass_bytes_through();
     // A pasted script then arrives as typed lines, one at a time, just as it would without
     // the editor; and no paste mode is left switched on at the terminal.
     rl_variable_bind("enable-bracketed-paste", "off");

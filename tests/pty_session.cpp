@@ -1,0 +1,335 @@
+// The pseudo-terminal runner and the small terminal screen model the terminal tests read.
+#include "pty_session.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utmp.h>
+
+namespace harness {
+
+namespace {
+
+constexpr int KEY_GAP_MS = 30;
+
+[[noreturn]] void run_child(const TempDir& dir, const PtyOptions& options, int slave)
+{
+    if (login_tty(slave) != 0 || chdir(dir.path().c_str()) != 0)
+        _exit(126);
+    for (int fd = 3; fd < 256; ++fd)
+        close(fd);
+    std::vector<std::string> env = {"LC_ALL=" + options.locale, "PATH=/usr/bin:/bin", "TERM=" + options.term,
+                                    "INPUTRC=/dev/null"};
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(ROSTER_BINARY), nullptr};
+    execve(ROSTER_BINARY, argv, envp.data());
+    _exit(127);
+}
+
+}  // namespace
+
+PtySession::PtySession(const TempDir& dir, const PtyOptions& options)
+{
+    winsize size{};
+    size.ws_col = options.columns;
+    size.ws_row = options.rows;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+        throw std::runtime_error("openpty failed");
+    tcgetattr(slave_, &original_);
+    child_ = fork();
+    if (child_ == 0)
+        run_child(dir, options, slave_);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtySession::~PtySession()
+{
+    if (running()) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+}
+
+void PtySession::send(std::string_view keys)
+{
+    idle(KEY_GAP_MS);
+    while (!keys.empty()) {
+        ssize_t n = write(master_, keys.data(), keys.size());
+        if (n < 0 && errno != EINTR && errno != EAGAIN)
+            throw std::runtime_error("cannot write to the pseudo-terminal");
+        if (n > 0)
+            keys.remove_prefix(n);
+    }
+}
+
+bool PtySession::read_available(int timeout_ms)
+{
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, timeout_ms) <= 0)
+        return false;
+    char buffer[4096];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0)
+        return false;
+    output_.append(buffer, n);
+    return true;
+}
+
+bool PtySession::wait_for(std::string_view text, int timeout_ms)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        std::size_t found = output_.find(text, matched_);
+        if (found != std::string::npos) {
+            matched_ = found + text.size();
+            return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        read_available(static_cast<int>(std::min<long>(left.count(), 50)));
+    }
+}
+
+void PtySession::idle(int milliseconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < deadline)
+        read_available(10);
+}
+
+bool PtySession::running()
+{
+    if (child_ < 0 || status_ >= 0 || signal_ != 0)
+        return false;
+    int wait_status = 0;
+    if (waitpid(child_, &wait_status, WNOHANG) != child_)
+        return true;
+    if (WIFEXITED(wait_status))
+        status_ = WEXITSTATUS(wait_status);
+    else if (WIFSIGNALED(wait_status))
+        signal_ = WTERMSIG(wait_status);
+    return false;
+}
+
+bool PtySession::wait_for_exit(int timeout_ms)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (running()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        read_available(10);
+    }
+    while (read_available(0)) {
+    }
+    return true;
+}
+
+termios PtySession::settings() const
+{
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now;
+}
+
+bool same_settings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+std::string describe_settings(const termios& settings)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "iflag %x oflag %x cflag %x lflag %x VMIN %d VTIME %d", settings.c_iflag,
+                  settings.c_oflag, settings.c_cflag, settings.c_lflag, settings.c_cc[VMIN], settings.c_cc[VTIME]);
+    return text;
+}
+
+// The screen model.
+
+namespace {
+
+// Columns a character takes: two for the CJK and full-width ranges the program's texts use.
+int display_width(char32_t code_point)
+{
+    return code_point >= 0x2E80 && code_point <= 0xFFEF ? 2 : 1;
+}
+
+// The length of the UTF-8 sequence that starts with this byte.
+std::size_t sequence_length(unsigned char lead)
+{
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+char32_t decode(std::string_view bytes)
+{
+    auto lead = static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() == 1)
+        return lead;
+    char32_t code_point = lead & (0x3F >> (bytes.size() - 1));
+    for (std::size_t i = 1; i < bytes.size(); ++i)
+        code_point = (code_point << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+    return code_point;
+}
+
+int parameter(std::string_view parameters, std::size_t index, int fallback)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        start = parameters.find(';', start);
+        if (start == std::string_view::npos)
+            return fallback;
+        ++start;
+    }
+    int value = 0;
+    bool any = false;
+    for (std::size_t i = start; i < parameters.size() && parameters[i] >= '0' && parameters[i] <= '9'; ++i) {
+        value = value * 10 + (parameters[i] - '0');
+        any = true;
+    }
+    return any && value > 0 ? value : fallback;
+}
+
+}  // namespace
+
+Screen::Screen(int columns, int rows)
+    : columns_(columns), rows_count_(rows), cells_(rows, std::vector<std::string>(columns, " "))
+{
+}
+
+void Screen::feed(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e))
+                ++end;
+            if (end == bytes.size())
+                return;
+            escape_sequence(bytes.substr(i + 2, end - i - 2), bytes[end]);
+            i = end + 1;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            control(static_cast<char>(byte));
+            ++i;
+        } else {
+            std::size_t length = std::min(sequence_length(byte), bytes.size() - i);
+            std::string character(bytes.substr(i, length));
+            put(character, display_width(decode(character)));
+            i += length;
+        }
+    }
+}
+
+void Screen::put(const std::string& character, int width)
+{
+    if (column_ + width > columns_) {
+        column_ = 0;
+        line_feed();
+    }
+    cells_[row_][column_] = character;
+    if (width == 2)
+        cells_[row_][column_ + 1] = "";
+    column_ += width;
+}
+
+void Screen::line_feed()
+{
+    if (row_ + 1 < rows_count_) {
+        ++row_;
+        return;
+    }
+    cells_.erase(cells_.begin());
+    cells_.emplace_back(columns_, " ");
+}
+
+void Screen::control(char byte)
+{
+    switch (byte) {
+    case '\r': column_ = 0; break;
+    case '\n': line_feed(); break;
+    case '\b': column_ = std::max(0, column_ - 1); break;
+    case '\a': break;
+    case '\t': column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8); break;
+    default: unknown_ += "^" + std::to_string(static_cast<int>(byte)) + " ";
+    }
+}
+
+void Screen::escape_sequence(std::string_view parameters, char final_byte)
+{
+    int n = parameter(parameters, 0, 1);
+    std::vector<std::string>& line = cells_[row_];
+    switch (final_byte) {
+    case 'H':
+        row_ = std::min(rows_count_, n) - 1;
+        column_ = std::min(columns_, parameter(parameters, 1, 1)) - 1;
+        break;
+    case 'J':
+        if (parameter(parameters, 0, 0) == 2)
+            for (auto& each : cells_)
+                each.assign(columns_, " ");
+        else if (parameter(parameters, 0, 0) == 0) {
+            std::fill(line.begin() + column_, line.end(), " ");
+            for (int r = row_ + 1; r < rows_count_; ++r)
+                cells_[r].assign(columns_, " ");
+        }
+        break;
+    case 'K': std::fill(line.begin() + column_, line.end(), " "); break;
+    case 'A': row_ = std::max(0, row_ - n); break;
+    case 'B': row_ = std::min(rows_count_ - 1, row_ + n); break;
+    case 'C': column_ = std::min(columns_ - 1, column_ + n); break;
+    case 'D': column_ = std::max(0, column_ - n); break;
+    case '@':
+        line.insert(line.begin() + column_, n, " ");
+        line.resize(columns_);
+        break;
+    case 'P':
+        line.erase(line.begin() + column_, line.begin() + std::min(columns_, column_ + n));
+        line.resize(columns_, " ");
+        break;
+    case 'm': break;
+    default: unknown_ += "CSI " + std::string(parameters) + final_byte + " ";
+    }
+}
+
+std::string Screen::row(int index) const
+{
+    std::string text;
+    for (const std::string& cell : cells_[index])
+        text += cell;
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> Screen::rows() const
+{
+    std::vector<std::string> all;
+    for (int i = 0; i < rows_count_; ++i)
+        all.push_back(row(i));
+    return all;
+}
+
+Screen screen_of(const PtySession& session, const PtyOptions& options)
+{
+    Screen screen(options.columns, options.rows);
+    screen.feed(session.output());
+    return screen;
+}
+
+}  // namespace harness

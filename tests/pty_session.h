@@ -1,0 +1,117 @@
+// The real roster binary on a real pseudo-terminal: keys go in at the master side, what the
+// program writes is gathered and can be read as bytes or as the screen a terminal would show.
+// Every wait is bounded, so a program that hangs fails the test instead of stopping it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <termios.h>
+#include <vector>
+
+#include "harness.h"
+
+namespace harness {
+
+// Keys as a terminal of type xterm sends them.
+namespace keys {
+inline constexpr std::string_view ENTER = "\r";
+inline constexpr std::string_view LEFT = "\x1b[D";
+inline constexpr std::string_view RIGHT = "\x1b[C";
+inline constexpr std::string_view UP = "\x1b[A";
+inline constexpr std::string_view DOWN = "\x1b[B";
+inline constexpr std::string_view HOME = "\x1b[H";
+inline constexpr std::string_view END = "\x1b[F";
+inline constexpr std::string_view BACKSPACE = "\x7f";
+inline constexpr std::string_view DELETE = "\x1b[3~";
+inline constexpr std::string_view CTRL_C = "\x03";
+inline constexpr std::string_view CTRL_D = "\x04";
+}  // namespace keys
+
+struct PtyOptions {
+    std::string locale = "C.UTF-8";  // LC_ALL of the run
+    std::string term = "xterm";
+    unsigned short columns = 100;
+    unsigned short rows = 40;
+};
+
+class PtySession {
+public:
+    // Starts build/roster in dir on a fresh pseudo-terminal, as its standard input, output and
+    // error and its controlling terminal.
+    explicit PtySession(const TempDir& dir, const PtyOptions& options = {});
+    ~PtySession();  // kills the program if it still runs
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Sends bytes as typed keys, after giving the program a moment to take the ones before:
+    // a terminal's keys arrive one press at a time.
+    void send(std::string_view keys);
+
+    // Waits until text appears in the output after the previous match; false after the
+    // timeout. Each match moves on, so waiting twice for a menu waits for two menus.
+    bool wait_for(std::string_view text, int timeout_ms = 5000);
+
+    // Gathers output for a while, for the checks that nothing more comes.
+    void idle(int milliseconds);
+
+    // Waits for the program to end; false when it still runs after the timeout.
+    bool wait_for_exit(int timeout_ms = 5000);
+    bool running();
+    int status() const { return status_; }  // exit status, -1 while running or after a signal
+    int signal() const { return signal_; }  // the signal that ended it, or 0
+
+    // Everything the program has written so far.
+    const std::string& output() const { return output_; }
+    // The terminal's settings as the pseudo-terminal had them before the program started,
+    // and as they are now.
+    const termios& original_settings() const { return original_; }
+    termios settings() const;
+
+private:
+    bool read_available(int timeout_ms);
+
+    int master_ = -1;
+    int slave_ = -1;  // kept open, so that the settings can be read after the program ends
+    pid_t child_ = -1;
+    termios original_{};
+    std::string output_;
+    std::size_t matched_ = 0;
+    int status_ = -1;
+    int signal_ = 0;
+};
+
+bool same_settings(const termios& a, const termios& b);
+std::string describe_settings(const termios& settings);  // for readable failures
+
+// What a terminal would show after the given UTF-8 output: the rows of the screen, each
+// without its trailing blanks. Knows the control sequences that the program and the line
+// editor send to an xterm; anything else lands in unknown_sequences.
+class Screen {
+public:
+    Screen(int columns, int rows);
+    void feed(std::string_view bytes);
+    std::string row(int index) const;
+    std::vector<std::string> rows() const;
+    int cursor_row() const { return row_; }
+    int cursor_column() const { return column_; }
+    const std::string& unknown_sequences() const { return unknown_; }
+
+private:
+    void put(const std::string& character, int width);
+    void control(char byte);
+    void escape_sequence(std::string_view parameters, char final_byte);
+    void line_feed();
+
+    int columns_;
+    int rows_count_;
+    std::vector<std::vector<std::string>> cells_;  // "" marks the right half of a wide character
+    int row_ = 0;
+    int column_ = 0;
+    std::string unknown_;
+};
+
+// The screen after everything a session has written so far.
+Screen screen_of(const PtySession& session, const PtyOptions& options = {});
+
+}  // namespace harness

@@ -1,0 +1,465 @@
+// The program on a real pseudo-terminal: the screen clear, the pause for a key, the line
+// editor, and the terminal settings left behind on every way out.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <locale.h>
+
+#include "harness.h"
+#include "pty_session.h"
+#include "roster_fixtures.h"
+
+using namespace harness;
+namespace k = harness::keys;
+
+namespace {
+
+const std::string XTERM_CLEAR = "\x1b[H\x1b[2J";
+const std::string GBK_LOCALE = "zh_CN.GBK";
+const std::string PAUSE_PROMPT = "请按任意键继续. . .";
+
+// A piped screen as the terminal receives it: no form feed, and the terminal's own output
+// processing turns each line end into CR LF.
+std::string on_terminal(std::string_view piped)
+{
+    if (!piped.empty() && piped[0] == '\f')
+        piped.remove_prefix(1);
+    std::string text;
+    for (char byte : piped) {
+        if (byte == '\n')
+            text += '\r';
+        text += byte;
+    }
+    return text;
+}
+
+const std::string MENU = on_terminal(MAIN_MENU);
+const std::string MENU_SCREEN = XTERM_CLEAR + MENU;
+const std::string MENU_END = "*************************************\r\n";  // its last line
+
+std::vector<std::string> lines_of(std::string_view piped)
+{
+    std::vector<std::string> lines;
+    std::size_t start = piped[0] == '\f' ? 1 : 0;
+    for (std::size_t end; (end = piped.find('\n', start)) != std::string_view::npos; start = end + 1)
+        lines.emplace_back(piped.substr(start, end - start));
+    return lines;
+}
+
+// A whole screen: the given rows from the top, every other row blank.
+std::vector<std::string> screen_rows(std::vector<std::string> rows, const PtyOptions& options = {})
+{
+    rows.resize(options.rows);
+    return rows;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The screen after the keys sent so far, once the editor has drawn them (bounded wait).
+std::vector<std::string> settled_screen(PtySession& session, const std::vector<std::string>& expected,
+                                        std::string (*decode)(std::string_view) = nullptr)
+{
+    std::vector<std::string> rows;
+    for (int waited = 0; waited < 2000; waited += 50) {
+        session.idle(50);
+        Screen screen(PtyOptions{}.columns, PtyOptions{}.rows);
+        screen.feed(decode ? decode(session.output()) : session.output());
+        rows = screen.rows();
+        if (rows == expected)
+            break;
+    }
+    return rows;
+}
+
+bool locale_installed(const std::string& name)
+{
+    locale_t found = newlocale(LC_ALL_MASK, name.c_str(), nullptr);
+    if (found == nullptr)
+        return false;
+    freelocale(found);
+    return true;
+}
+
+// The pause switches the terminal to reading single keys without echo once its prompt is
+// out; nothing else runs meanwhile, so that is the pause waiting.
+bool wait_for_key_mode(PtySession& session)
+{
+    for (int waited = 0; waited < 2000; waited += 20) {
+        if ((session.settings().c_lflag & (ICANON | ECHO)) == 0)
+            return true;
+        session.idle(20);
+    }
+    return false;
+}
+
+std::string record_bytes(const StudentRecord& record)
+{
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
+{
+    struct Case {
+        const char* label;
+        const char* term;
+        std::string clear;
+    } cases[] = {
+        {"xterm: its own clear capability", "xterm", XTERM_CLEAR},
+        {"vt52: its own clear capability", "vt52", "\x1bH\x1bJ"},
+        {"dumb: no clear capability, the ANSI sequence", "dumb", XTERM_CLEAR},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        PtyOptions options;
+        options.term = c.term;
+        PtySession session(dir, options);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << c.label;
+        session.send(k::CTRL_D);
+        ASSERT_TRUE(session.wait_for_exit()) << c.label;
+        EXPECT_EQ(session.output(), c.clear + MENU) << c.label;
+        EXPECT_EQ(session.status(), 0) << c.label;
+        EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+            << c.label << ": " << describe_settings(session.settings());
+    }
+}
+
+TEST(TerminalScreen, GbkConsoleGetsTheProgramsBytesUnchanged)
+{
+    if (!locale_installed(GBK_LOCALE))
+        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+    TempDir dir;
+    PtyOptions options;
+    options.locale = GBK_LOCALE;
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("8");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.output(), XTERM_CLEAR + gbk(MENU) + "8\r\n" + XTERM_CLEAR + gbk(MENU));
+    EXPECT_EQ(session.status(), 0);
+}
+
+// Entry 2 on a one-record roster: the listing, then the pause until a key comes.
+TEST(TerminalPause, WaitsForOneKeyAndRestoresTheTerminal)
+{
+    struct Case {
+        const char* label;
+        std::string_view key;
+    } cases[] = {
+        {"a letter", "x"},
+        {"Enter", k::ENTER},
+        {"an arrow key, whose three bytes all end the pause", k::UP},
+        {"F5, five bytes", "\x1b[15~"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        PtySession session(dir);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << c.label;
+        session.send("2");
+        session.send(k::ENTER);
+        ASSERT_TRUE(session.wait_for(PAUSE_PROMPT)) << c.label;
+
+        ASSERT_TRUE(wait_for_key_mode(session)) << c.label << ": " << describe_settings(session.settings());
+        termios waiting = session.settings();
+        EXPECT_EQ(waiting.c_cc[VMIN], 1) << c.label;
+        EXPECT_EQ(waiting.c_cc[VTIME], 0) << c.label;
+        std::string before_key = session.output();
+        session.idle(300);
+        EXPECT_TRUE(session.running()) << c.label;
+        EXPECT_EQ(session.output(), before_key) << c.label << ": the pause did not wait";
+
+        session.send(c.key);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << c.label;
+        // Nothing of the key is left for the menu's read: 0 alone ends the program.
+        session.send("0");
+        session.send(k::ENTER);
+        ASSERT_TRUE(session.wait_for_exit()) << c.label;
+        EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+            << c.label << ": " << describe_settings(session.settings());
+        EXPECT_EQ(session.output(), MENU_SCREEN + "2\r\n" + on_terminal(LISTING_HEADER + listed_zhang(1) + PAUSE) +
+                                        MENU_SCREEN + "0\r\n")
+            << c.label;
+        EXPECT_EQ(session.status(), 0) << c.label;
+    }
+}
+
+// Entry 1 up to the name, typed on its own line; gives the screen rows above that line.
+std::vector<std::string> start_new_record(PtySession& session, std::string (*encode)(std::string_view))
+{
+    EXPECT_TRUE(session.wait_for(MENU_END));
+    session.send("1");
+    session.send(k::ENTER);
+    EXPECT_TRUE(session.wait_for(encode("输入2：追加数据库\r\n")));
+    session.send("1");
+    session.send(k::ENTER);
+    EXPECT_TRUE(session.wait_for(encode("出生年、出生月\r\n")));
+    session.send("7");
+    session.send(k::ENTER);
+    return lines_of(MAIN_MENU) + std::vector<std::string>{
+        "1", "输入1：新建数据库           输入2：追加数据库", "1", "请输入第1个学生信息: 学号、姓名、性别、出生年、出生月", "7"};
+}
+
+// The rest of the record after the name, no further record, and the save under Kavrel.dat.
+void finish_record_and_leave(PtySession& session, std::string (*encode)(std::string_view))
+{
+    session.send(k::ENTER);
+    session.send(encode("男 2000 1"));
+    session.send(k::ENTER);
+    EXPECT_TRUE(session.wait_for(encode("C语言成绩\r\n")));
+    session.send("90 80 70 60");
+    session.send(k::ENTER);
+    EXPECT_TRUE(session.wait_for(encode("继续\r\n")));
+    session.send("n");
+    session.send(k::ENTER);
+    EXPECT_TRUE(session.wait_for(encode("否则输按其它键！\r\n")));
+    session.send(k::ENTER);
+    EXPECT_TRUE(session.wait_for(MENU_END));
+    session.send(k::CTRL_D);
+    EXPECT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
+}
+
+std::string as_typed(std::string_view utf8_text)
+{
+    return std::string(utf8_text);
+}
+
+// Types 张三丰, then: Left, 李 (张三李丰), Home, Right, Delete (张李丰), End, Backspace (张李).
+void check_editing_in_place(const std::string& locale, std::string (*encode)(std::string_view),
+                            std::string (*decode)(std::string_view))
+{
+    TempDir dir;
+    PtyOptions options;
+    options.locale = locale;
+    PtySession session(dir, options);
+    std::vector<std::string> above = start_new_record(session, encode);
+    const std::vector<std::string> keys = {encode("张三丰"), std::string(k::LEFT), encode("李"), std::string(k::HOME),
+                                           std::string(k::RIGHT), std::string(k::DELETE), std::string(k::END),
+                                           std::string(k::BACKSPACE)};
+    for (const std::string& key : keys)
+        session.send(key);
+    std::vector<std::string> expected = screen_rows(above + std::vector<std::string>{"张李"});
+    EXPECT_EQ(settled_screen(session, expected, decode), expected) << locale;
+    finish_record_and_leave(session, encode);
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")),
+              hex(data_file({make_record(7, "张李", "男", 2000, 1, {90, 80, 70, 60})})))
+        << locale;
+}
+
+TEST(LineEditor, EditsChineseTextCharacterByCharacter)
+{
+    check_editing_in_place("C.UTF-8", as_typed, as_typed);
+    // The C locale's console is taken to be UTF-8 as well.
+    check_editing_in_place("C", as_typed, as_typed);
+}
+
+TEST(LineEditor, EditsGbkTextCharacterByCharacterOnAGbkConsole)
+{
+    if (!locale_installed(GBK_LOCALE))
+        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+    check_editing_in_place(GBK_LOCALE, gbk, utf8);
+}
+
+TEST(LineEditor, KeysThatAreNotTextNeverLandInAField)
+{
+    struct Case {
+        const char* label;
+        std::string_view key;
+    } cases[] = {
+        {"Left and Right", "\x1b[D\x1b[C"},
+        {"Down with no later line", k::DOWN},
+        {"F1", "\x1bOP"},
+        {"F5", "\x1b[15~"},
+        {"F12", "\x1b[24~"},
+        {"Page Up", "\x1b[5~"},
+        {"Page Down", "\x1b[6~"},
+    };
+    TempDir dir;
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("1");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for("输入2：追加数据库\r\n"));
+    session.send("1");
+    session.send(k::ENTER);
+    std::vector<StudentRecord> expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(session.wait_for("出生年、出生月\r\n")) << cases[i].label;
+        // The key comes between the two characters of the name.
+        session.send(std::to_string(i + 1) + " 王");
+        session.send(cases[i].key);
+        session.send("五 男 2000 1");
+        session.send(k::ENTER);
+        ASSERT_TRUE(session.wait_for("C语言成绩\r\n")) << cases[i].label;
+        session.send("90 80 70 60");
+        session.send(k::ENTER);
+        ASSERT_TRUE(session.wait_for("继续\r\n")) << cases[i].label;
+        session.send(i + 1 < std::size(cases) ? "c" : "n");
+        session.send(k::ENTER);
+        expected.push_back(make_record(static_cast<std::int32_t>(i + 1), "王五", "男", 2000, 1, {90, 80, 70, 60}));
+    }
+    ASSERT_TRUE(session.wait_for("否则输按其它键！\r\n"));
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    std::vector<StudentRecord> stored = records_of(dir.read("Kavrel.dat"));
+    ASSERT_EQ(stored.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(hex(record_bytes(stored[i])), hex(record_bytes(expected[i]))) << cases[i].label;
+}
+
+// 7 opens the maintenance menu, 0 comes back, an empty line joins no history; then Up goes
+// back over the lines typed before, Down forward again.
+TEST(LineEditor, UpAndDownRecallEarlierNonEmptyLines)
+{
+    const std::string maintenance_end = "*  0---返回------------------------ *\r\n";
+    TempDir dir;
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("7");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(maintenance_end));
+    session.send("0");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(k::ENTER);
+    session.send(k::UP);
+    session.send(k::UP);
+    // An empty line leaves the cursor where it was, at the start of the row under the menu.
+    std::vector<std::string> expected = screen_rows(lines_of(MAIN_MENU) + std::vector<std::string>{"7"});
+    EXPECT_EQ(settled_screen(session, expected), expected) << "Up twice over the empty line: 7";
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(maintenance_end));
+    session.send(k::UP);
+    session.send(k::UP);
+    session.send(k::DOWN);
+    expected = screen_rows(lines_of(MAINTENANCE_MENU) + std::vector<std::string>{"7"});
+    EXPECT_EQ(settled_screen(session, expected), expected) << "Up, Up, Down: the latest line, 7 again";
+    session.send(k::BACKSPACE);
+    session.send("0");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+}
+
+// Entry 4 on two records, the answer 2: the prompt for the new name has no line break, and
+// the editor takes it as its own prompt.
+TEST(LineEditor, TheNewFileNamePromptStaysWhileTheNameIsEdited)
+{
+    const std::string prompt = "现有文件名是Kavrel.dat,请已输入新的文件名:";
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({li(), zhang()}));
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("4");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for("输入3：否\r\n"));
+    session.send("2");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(prompt));
+    std::vector<std::string> above = lines_of(MAIN_MENU) + std::vector<std::string>{
+        "4", "是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否", "2"};
+
+    struct Step {
+        const char* label;
+        std::vector<std::string_view> keys;
+        std::string line;
+    } steps[] = {
+        {"Backspace at the start of the name", {k::BACKSPACE}, prompt},
+        {"a letter typed and taken back", {"x", k::BACKSPACE}, prompt},
+        {"a Chinese name", {"名单.dat"}, prompt + "名单.dat"},
+        {"Home, then Backspace at the start", {k::HOME, k::BACKSPACE}, prompt + "名单.dat"},
+        {"Home, Delete, End, Left, Backspace", {k::HOME, k::DELETE, k::END, k::LEFT, k::BACKSPACE}, prompt + "单.dt"},
+    };
+    for (const Step& step : steps) {
+        for (std::string_view keys : step.keys)
+            session.send(keys);
+        std::vector<std::string> expected = screen_rows(above + std::vector<std::string>{step.line});
+        EXPECT_EQ(settled_screen(session, expected), expected) << step.label;
+    }
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT));
+    EXPECT_EQ(hex(dir.read("单.dt")), hex(data_file({zhang(), li()})));
+    ASSERT_TRUE(wait_for_key_mode(session));
+    session.send("x");
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+}
+
+// Ctrl-C ends the program at once, by the signal, with the terminal as it was before.
+TEST(TerminalExit, CtrlCRestoresTheTerminal)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string_view> keys;  // from the main menu to the wait that Ctrl-C ends
+        std::string waiting_for;
+    } cases[] = {
+        {"during the pause", {"2", k::ENTER}, PAUSE_PROMPT},
+        {"during a read, with a line half typed", {"1", k::ENTER, "张三"}, "输入2：追加数据库\r\n张三"},
+        {"at the new file name", {"4", k::ENTER, "2", k::ENTER}, "请已输入新的文件名:"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        PtySession session(dir);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << c.label;
+        for (std::string_view keys : c.keys)
+            session.send(keys);
+        ASSERT_TRUE(session.wait_for(c.waiting_for)) << c.label;
+        if (c.waiting_for == PAUSE_PROMPT) {
+            ASSERT_TRUE(wait_for_key_mode(session)) << c.label;
+        }
+        session.send(k::CTRL_C);
+        ASSERT_TRUE(session.wait_for_exit(2000)) << c.label;
+        EXPECT_EQ(session.signal(), SIGINT) << c.label;
+        EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+            << c.label << ": " << describe_settings(session.settings());
+        EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE) << c.label;
+    }
+}
+
+// Ctrl-D on an empty line is the end of input; on a line with text it deletes nothing there.
+TEST(TerminalExit, CtrlDOnAnEmptyLineEndsTheInput)
+{
+    const std::string prompt = "现有文件名是Kavrel.dat,请已输入新的文件名:";
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("8");
+    session.send(k::CTRL_D);  // nothing to delete at the end of the line: the bell
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(MENU_END)) << "8 and Ctrl-D: the menu is drawn again";
+    session.send("4");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for("输入3：否\r\n"));
+    session.send("2");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(prompt));
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    // The prompt's line is ended, so the shell's prompt comes on a line of its own.
+    EXPECT_EQ(session.output(), MENU_SCREEN + "8\a\r\n" + MENU_SCREEN + "4\r\n" +
+                                    on_terminal("是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否\n") +
+                                    "2\r\n" + prompt + "\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
+}
+
+}  // namespace
