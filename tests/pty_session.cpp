@@ -325,11 +325,4 @@ std::vector<std::string> Screen::rows() const
     return all;
 }
 
-Screen screen_of(const PtySession& session, const PtyOptions& options)
-{
-    Screen screen(options.columns, options.rows);
-    screen.feed(session.output());
-    return screen;
-}
-
 }  // namespace harness

@@ -93,8 +93,6 @@ public:
     void feed(std::string_view bytes);
     std::string row(int index) const;
     std::vector<std::string> rows() const;
-    int cursor_row() const { return row_; }
-    int cursor_column() const { return column_; }
     const std::string& unknown_sequences() const { return unknown_; }
 
 private:
@@ -110,8 +108,5 @@ private:
     int column_ = 0;
     std::string unknown_;
 };
-
-// The screen after everything a session has written so far.
-Screen screen_of(const PtySession& session, const PtyOptions& options = {});
 
 }  // namespace harness

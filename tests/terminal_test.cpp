@@ -69,8 +69,13 @@ std::vector<std::string> settled_screen(PtySession& session, const std::vector<s
     for (int waited = 0; waited < 2000; waited += 50) {
         session.idle(50);
         Screen screen(PtyOptions{}.columns, PtyOptions{}.rows);
-        screen.feed(decode ? decode(session.output()) : session.output());
+        try {
+            screen.feed(decode ? decode(session.output()) : session.output());
+        } catch (const std::exception&) {
+            continue;  // the output so far ends inside a character
+        }
         rows = screen.rows();
+        EXPECT_EQ(screen.unknown_sequences(), "") << "the screen model does not know these";
         if (rows == expected)
             break;
     }
@@ -356,49 +361,67 @@ TEST(LineEditor, UpAndDownRecallEarlierNonEmptyLines)
 }
 
 // Entry 4 on two records, the answer 2: the prompt for the new name has no line break, and
-// the editor takes it as its own prompt.
-TEST(LineEditor, TheNewFileNamePromptStaysWhileTheNameIsEdited)
+// the editor takes it as its own prompt, so no redrawing of the name wipes or repeats it.
+void check_new_name_prompt(const std::string& locale, std::string (*encode)(std::string_view),
+                           std::string (*decode)(std::string_view))
 {
     const std::string prompt = "现有文件名是Kavrel.dat,请已输入新的文件名:";
     TempDir dir;
     dir.write("Kavrel.dat", data_file({li(), zhang()}));
-    PtySession session(dir);
-    ASSERT_TRUE(session.wait_for(MENU_END));
+    PtyOptions options;
+    options.locale = locale;
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for(MENU_END)) << locale;
     session.send("4");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for("输入3：否\r\n"));
+    ASSERT_TRUE(session.wait_for(encode("输入3：否\r\n"))) << locale;
     session.send("2");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(prompt));
+    ASSERT_TRUE(session.wait_for(encode(prompt))) << locale;
     std::vector<std::string> above = lines_of(MAIN_MENU) + std::vector<std::string>{
         "4", "是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否", "2"};
 
     struct Step {
         const char* label;
-        std::vector<std::string_view> keys;
+        std::vector<std::string> keys;
         std::string line;
     } steps[] = {
-        {"Backspace at the start of the name", {k::BACKSPACE}, prompt},
-        {"a letter typed and taken back", {"x", k::BACKSPACE}, prompt},
-        {"a Chinese name", {"名单.dat"}, prompt + "名单.dat"},
-        {"Home, then Backspace at the start", {k::HOME, k::BACKSPACE}, prompt + "名单.dat"},
-        {"Home, Delete, End, Left, Backspace", {k::HOME, k::DELETE, k::END, k::LEFT, k::BACKSPACE}, prompt + "单.dt"},
+        {"Backspace at the start of the name", {std::string(k::BACKSPACE)}, prompt},
+        {"a letter typed and taken back", {"x", std::string(k::BACKSPACE)}, prompt},
+        {"a Chinese name", {encode("名单.dat")}, prompt + "名单.dat"},
+        {"Home, then Backspace at the start", {std::string(k::HOME), std::string(k::BACKSPACE)}, prompt + "名单.dat"},
+        {"Home, Delete, End, Left, Backspace",
+         {std::string(k::HOME), std::string(k::DELETE), std::string(k::END), std::string(k::LEFT),
+          std::string(k::BACKSPACE)},
+         prompt + "单.dt"},
     };
     for (const Step& step : steps) {
-        for (std::string_view keys : step.keys)
+        for (const std::string& keys : step.keys)
             session.send(keys);
         std::vector<std::string> expected = screen_rows(above + std::vector<std::string>{step.line});
-        EXPECT_EQ(settled_screen(session, expected), expected) << step.label;
+        EXPECT_EQ(settled_screen(session, expected, decode), expected) << locale << ": " << step.label;
     }
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT));
-    EXPECT_EQ(hex(dir.read("单.dt")), hex(data_file({zhang(), li()})));
-    ASSERT_TRUE(wait_for_key_mode(session));
+    ASSERT_TRUE(session.wait_for(encode(PAUSE_PROMPT))) << locale;
+    EXPECT_EQ(hex(dir.read(encode("单.dt"))), hex(data_file({zhang(), li()}))) << locale;
+    ASSERT_TRUE(wait_for_key_mode(session)) << locale;
     session.send("x");
-    ASSERT_TRUE(session.wait_for(MENU_END));
+    ASSERT_TRUE(session.wait_for(MENU_END)) << locale;
     session.send(k::CTRL_D);
-    ASSERT_TRUE(session.wait_for_exit());
-    EXPECT_EQ(session.status(), 0);
+    ASSERT_TRUE(session.wait_for_exit()) << locale;
+    EXPECT_EQ(session.status(), 0) << locale;
+}
+
+TEST(LineEditor, TheNewFileNamePromptStaysWhileTheNameIsEdited)
+{
+    check_new_name_prompt("C.UTF-8", as_typed, as_typed);
+}
+
+TEST(LineEditor, TheNewFileNamePromptStaysOnAGbkConsole)
+{
+    if (!locale_installed(GBK_LOCALE))
+        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+    check_new_name_prompt(GBK_LOCALE, gbk, utf8);
 }
 
 // Ctrl-C ends the program at once, by the signal, with the terminal as it was before.
