@@ -45,7 +45,7 @@ void write_pending(std::size_t size)
         written += n;
     }
     pending.erase(0, size);
-    line_start -= size;
+    line_start = line_start > size ? line_start - size : 0;
 }
 
 }  // namespace
