@@ -1,4 +1,4 @@
-// The texts of the record entry dialogue as a piped run prints them in a UTF-8 locale, and
+// The texts of record entry and the listing as a piped run prints them in a UTF-8 locale, and
 // small builders for the records and files that entry is expected to leave behind.
 #pragma once
 
@@ -23,6 +23,9 @@ inline const std::string FULL = "数据已满，不能追加！\n";
 inline const std::string CANNOT_OPEN = "cannot open file\n";
 inline const std::string LINE_REFUSED = "输入中有无法识别的字符，请重新输入这一行\n";
 inline const std::string FILE_NAME_TOO_LONG = "文件名最多19个字节（9个汉字），请重新输入\n";
+
+// The listing's header line: 66 GBK bytes and the newline.
+inline const std::string LIST_HEADER = "序号  学号   姓名  性别  出生年月  导论  高数  英语  C语言  平均  \n";
 
 inline std::string fields_prompt(int sequence_number)
 {
