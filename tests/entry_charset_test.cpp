@@ -1,6 +1,5 @@
-// Typed text and the console's character set: names typed in UTF-8 are stored and measured as
-// GBK, a GBK console gets its bytes through unchanged, and a line that cannot become GBK text
-// is refused whole and typed again.
+// Typed text and the console's character set: UTF-8 names stored and measured as GBK, a GBK
+// console's bytes kept unchanged, and lines that cannot become GBK text refused and typed again.
 #include <clocale>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
-// How typed input is consumed: white space, signs, what a number leaves behind, fields across
-// lines, and the one-byte discards before the continue and rename answers, all driven through
-// record entry, the dialogue that uses every kind of read.
+// How typed input is consumed (white space, signs, what a number leaves, fields across lines,
+// the one-byte discards before each answer), driven through record entry, which uses every read.
 #include <gtest/gtest.h>
 
 #include "entry_dialogue.h"
@@ -97,6 +96,11 @@ TEST(ReadingRules, TheContinueQuestionTakesTheByteAfterTheOneItThrowsAway)
         // line then feeds the rename question, whose discard takes its n.
         {"a blank after the last score ends at once", "1\n1\n" + ZHANG_SAN_FIELDS + "85.5 90 78 88.5 \nn\n", ONE_RECORD,
          zhang},
+        {"an answer of two letters: the rename discard takes the second, the rename answer is the newline",
+         first + "no\n", ONE_RECORD, zhang},
+        // The rename answer is the y; the new-name discard takes the e, and the line read the rest.
+        {"yes at the rename question saves under the name s", first + "n\nyes\n", ONE_RECORD + NEW_NAME,
+         saved_as("s", {zhang_san()})},
         {"c typed behind the scores after a blank continues",
          "1\n1\n" + ZHANG_SAN_FIELDS + "85.5 90 78 88.5 c\n" + li_si + "n\nn\n", two_records, both},
     };

@@ -1,6 +1,5 @@
-// Menu entry 1 end to end: new and appended rosters, the capacity of 40, the first question,
-// the rename question, bad input in the form and bad file names; whole screens and the bytes
-// of every file left in the folder.
+// Menu entry 1 end to end (new and appended rosters, the 40 slots, both questions, bad input in
+// the form, bad file names): whole screens and the bytes of every file left in the folder.
 #include <gtest/gtest.h>
 
 #include "entry_dialogue.h"
@@ -88,6 +87,15 @@ TEST(RecordEntry, AppendAtThirtyNineTakesOneFormWhateverTheContinueAnswer)
     }
 }
 
+TEST(RecordEntry, AppendWithoutADataFileStopsBeforeAnyForm)
+{
+    TempDir dir;
+    Result run = run_roster(dir, "1\n2\n" + ZHANG_SAN + "n\nn\n0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + START + CANNOT_OPEN);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(dir.names().empty());
+}
+
 TEST(RecordEntry, AppendToAFullRosterOnlySaysSo)
 {
     TempDir dir;
@@ -173,6 +181,8 @@ TEST(RecordEntry, EndOfInputStoresNoHalfRecord)
         // The single-character reads meet the end: neither c nor y, so the record is saved.
         {"at the continue question", "1\n2\n" + ZHANG_SAN, form(4) + CONTINUE + rename_question() + MAIN_MENU,
          appended},
+        {"at the new file name", "1\n2\n" + ZHANG_SAN + "n\ny\n", form(4) + CONTINUE + rename_question() + NEW_NAME,
+         STORED},
     };
     for (const Case& c : cases) {
         TempDir dir;
