@@ -55,10 +55,10 @@ void init_console_charset()
     // Numbers are read and written the same way whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
     gbk_console = is_gbk_codeset(nl_langinfo(CODESET));
-    if (!gbk_console) {
-        gbk_to_utf8 = iconv_open("UTF-8", "GBK");
+    // Also opened on a GBK console, where it checks that typed bytes are whole GBK characters.
+    gbk_to_utf8 = iconv_open("UTF-8", "GBK");
+    if (!gbk_console)
         utf8_to_gbk = iconv_open("GBK", "UTF-8");
-    }
 }
 
 bool console_is_gbk()
@@ -78,6 +78,11 @@ bool convert_typed_line(std::string_view typed, std::string& gbk)
 {
     gbk.clear();
     if (gbk_console) {
+        // Kept as typed, but only when every byte belongs to a whole GBK character: a stray
+        // byte or a GB18030 four-byte character would be stored as text no reader can show.
+        std::string checked;
+        if (!convert(gbk_to_utf8, typed, checked, true))
+            return false;
         gbk.assign(typed);
         return true;
     }
