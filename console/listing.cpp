@@ -2,7 +2,8 @@
 // count, which is also the screen width (a Chinese character is 2 of each).
 #include "console/listing.h"
 
-#include <cinttypes>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -48,8 +49,10 @@ std::string one_decimal(float value)
     // rounding decision is made on the exact value.
     auto tenths = static_cast<std::uint64_t>(std::floor(magnitude * 10.0 + 0.5));
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%" PRIu64 ".%d", tenths / 10, static_cast<int>(tenths % 10));
-    return text + digits;
+    char* end = std::to_chars(digits, digits + sizeof digits - 2, tenths / 10).ptr;  // cheaper than snprintf
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + tenths % 10);
+    return text.append(digits, end);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // moment leaves either the old file or the new one, never a mixture.
 #include "roster/roster_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -19,15 +20,7 @@
 
 namespace {
 
-constexpr std::size_t MAX_FILE_SIZE = COUNT_SIZE + RECORD_SIZE * ROSTER_CAPACITY;
-
 bool in_use = false;
-
-[[noreturn]] void refuse_to_load(const char* format, const char* file_name, long value)
-{
-    print_formatted(format, file_name, value);
-    end_program(1);
-}
 
 // Reads up to size bytes, fewer only at the end of the file; -1 on a read error.
 long read_fully(int fd, unsigned char* buffer, std::size_t size)
@@ -99,9 +92,8 @@ bool report_save_failure(const char* file_name, bool could_create)
 
 bool write_roster(int fd)
 {
-    if (!write_fully(fd, &roster.count, COUNT_SIZE))
-        return false;
-    return write_fully(fd, roster.records, static_cast<std::size_t>(RECORD_SIZE) * roster.count) && fsync(fd) == 0;
+    std::string bytes = encode_roster(roster);
+    return write_fully(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
 }
 
 void sync_folder(const std::string& target)
@@ -117,6 +109,38 @@ void sync_folder(const std::string& target)
 
 }  // namespace
 
+RosterCheck decode_roster(const unsigned char* content, std::size_t size, const char* file_name, Roster& out,
+                          std::string& refusal)
+{
+    if (size == 0)
+        return RosterCheck::empty;  // an empty file leaves the roster as it was
+    long length = static_cast<long>(std::min(size, MAX_ROSTER_FILE_SIZE));
+    if (length < COUNT_SIZE) {
+        refusal = format_text("数据文件%s已损坏：只有%ld个字节，不足以存放记录数\n", file_name, length);
+        return RosterCheck::damaged;
+    }
+    std::int32_t count;
+    std::memcpy(&count, content, COUNT_SIZE);
+    if (count < 0 || count > ROSTER_CAPACITY) {
+        refusal = format_text("数据文件%s已损坏：记录数%ld不在0到40之间\n", file_name, static_cast<long>(count));
+        return RosterCheck::damaged;
+    }
+    if (length < COUNT_SIZE + static_cast<long>(RECORD_SIZE) * count) {
+        refusal = format_text("数据文件%s已损坏：记录数为%ld，记录却不完整\n", file_name, static_cast<long>(count));
+        return RosterCheck::damaged;
+    }
+    out.count = count;
+    std::memcpy(out.records, content + COUNT_SIZE, static_cast<std::size_t>(RECORD_SIZE) * count);
+    return RosterCheck::valid;
+}
+
+std::string encode_roster(const Roster& from)
+{
+    std::string bytes(reinterpret_cast<const char*>(&from.count), COUNT_SIZE);
+    bytes.append(reinterpret_cast<const char*>(from.records), static_cast<std::size_t>(RECORD_SIZE) * from.count);
+    return bytes;
+}
+
 void load_roster(const char* file_name)
 {
     std::string path = native_file_name(file_name);
@@ -128,28 +152,22 @@ void load_roster(const char* file_name)
         print_text("cannot open file\n");
         end_program(1);
     }
-    unsigned char content[MAX_FILE_SIZE];
+    unsigned char content[MAX_ROSTER_FILE_SIZE];
     long size = read_fully(fd, content, sizeof content);
     close(fd);
     if (size < 0) {
         print_text("cannot open file\n");
         end_program(1);
     }
+    std::string refusal;
+    RosterCheck check = decode_roster(content, static_cast<std::size_t>(size), file_name, roster, refusal);
+    if (check == RosterCheck::damaged) {
+        print_text(refusal);
+        end_program(1);
+    }
     // Even an empty file counts as loaded: records appended to it must not be taken for the
-    // start-up roster, which entry 3 leaves unsaved. (Damaged files end the program below.)
+    // start-up roster, which entry 3 leaves unsaved.
     in_use = true;
-    if (size == 0)
-        return;  // an empty file leaves the roster as it was
-    if (size < COUNT_SIZE)
-        refuse_to_load("数据文件%s已损坏：只有%ld个字节，不足以存放记录数\n", file_name, size);
-    std::int32_t count;
-    std::memcpy(&count, content, COUNT_SIZE);
-    if (count < 0 || count > ROSTER_CAPACITY)
-        refuse_to_load("数据文件%s已损坏：记录数%ld不在0到40之间\n", file_name, count);
-    if (size < COUNT_SIZE + static_cast<long>(RECORD_SIZE) * count)
-        refuse_to_load("数据文件%s已损坏：记录数为%ld，记录却不完整\n", file_name, count);
-    roster.count = count;
-    std::memcpy(roster.records, content + COUNT_SIZE, static_cast<std::size_t>(RECORD_SIZE) * count);
 }
 
 bool save_roster(const char* file_name)

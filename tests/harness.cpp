@@ -1,6 +1,7 @@
 // The shared test fixtures and the runner of the real binary.
 #include "harness.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -85,6 +86,9 @@ namespace {
             _exit(126);
     }
     std::vector<std::string> env = {"LC_ALL=" + options.locale, "PATH=/usr/bin:/bin", "TERM=xterm"};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = getenv(name))
+            env.push_back(std::string(name) + "=" + value);
     env.insert(env.end(), options.extra_env.begin(), options.extra_env.end());
     std::vector<char*> envp;
     for (std::string& entry : env)
@@ -116,15 +120,29 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         close(in[1]);
         in[1] = -1;
     }
-    int deadline_ms = options.timeout_seconds * 1000;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
+    Clock::time_point deadline = start + std::chrono::seconds(options.timeout_seconds);
+    Clock::time_point kill_time = options.kill_after.count() > 0 ? start + options.kill_after : deadline;
+    bool killed = false;
     while (out[0] >= 0 || err[0] >= 0) {
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-        int ready = poll(fds, 3, 100);
-        if (ready == 0 && (deadline_ms -= 100) <= 0) {
-            result.timed_out = true;
+        Clock::time_point now = Clock::now();
+        if (!killed && now >= kill_time) {
+            // Killed at the chosen moment: the pipes close and the loop ends as the child goes.
             kill(child, SIGKILL);
-            break;
+            killed = true;
+            if (now >= deadline) {
+                result.timed_out = true;
+                break;
+            }
+            continue;
         }
+        auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(std::min(kill_time, deadline) - now);
+        timespec timeout{static_cast<time_t>(wait.count() / 1000000000), static_cast<long>(wait.count() % 1000000000)};
+        if (killed)
+            timeout = {0, 100000000};
+        ppoll(fds, 3, &timeout, nullptr);
         char buffer[65536];
         for (int i = 0; i < 2; ++i) {
             int& fd = i == 0 ? out[0] : err[0];
@@ -157,6 +175,9 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+        if (result.err.find(report) != std::string::npos)
+            throw std::runtime_error("sanitizer report from roster:\n" + result.err);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ struct RunOptions {
     rlim_t file_size_limit = RLIM_INFINITY;   // RLIMIT_FSIZE, with SIGXFSZ ignored
     bool as_unprivileged_user = false;        // drop to nobody when run as root
     int timeout_seconds = 30;
+    std::chrono::microseconds kill_after{0};  // when set, SIGKILL this long after the start
 };
 
 struct Result {
@@ -49,7 +51,8 @@ struct Result {
 };
 
 // Runs build/roster in dir with input on a pipe as standard input (closed after it), and
-// standard output and error on pipes: neither is a terminal.
+// standard output and error on pipes: neither is a terminal. A sanitizer report on the
+// child's standard error throws, so no test passes over one.
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options = {});
 
 // Conversions between the tests' UTF-8 literals and the program's GBK bytes.

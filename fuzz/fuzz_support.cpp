@@ -1,0 +1,36 @@
+// The standard streams and failure reports of the fuzz targets.
+#include "fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "console/charset.h"
+
+void feed_standard_input(const std::uint8_t* data, std::size_t size)
+{
+    // A memory file rather than a pipe: any input size fits without a writer thread.
+    int fd = memfd_create("fuzz-input", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) || lseek(fd, 0, SEEK_SET) != 0 ||
+        dup2(fd, STDIN_FILENO) != STDIN_FILENO)
+        fail("standard input could not be set up");
+    close(fd);
+}
+
+void set_up_console()
+{
+    int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, STDOUT_FILENO) != STDOUT_FILENO)
+        fail("standard output could not be silenced");
+    close(null);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    init_console_charset();
+}
+
+void fail(const char* property)
+{
+    std::fprintf(stderr, "property broken: %s\n", property);
+    std::abort();
+}

@@ -1,0 +1,112 @@
+// Any bytes as a data file: the check gives a roster of 0 to 40 records whose save gives back
+// the file's first 4 + 48 * count bytes, or the refusal; load_roster agrees with it; nothing
+// reads outside the bytes or past a text field.
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/mman.h>
+#include <string>
+#include <unistd.h>
+
+#include "console/listing.h"
+#include "console/output.h"
+#include "fuzz_support.h"
+#include "roster/roster_file.h"
+#include "roster/student_record.h"
+
+namespace {
+
+bool should_refuse(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t length = std::min(size, MAX_ROSTER_FILE_SIZE);
+    if (length == 0)
+        return false;
+    if (length < COUNT_SIZE)
+        return true;
+    std::int32_t count;
+    std::memcpy(&count, data, COUNT_SIZE);
+    return count < 0 || count > ROSTER_CAPACITY || length < COUNT_SIZE + std::size_t{RECORD_SIZE} * count;
+}
+
+// Each record shown alone from a heap copy of its exact size, so that a read past the record
+// is caught; the text fields are read only up to their zero byte or their width.
+void show_records(const Roster& loaded)
+{
+    for (std::int32_t i = 0; i < loaded.count; ++i) {
+        auto record = std::make_unique<StudentRecord>(loaded.records[i]);
+        print_table_row(i + 1, *record);
+    }
+    flush_output();
+}
+
+// The real load of the same bytes from a file: the same roster, or the end with status 1.
+void check_load_roster(const std::uint8_t* data, std::size_t size, RosterCheck check, const Roster& decoded)
+{
+    // A memory file, named through /proc so that load_roster opens it like any other.
+    int fd = memfd_create("roster-fuzz-load", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
+        fail("the data file could not be written");
+    char file_name[FILE_NAME_SIZE * 2];
+    std::snprintf(file_name, sizeof file_name, "/proc/self/fd/%d", fd);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    std::memset(&roster, 0x5a, sizeof roster);
+    Roster before = roster;
+    try {
+        load_roster(file_name);
+    } catch (const ProgramEnded& ended) {
+        if (check != RosterCheck::damaged || ended.status != 1)
+            fail("load_roster ended the program on a file the check accepts");
+        if (std::memcmp(&roster, &before, sizeof roster) != 0)
+            fail("a refused file changed the roster");
+        return;
+    }
+    if (check == RosterCheck::damaged)
+        fail("load_roster took a file the check refuses");
+    if (check == RosterCheck::empty && std::memcmp(&roster, &before, sizeof roster) != 0)
+        fail("an empty file changed the roster");
+    if (check == RosterCheck::valid &&
+        (roster.count != decoded.count ||
+         std::memcmp(roster.records, decoded.records, sizeof(StudentRecord) * roster.count) != 0))
+        fail("load_roster and the check disagree");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    set_up_console();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    auto decoded = std::make_unique<Roster>();
+    std::memset(decoded.get(), 0xa5, sizeof(Roster));
+    Roster before = *decoded;
+    std::string refusal;
+    RosterCheck check = decode_roster(data, size, "Kavrel.dat", *decoded, refusal);
+
+    if ((check == RosterCheck::empty) != (size == 0))
+        fail("only a file of 0 bytes is empty");
+    if ((check == RosterCheck::damaged) != should_refuse(data, size))
+        fail("refused a sound file or took a damaged one");
+    if (check == RosterCheck::damaged && refusal.empty())
+        fail("a refusal without a message");
+    if (check != RosterCheck::valid && std::memcmp(decoded.get(), &before, sizeof before) != 0)
+        fail("a file that is not taken changed the roster");
+    if (check == RosterCheck::valid) {
+        if (decoded->count < 0 || decoded->count > ROSTER_CAPACITY)
+            fail("count outside 0 to 40");
+        std::string saved = encode_roster(*decoded);
+        if (saved.size() != COUNT_SIZE + std::size_t{RECORD_SIZE} * decoded->count ||
+            std::memcmp(saved.data(), data, saved.size()) != 0)
+            fail("the save does not give back the file's records");
+        show_records(*decoded);
+    }
+    check_load_roster(data, size, check, *decoded);
+    return 0;
+}

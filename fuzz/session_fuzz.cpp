@@ -1,0 +1,147 @@
+// The whole program driven by any bytes on standard input, in a folder that starts with a
+// valid data file of six records: it always ends, and every file it leaves there is a whole,
+// valid data file. A '/' in the input becomes '_', so every file it writes stays in the folder.
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "console/input_stream.h"
+#include "console/main_menu.h"
+#include "fuzz_support.h"
+#include "roster/roster_file.h"
+#include "roster/student_record.h"
+
+namespace {
+
+int folder = -1;      // where the program runs
+int fuzzer_home = -1;  // the fuzzer's own working folder, where it keeps its corpus
+
+StudentRecord record(std::int32_t number, const char* name, const char* gender, float score)
+{
+    StudentRecord made{};
+    made.number = number;
+    std::strcpy(made.name, name);
+    std::strcpy(made.gender, gender);
+    made.birth_year = 2003 + number % 3;
+    made.birth_month = number % 12 + 1;
+    for (int i = 0; i < SCORE_COUNT; ++i)
+        made.scores[i] = score + i;
+    update_average(made);
+    return made;
+}
+
+std::string starting_file()
+{
+    const char* male = "\xc4\xd0";    // 男
+    const char* female = "\xc5\xae";  // 女
+    Roster six{};
+    six.count = 6;
+    six.records[0] = record(1001, "Zhang", male, 85.5f);
+    six.records[1] = record(1002, "Li", female, 59);
+    six.records[2] = record(1003, "Wang", male, 95);
+    six.records[3] = record(1004, "Zhao", female, 40);
+    six.records[4] = record(1005, "Qian", male, 75);
+    six.records[5] = record(1006, "Sun", female, 88);
+    return encode_roster(six);
+}
+
+std::vector<std::string> folder_entries()
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(".");
+    while (dirent* entry = readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.push_back(entry->d_name);
+    closedir(dir);
+    return names;
+}
+
+// A save's temporary file is the target's name behind a '.' and before ".saving"; a name of
+// that shape that the input itself holds is one the user chose.
+bool is_temporary_file(const std::string& name, const std::string& input)
+{
+    const std::string suffix = ".saving";
+    return name.size() > suffix.size() + 1 && name[0] == '.' &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+           input.find(name) == std::string::npos;
+}
+
+void check_left_file(const std::string& name, const std::string& input)
+{
+    struct stat status;
+    if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        fail("the program left something that is not a plain file");
+    if (is_temporary_file(name, input))
+        fail("a temporary file was left behind");
+    std::string content(status.st_size, '\0');
+    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || read(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
+        fail("a file the program left cannot be read");
+    close(fd);
+    Roster loaded;
+    std::string refusal;
+    RosterCheck check = decode_roster(reinterpret_cast<const unsigned char*>(content.data()), content.size(),
+                                      name.c_str(), loaded, refusal);
+    if (check != RosterCheck::valid || content.size() != COUNT_SIZE + std::size_t{RECORD_SIZE} * loaded.count)
+        fail("a file the program left is not a whole, valid data file");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    set_up_console();
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string name = std::string(base) + "/roster-session-fuzz-XXXXXX";
+    if (mkdtemp(name.data()) == nullptr)
+        fail("no folder to run in");
+    folder = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    static std::string folder_name = name;
+    std::atexit([] {
+        if (fchdir(folder) == 0)
+            for (const std::string& entry : folder_entries())
+                unlink(entry.c_str());
+        rmdir(folder_name.c_str());
+    });
+    fuzzer_home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || fuzzer_home < 0)
+        fail("no folder to run in");
+    // The start-up guard of entry 3 (nothing loaded yet) cannot be reset between inputs, so
+    // it is passed once here and every input meets the same program state.
+    mark_roster_in_use();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (fchdir(folder) != 0)
+        fail("cannot enter the run's folder");
+    for (const std::string& name : folder_entries())
+        unlink(name.c_str());
+    std::string start = starting_file();
+    int fd = open(DEFAULT_DATA_FILE, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) || close(fd) != 0)
+        fail("the starting data file could not be written");
+
+    std::string input(reinterpret_cast<const char*>(data), size);
+    for (char& byte : input)
+        if (byte == '/')
+            byte = '_';
+    feed_standard_input(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    reset_input_stream();
+    std::memset(&roster, 0, sizeof roster);
+    try {
+        run_main_menu();
+    } catch (const ProgramEnded&) {
+    }
+    for (const std::string& name : folder_entries())
+        check_left_file(name, input);
+    if (fchdir(fuzzer_home) != 0)
+        fail("cannot go back to the fuzzer's folder");
+    return 0;
+}

@@ -1,0 +1,91 @@
+// The conversion of GBK output for a UTF-8 console, which keeps the characters it has met in
+// tables, must show exactly what iconv shows, byte for byte, for every byte and every pair
+// of bytes, and for mixed text: a byte that begins no GBK character shows as '?'.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <iconv.h>
+#include <random>
+#include <string>
+
+#include "console/charset.h"
+#include "harness.h"
+
+namespace {
+
+// Converts the whole text with iconv, a '?' for each byte it refuses, as the console did
+// before the tables.
+std::string iconv_reference(const std::string& gbk)
+{
+    static iconv_t cd = iconv_open("UTF-8", "GBK");
+    std::string out;
+    char* src = const_cast<char*>(gbk.data());
+    std::size_t src_left = gbk.size();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    while (src_left > 0) {
+        char chunk[256];
+        char* dst = chunk;
+        std::size_t dst_left = sizeof chunk;
+        std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
+        out.append(chunk, dst - chunk);
+        if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
+            continue;
+        out.push_back('?');
+        ++src;
+        --src_left;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+std::string shown(const std::string& gbk)
+{
+    std::string out;
+    append_for_console(gbk, out);
+    return out;
+}
+
+class OutputConversion : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        init_console_charset();
+        ASSERT_FALSE(console_is_gbk());
+    }
+};
+
+TEST_F(OutputConversion, EveryByteAndEveryPairShowAsIconvShowsThem)
+{
+    for (int first = 0; first < 256; ++first) {
+        std::string lone(1, static_cast<char>(first));
+        ASSERT_EQ(shown(lone), iconv_reference(lone)) << harness::hex(lone);
+        for (int second = 0; second < 256; ++second) {
+            std::string pair = lone + static_cast<char>(second);
+            ASSERT_EQ(shown(pair), iconv_reference(pair)) << harness::hex(pair);
+        }
+    }
+}
+
+TEST_F(OutputConversion, MixedTextShowsAsIconvShowsIt)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> length(1, 24);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const std::string fragments[] = {harness::gbk("学生"), "ab", harness::gbk("成绩 85.3\n"), "\x80", "\xff"};
+    std::uniform_int_distribution<int> pick(0, 2 * static_cast<int>(std::size(fragments)) - 1);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) {
+            int choice = pick(random);
+            if (choice < static_cast<int>(std::size(fragments)))
+                text += fragments[choice];
+            else
+                text += static_cast<char>(byte(random));
+        }
+        ASSERT_EQ(shown(text), iconv_reference(text)) << harness::hex(text);
+    }
+}
+
+}  // namespace
