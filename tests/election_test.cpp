@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "operation_screens.h"
+#include "screens.h"
 
 using namespace harness;
 using namespace screens;
@@ -41,7 +41,7 @@ std::string ballot_screens(const std::string& candidates, int ballots)
 {
     std::string text;
     for (int i = 0; i < ballots; ++i)
-        text += candidates + BALLOT_PROMPT + CONTINUE_QUESTION;
+        text += candidates + BALLOT_PROMPT + CONTINUE;
     return text;
 }
 
@@ -167,8 +167,7 @@ TEST(Election, FailedSaveOfTheSortEndsTheElection)
     TempDir dir;
     dir.write("Kavrel.dat", five_file());
     Result run = run_roster(dir, "6\n2\nno/such.dat\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + "现有文件名是Kavrel.dat,请已输入新的文件名:cannot open file\n" + PAUSE +
-                           MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + SAVE_AS_PROMPT + CANNOT_OPEN + PAUSE + MAIN_MENU);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(five_file()));
 }
 

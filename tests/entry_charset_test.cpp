@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "entry_dialogue.h"
 #include "harness.h"
+#include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
-using namespace dialogue;
+using namespace screens;
 
 namespace {
 
@@ -29,12 +30,11 @@ const std::string SESSION = "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES +
                             "c\n1003 Li 男女 2001 1\n50 60 70 80\nn\nn\n2\n0\n";
 const std::string SESSION_SCREENS =
     MAIN_MENU + START + form(1) + CONTINUE + form(2) + CONTINUE + form(3) + CONTINUE + rename_question() + MAIN_MENU +
-    LIST_HEADER +
-    "1    1001  张三   男   2003-5 85.5 90.0 78.0 88.5 85.5 \n"
+    LISTING_HEADER + listed_zhang(1) +
     "2    1002  欧阳小明A女   2004-12 60.0 70.0 80.0 90.0 75.0 \n"
     "3    1003  Li     男女  2001-1 50.0 60.0 70.0 80.0 65.0 \n" +
     PAUSE + MAIN_MENU;
-const std::string SESSION_FILE = data_file({zhang_san(), make_record(1002, "欧阳小明A", "女", 2004, 12, {60, 70, 80, 90}),
+const std::string SESSION_FILE = data_file({zhang(), make_record(1002, "欧阳小明A", "女", 2004, 12, {60, 70, 80, 90}),
                                             make_record(1003, "Li", "男女", 2001, 1, {50, 60, 70, 80})});
 
 TEST(EntryCharset, NamesTypedInUtf8AreStoredAsGbkAndTheTableCountsGbkBytes)
@@ -80,22 +80,22 @@ const std::string ENTERED_SCREENS = form(1) + CONTINUE + rename_question();
 
 TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
 {
-    const Files zhang = {{"Kavrel.dat", data_file({zhang_san()})}};
+    const Files zhang_saved = {{"Kavrel.dat", data_file({zhang()})}};
     const std::string refused_fields = START + fields_prompt(1) + LINE_REFUSED + scores_prompt(1) + CONTINUE +
                                        rename_question();
     RefusedCase cases[] = {
-        {"a UTF-8 sequence cut short", "1\n1\n1001 张\xe4\xb8 男 2003 5\n" + ENTERED, refused_fields, zhang},
-        {"a lone continuation byte", "1\n1\n1001 \x80 男 2003 5\n" + ENTERED, refused_fields, zhang},
-        {"an encoded surrogate", "1\n1\n1001 \xed\xa0\x80 男 2003 5\n" + ENTERED, refused_fields, zhang},
-        {"an overlong encoding", "1\n1\n1001 \xc0\xaf 男 2003 5\n" + ENTERED, refused_fields, zhang},
-        {"an emoji, which GBK cannot store", "1\n1\n1001 张😀 男 2003 5\n" + ENTERED, refused_fields, zhang},
+        {"a UTF-8 sequence cut short", "1\n1\n1001 张\xe4\xb8 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
+        {"a lone continuation byte", "1\n1\n1001 \x80 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
+        {"an encoded surrogate", "1\n1\n1001 \xed\xa0\x80 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
+        {"an overlong encoding", "1\n1\n1001 \xc0\xaf 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
+        {"an emoji, which GBK cannot store", "1\n1\n1001 张😀 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
         {"a refused scores line keeps the fields already read",
          "1\n1\n" + ZHANG_SAN_FIELDS + "85.5 90 78 \xff\n" + ZHANG_SAN_SCORES + "n\nn\n",
-         START + form(1) + LINE_REFUSED + CONTINUE + rename_question(), zhang},
+         START + form(1) + LINE_REFUSED + CONTINUE + rename_question(), zhang_saved},
         {"a refused line at the first question", "1\n\xff 1\n1\n" + ENTERED, START + LINE_REFUSED + ENTERED_SCREENS,
-         zhang},
+         zhang_saved},
         {"a refused new file name", "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\ny\n名😀.dat\n名单.dat\n",
-         START + ENTERED_SCREENS + NEW_NAME + LINE_REFUSED, {{"名单.dat", data_file({zhang_san()})}}},
+         START + ENTERED_SCREENS + NEW_NAME + LINE_REFUSED, {{"名单.dat", data_file({zhang()})}}},
     };
     for (const RefusedCase& c : cases)
         expect_refused(c, {});
@@ -105,16 +105,16 @@ TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 {
     if (!gbk_locale_installed())
         GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
-    const Files zhang = {{"Kavrel.dat", data_file({zhang_san()})}};
+    const Files zhang_saved = {{"Kavrel.dat", data_file({zhang()})}};
     const std::string refused_fields = START + fields_prompt(1) + LINE_REFUSED + scores_prompt(1) + CONTINUE +
                                        rename_question();
     const std::string entered = gbk(ENTERED);
     RefusedCase cases[] = {
         {"a byte that begins no GBK character", "1\n1\n1001 \xff\xff " + gbk("男") + " 2003 5\n" + entered,
-         refused_fields, zhang},
-        {"a lead byte without its second byte", "1\n1\n1001 " + gbk("张") + "\xc4\n" + entered, refused_fields, zhang},
+         refused_fields, zhang_saved},
+        {"a lead byte without its second byte", "1\n1\n1001 " + gbk("张") + "\xc4\n" + entered, refused_fields, zhang_saved},
         {"a lead byte followed by a byte that cannot end it", "1\n1\n1001 \xc4\x20 " + gbk("男") + " 2003 5\n" + entered,
-         refused_fields, zhang},
+         refused_fields, zhang_saved},
     };
     RunOptions gbk_console;
     gbk_console.locale = GBK_LOCALE;

@@ -1,5 +1,5 @@
 // What the tests share: temporary folders, runs of the real roster binary with piped input,
-// GBK fixtures written from readable UTF-8, and the screens the program draws.
+// and GBK fixtures written from readable UTF-8. The program's texts are in screens.h.
 #pragma once
 
 #include <array>
@@ -70,11 +70,6 @@ std::string data_file(const std::vector<StudentRecord>& records);
 std::string data_file(std::int32_t count, const std::vector<StudentRecord>& records);
 // The records of a data file's content (which must be well formed).
 std::vector<StudentRecord> records_of(const std::string& file_bytes);
-
-// Screens as a piped run prints them (UTF-8 console): a form feed, then the menu.
-extern const std::string MAIN_MENU;
-extern const std::string MAINTENANCE_MENU;
-extern const std::string PAUSE;  // the pause prompt and its line end, off a terminal
 
 std::string hex(std::string_view bytes);  // "01 00 00 00 ..." for readable failures
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "operation_screens.h"
+#include "screens.h"
 
 using namespace harness;
 using namespace screens;
@@ -49,7 +49,7 @@ std::string table_of(const std::vector<int>& places)
 {
     if (places.empty())
         return "没有信息!\n";
-    std::string text = TABLE_HEADER;
+    std::string text = LISTING_HEADER;
     for (std::size_t i = 0; i < places.size(); ++i)
         text += row(static_cast<int>(i + 1), ROSTER[places[i] - 1].row);
     return text;

@@ -11,13 +11,12 @@
 
 #include "harness.h"
 #include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
+using namespace screens;
 
 namespace {
-
-const std::string NOT_WRITTEN = "保存失败：文件Kavrel.dat未能写完，原有内容保持不变\n";
-const std::string CANNOT_OPEN = "cannot open file\n";
 
 std::vector<std::string> entries_of(const std::string& folder)
 {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "operation_screens.h"
+#include "screens.h"
 
 using namespace harness;
 using namespace screens;
@@ -40,7 +40,7 @@ std::string file_of(const std::vector<Student>& students)
 
 std::string listing_of(const std::vector<Student>& students)
 {
-    std::string text = TABLE_HEADER;
+    std::string text = LISTING_HEADER;
     for (std::size_t i = 0; i < students.size(); ++i)
         text += row(static_cast<int>(i + 1), students[i].row);
     return text + PAUSE;
@@ -77,7 +77,6 @@ TEST(Sort, SaveAnswerDecidesWhatIsWrittenAndListed)
 {
     const std::vector<Student> stored = {P, Q, R};
     const std::vector<Student> sorted = {R, Q, P};
-    const std::string rename_prompt = "现有文件名是Kavrel.dat,请已输入新的文件名:";
     struct Case {
         const char* label;
         const char* answer;
@@ -86,8 +85,8 @@ TEST(Sort, SaveAnswerDecidesWhatIsWrittenAndListed)
         const char* other_file;           // a file written besides the data file, if any
     } cases[] = {
         {"1 saves to the data file", "1\n", "", sorted, nullptr},
-        {"2 saves under a new name only", "2\nsorted.dat\n", rename_prompt, stored, "sorted.dat"},
-        {"2 with the data file's own name", "2\nKavrel.dat\n", rename_prompt, sorted, nullptr},
+        {"2 saves under a new name only", "2\nsorted.dat\n", SAVE_AS_PROMPT, stored, "sorted.dat"},
+        {"2 with the data file's own name", "2\nKavrel.dat\n", SAVE_AS_PROMPT, sorted, nullptr},
         {"3 saves nothing", "3\n", "", stored, nullptr},
         {"0 saves nothing", "0\n", "", stored, nullptr},
         {"4 saves nothing", "4\n", "", stored, nullptr},
@@ -116,8 +115,7 @@ TEST(Sort, FailedSaveEndsTheEntryWithoutListing)
     TempDir dir;
     dir.write("Kavrel.dat", file_of({P, Q, R}));
     Result run = run_roster(dir, "4\n2\nno/such.dat\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + "现有文件名是Kavrel.dat,请已输入新的文件名:cannot open file\n" + PAUSE +
-                           MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + SAVE_AS_PROMPT + CANNOT_OPEN + PAUSE + MAIN_MENU);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(file_of({P, Q, R})));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
 }
