@@ -72,8 +72,6 @@ namespace {
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
-    for (int fd = 3; fd < 256; ++fd)
-        close(fd);
     if (chdir(dir.path().c_str()) != 0)
         _exit(126);
     if (options.file_size_limit != RLIM_INFINITY) {
@@ -85,11 +83,20 @@ namespace {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(126);
     }
-    std::vector<std::string> env = {"LC_ALL=" + options.locale, "PATH=/usr/bin:/bin", "TERM=xterm"};
+    exec_roster(options.locale, "xterm", options.extra_env);
+}
+
+}  // namespace
+
+void exec_roster(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env)
+{
+    for (int fd = 3; fd < 256; ++fd)
+        close(fd);
+    std::vector<std::string> env = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin", "TERM=" + term};
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = getenv(name))
             env.push_back(std::string(name) + "=" + value);
-    env.insert(env.end(), options.extra_env.begin(), options.extra_env.end());
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     std::vector<char*> envp;
     for (std::string& entry : env)
         envp.push_back(entry.data());
@@ -98,8 +105,6 @@ namespace {
     execve(ROSTER_BINARY, argv, envp.data());
     _exit(127);
 }
-
-}  // namespace
 
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options)
 {

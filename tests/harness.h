@@ -55,6 +55,12 @@ struct Result {
 // child's standard error throws, so no test passes over one.
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options = {});
 
+// For a forked child, after it has set up its standard streams: closes every other inherited
+// descriptor and replaces the process by build/roster, whose whole environment is LC_ALL, PATH,
+// TERM, the sanitizers' options of the test run, and extra_env ("NAME=value").
+[[noreturn]] void exec_roster(const std::string& locale, const std::string& term,
+                              const std::vector<std::string>& extra_env);
+
 // Conversions between the tests' UTF-8 literals and the program's GBK bytes.
 std::string gbk(std::string_view utf8);
 std::string utf8(std::string_view gbk);
