@@ -56,6 +56,30 @@ inline std::string listed_zhang(int sequence) { return screens::row(sequence, "1
 inline std::string listed_li(int sequence) { return screens::row(sequence, "1002  李四   女   2004-11 60.0 70.0 80.0 90.0 75.0 \n"); }
 inline std::string listed_wang(int sequence) { return screens::row(sequence, "1003  Wang   男   2002-1 98.0 96.0 90.0 88.0 93.0 \n"); }
 
+// A hand-made record and its listing row after the sequence number, for the tests that list
+// rosters of their own.
+struct Student {
+    StudentRecord record;
+    const char* row;
+};
+
+inline std::string file_of(const std::vector<Student>& students)
+{
+    std::vector<StudentRecord> records;
+    for (const Student& student : students)
+        records.push_back(student.record);
+    return data_file(records);
+}
+
+// The listing's table of these students: the header, then their rows numbered from 1.
+inline std::string table_of(const std::vector<Student>& students)
+{
+    std::string text = screens::LISTING_HEADER;
+    for (std::size_t i = 0; i < students.size(); ++i)
+        text += screens::row(static_cast<int>(i + 1), students[i].row);
+    return text;
+}
+
 // Input from the main menu's choice 1 (a new roster) to the answer of the rename question:
 // the roster is saved to "Kavrel.dat", or to new_name when one is given.
 inline std::string new_roster_input(const std::vector<TypedRecord>& records, const std::string& new_name = "")

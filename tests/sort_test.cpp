@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "harness.h"
+#include "roster_fixtures.h"
 #include "screens.h"
 
 using namespace harness;
 using namespace screens;
 
 namespace {
-
-struct Student {
-    StudentRecord record;
-    const char* row;  // its listing row after the sequence number
-};
 
 const Student P{make_record(1, "张三", "男", 2003, 5, {80, 80, 80, 80}),
                 "1     张三   男   2003-5 80.0 80.0 80.0 80.0 80.0 \n"};
@@ -30,20 +26,9 @@ const Student S{make_record(4, "赵六", "女", 2002, 8, {70, 70, 70, 70}),
 const Student N{with_average(make_record(5, "钱七", "男", 2003, 9, {50, 50, 50, 50}), std::nanf("")),
                 "5     钱七   男   2003-9 50.0 50.0 50.0 50.0 nan  \n"};
 
-std::string file_of(const std::vector<Student>& students)
-{
-    std::vector<StudentRecord> records;
-    for (const Student& student : students)
-        records.push_back(student.record);
-    return data_file(records);
-}
-
 std::string listing_of(const std::vector<Student>& students)
 {
-    std::string text = LISTING_HEADER;
-    for (std::size_t i = 0; i < students.size(); ++i)
-        text += row(static_cast<int>(i + 1), students[i].row);
-    return text + PAUSE;
+    return table_of(students) + PAUSE;
 }
 
 TEST(Sort, OrdersByAverageHighestFirst)
