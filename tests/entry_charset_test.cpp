@@ -1,7 +1,5 @@
 // Typed text and the console's character set: UTF-8 names stored and measured as GBK, a GBK
 // console's bytes kept unchanged, and lines that cannot become GBK text refused and typed again.
-#include <clocale>
-
 #include <gtest/gtest.h>
 
 #include "harness.h"
@@ -12,17 +10,6 @@ using namespace harness;
 using namespace screens;
 
 namespace {
-
-const char* const GBK_LOCALE = "zh_CN.GBK";
-
-bool gbk_locale_installed()
-{
-    locale_t locale = newlocale(LC_ALL_MASK, GBK_LOCALE, locale_t{});
-    if (locale == locale_t{})
-        return false;
-    freelocale(locale);
-    return true;
-}
 
 // Three records whose names take 4, 9 and 2 GBK bytes (6, 13 and 2 in UTF-8), then a listing.
 const std::string SESSION = "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES +
@@ -48,7 +35,7 @@ TEST(EntryCharset, NamesTypedInUtf8AreStoredAsGbkAndTheTableCountsGbkBytes)
 TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
 {
     if (!gbk_locale_installed())
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+        GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     RunOptions gbk_console;
     gbk_console.locale = GBK_LOCALE;
@@ -104,7 +91,7 @@ TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
 TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 {
     if (!gbk_locale_installed())
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+        GTEST_SKIP() << NO_GBK_LOCALE;
     const Files zhang_saved = {{"Kavrel.dat", data_file({zhang()})}};
     const std::string refused_fields = START + fields_prompt(1) + LINE_REFUSED + scores_prompt(1) + CONTINUE +
                                        rename_question();

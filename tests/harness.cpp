@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
+#include <locale.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -184,6 +185,15 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         if (result.err.find(report) != std::string::npos)
             throw std::runtime_error("sanitizer report from roster:\n" + result.err);
     return result;
+}
+
+bool gbk_locale_installed()
+{
+    locale_t found = newlocale(LC_ALL_MASK, GBK_LOCALE.c_str(), locale_t{});
+    if (found == locale_t{})
+        return false;
+    freelocale(found);
+    return true;
 }
 
 namespace {

@@ -2,10 +2,8 @@
 // editor, and the terminal settings left behind on every way out.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstring>
-#include <locale.h>
 
 #include "harness.h"
 #include "pty_session.h"
@@ -19,7 +17,6 @@ namespace k = harness::keys;
 namespace {
 
 const std::string XTERM_CLEAR = "\x1b[H\x1b[2J";
-const std::string GBK_LOCALE = "zh_CN.GBK";
 
 // A piped screen as the terminal receives it: no form feed, and the terminal's own output
 // processing turns each line end into CR LF.
@@ -92,15 +89,6 @@ std::vector<std::string> settled_screen(PtySession& session, const std::vector<s
     return rows;
 }
 
-bool locale_installed(const std::string& name)
-{
-    locale_t found = newlocale(LC_ALL_MASK, name.c_str(), nullptr);
-    if (found == nullptr)
-        return false;
-    freelocale(found);
-    return true;
-}
-
 // The pause switches the terminal to reading single keys without echo once its prompt is
 // out; nothing else runs meanwhile, so that is the pause waiting.
 bool wait_for_key_mode(PtySession& session)
@@ -146,8 +134,8 @@ TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
 
 TEST(TerminalScreen, GbkConsoleGetsTheProgramsBytesUnchanged)
 {
-    if (!locale_installed(GBK_LOCALE))
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+    if (!gbk_locale_installed())
+        GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     PtyOptions options;
     options.locale = GBK_LOCALE;
@@ -279,8 +267,8 @@ TEST(LineEditor, EditsChineseTextCharacterByCharacter)
 
 TEST(LineEditor, EditsGbkTextCharacterByCharacterOnAGbkConsole)
 {
-    if (!locale_installed(GBK_LOCALE))
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+    if (!gbk_locale_installed())
+        GTEST_SKIP() << NO_GBK_LOCALE;
     check_editing_in_place(GBK_LOCALE, gbk, utf8);
 }
 
@@ -426,8 +414,8 @@ TEST(LineEditor, TheNewFileNamePromptStaysWhileTheNameIsEdited)
 
 TEST(LineEditor, TheNewFileNamePromptStaysOnAGbkConsole)
 {
-    if (!locale_installed(GBK_LOCALE))
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+    if (!gbk_locale_installed())
+        GTEST_SKIP() << NO_GBK_LOCALE;
     check_new_name_prompt(GBK_LOCALE, gbk, utf8);
 }
 
