@@ -44,69 +44,48 @@ TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
     expect_folder(dir, {{"Kavrel.dat", SESSION_FILE}}, "GBK console");
 }
 
-struct RefusedCase {
-    const char* label;
-    std::string input;     // from the main menu choice on; "0\n" follows
-    std::string dialogue;  // between the first main menu and the next
-    Files files;
-};
-
-// The screens are written in UTF-8 here; a GBK console shows the same text as GBK bytes.
-void expect_refused(const RefusedCase& c, const RunOptions& options)
-{
-    TempDir dir;
-    Result run = run_roster(dir, c.input + "0\n", options);
-    std::string screens = MAIN_MENU + c.dialogue + MAIN_MENU;
-    EXPECT_EQ(hex(run.out), hex(options.locale == GBK_LOCALE ? gbk(screens) : screens)) << c.label;
-    EXPECT_EQ(run.status, 0) << c.label;
-    expect_folder(dir, c.files, c.label);
-}
-
 const std::string ENTERED = ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\nn\n";
 const std::string ENTERED_SCREENS = form(1) + CONTINUE + rename_question();
+const Files ZHANG_SAVED = {{"Kavrel.dat", data_file({zhang()})}};
+// A refused fields line is typed again, and 张三 is then entered and saved.
+const std::string REFUSED_FIELDS = START + fields_prompt(1) + LINE_REFUSED + scores_prompt(1) + CONTINUE + rename_question();
 
 TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
 {
-    const Files zhang_saved = {{"Kavrel.dat", data_file({zhang()})}};
-    const std::string refused_fields = START + fields_prompt(1) + LINE_REFUSED + scores_prompt(1) + CONTINUE +
-                                       rename_question();
-    RefusedCase cases[] = {
-        {"a UTF-8 sequence cut short", "1\n1\n1001 张\xe4\xb8 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
-        {"a lone continuation byte", "1\n1\n1001 \x80 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
-        {"an encoded surrogate", "1\n1\n1001 \xed\xa0\x80 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
-        {"an overlong encoding", "1\n1\n1001 \xc0\xaf 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
-        {"an emoji, which GBK cannot store", "1\n1\n1001 张😀 男 2003 5\n" + ENTERED, refused_fields, zhang_saved},
+    DialogueCase cases[] = {
+        {"a UTF-8 sequence cut short", "1\n1\n1001 张\xe4\xb8 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"a lone continuation byte", "1\n1\n1001 \x80 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"an encoded surrogate", "1\n1\n1001 \xed\xa0\x80 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"an overlong encoding", "1\n1\n1001 \xc0\xaf 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"an emoji, which GBK cannot store", "1\n1\n1001 张😀 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
         {"a refused scores line keeps the fields already read",
          "1\n1\n" + ZHANG_SAN_FIELDS + "85.5 90 78 \xff\n" + ZHANG_SAN_SCORES + "n\nn\n",
-         START + form(1) + LINE_REFUSED + CONTINUE + rename_question(), zhang_saved},
+         START + form(1) + LINE_REFUSED + CONTINUE + rename_question(), ZHANG_SAVED},
         {"a refused line at the first question", "1\n\xff 1\n1\n" + ENTERED, START + LINE_REFUSED + ENTERED_SCREENS,
-         zhang_saved},
+         ZHANG_SAVED},
         {"a refused new file name", "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\ny\n名😀.dat\n名单.dat\n",
          START + ENTERED_SCREENS + NEW_NAME + LINE_REFUSED, {{"名单.dat", data_file({zhang()})}}},
     };
-    for (const RefusedCase& c : cases)
-        expect_refused(c, {});
+    for (const DialogueCase& c : cases)
+        expect_dialogue(c);
 }
 
 TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 {
     if (!gbk_locale_installed())
         GTEST_SKIP() << NO_GBK_LOCALE;
-    const Files zhang_saved = {{"Kavrel.dat", data_file({zhang()})}};
-    const std::string refused_fields = START + fields_prompt(1) + LINE_REFUSED + scores_prompt(1) + CONTINUE +
-                                       rename_question();
     const std::string entered = gbk(ENTERED);
-    RefusedCase cases[] = {
+    DialogueCase cases[] = {
         {"a byte that begins no GBK character", "1\n1\n1001 \xff\xff " + gbk("男") + " 2003 5\n" + entered,
-         refused_fields, zhang_saved},
-        {"a lead byte without its second byte", "1\n1\n1001 " + gbk("张") + "\xc4\n" + entered, refused_fields, zhang_saved},
+         REFUSED_FIELDS, ZHANG_SAVED},
+        {"a lead byte without its second byte", "1\n1\n1001 " + gbk("张") + "\xc4\n" + entered, REFUSED_FIELDS, ZHANG_SAVED},
         {"a lead byte followed by a byte that cannot end it", "1\n1\n1001 \xc4\x20 " + gbk("男") + " 2003 5\n" + entered,
-         refused_fields, zhang_saved},
+         REFUSED_FIELDS, ZHANG_SAVED},
     };
     RunOptions gbk_console;
     gbk_console.locale = GBK_LOCALE;
-    for (const RefusedCase& c : cases)
-        expect_refused(c, gbk_console);
+    for (const DialogueCase& c : cases)
+        expect_dialogue(c, gbk_console);
 }
 
 }  // namespace

@@ -11,22 +11,6 @@ using namespace screens;
 
 namespace {
 
-struct StreamCase {
-    const char* label;
-    std::string input;     // from the main menu choice on; "0\n" for the menu follows
-    std::string dialogue;  // what is printed between the first main menu and the next
-    Files files;           // the folder afterwards
-};
-
-void expect_session(const StreamCase& c)
-{
-    TempDir dir;
-    Result run = run_roster(dir, c.input + "0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + c.dialogue + MAIN_MENU) << c.label;
-    EXPECT_EQ(run.status, 0) << c.label;
-    expect_folder(dir, c.files, c.label);
-}
-
 const std::string ONE_RECORD = START + form(1) + CONTINUE + rename_question();
 
 Files saved_as(const std::string& name, const std::vector<StudentRecord>& records)
@@ -37,7 +21,7 @@ Files saved_as(const std::string& name, const std::vector<StudentRecord>& record
 TEST(ReadingRules, FieldsAndScoresHoweverTheyAreSpreadOverLines)
 {
     const Files zhang_saved = saved_as("Kavrel.dat", {zhang()});
-    StreamCase cases[] = {
+    DialogueCase cases[] = {
         {"fields on one line, scores on the next", "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\nn\n",
          ONE_RECORD, zhang_saved},
         {"every field and score on a line of its own", "1\n1\n1001\n张三\n男\n2003\n5\n85.5\n90\n78\n88.5\nn\nn\n",
@@ -57,13 +41,13 @@ TEST(ReadingRules, FieldsAndScoresHoweverTheyAreSpreadOverLines)
         {"minus zero", "1\n1\n-0 张三 男 -0 -0\n-0 90 78 88.5\nn\nn\n", ONE_RECORD,
          saved_as("Kavrel.dat", {make_record(0, "张三", "男", 0, 0, {-0.0f, 90, 78, 88.5f})})},
     };
-    for (const StreamCase& c : cases)
-        expect_session(c);
+    for (const DialogueCase& c : cases)
+        expect_dialogue(c);
 }
 
 TEST(ReadingRules, AFieldThatCannotBeReadThrowsItsLineAwayAndStartsTheFormAgain)
 {
-    StreamCase cases[] = {
+    DialogueCase cases[] = {
         {"a letter for the birth year; the scores behind it on the line are not read",
          "1\n1\n1001 张三 男 x 5 85.5 90 78 88.5\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\nn\n",
          START + fields_prompt(1) + BAD_YEAR + form(1) + CONTINUE + rename_question(),
@@ -73,8 +57,8 @@ TEST(ReadingRules, AFieldThatCannotBeReadThrowsItsLineAwayAndStartsTheFormAgain)
          START + fields_prompt(1) + BAD_MONTH + form(1) + CONTINUE + rename_question(),
          saved_as("Kavrel.dat", {zhang()})},
     };
-    for (const StreamCase& c : cases)
-        expect_session(c);
+    for (const DialogueCase& c : cases)
+        expect_dialogue(c);
 }
 
 TEST(ReadingRules, TheContinueQuestionTakesTheByteAfterTheOneItThrowsAway)
@@ -84,7 +68,7 @@ TEST(ReadingRules, TheContinueQuestionTakesTheByteAfterTheOneItThrowsAway)
     const Files zhang_saved = saved_as("Kavrel.dat", {zhang()});
     const std::string first = "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES;
     const std::string two_records = START + form(1) + CONTINUE + form(2) + CONTINUE + rename_question();
-    StreamCase cases[] = {
+    DialogueCase cases[] = {
         {"c continues", first + "c\n" + li_si + "n\nn\n", two_records, both},
         {"C ends", first + "C\nn\n", ONE_RECORD, zhang_saved},
         {"n ends", first + "n\nn\n", ONE_RECORD, zhang_saved},
@@ -105,8 +89,8 @@ TEST(ReadingRules, TheContinueQuestionTakesTheByteAfterTheOneItThrowsAway)
         {"c typed behind the scores after a blank continues",
          "1\n1\n" + ZHANG_SAN_FIELDS + "85.5 90 78 88.5 c\n" + li_si + "n\nn\n", two_records, both},
     };
-    for (const StreamCase& c : cases)
-        expect_session(c);
+    for (const DialogueCase& c : cases)
+        expect_dialogue(c);
 }
 
 }  // namespace

@@ -125,4 +125,26 @@ inline void expect_folder(const TempDir& dir, const Files& files, const std::str
     EXPECT_EQ(names, expected_names) << label;
 }
 
+// One dialogue from the main menu back to it, typed into a fresh folder.
+struct DialogueCase {
+    const char* label;
+    std::string input;     // from the main menu choice on; "0\n" for the menu follows
+    std::string dialogue;  // what is printed between the first main menu and the next
+    Files files;           // the folder afterwards
+};
+
+// The screens are written in UTF-8; a GBK console shows the same text as GBK bytes.
+inline void expect_dialogue(const DialogueCase& c, const RunOptions& options = {})
+{
+    TempDir dir;
+    Result run = run_roster(dir, c.input + "0\n", options);
+    const std::string expected = screens::MAIN_MENU + c.dialogue + screens::MAIN_MENU;
+    if (options.locale == GBK_LOCALE)
+        EXPECT_EQ(hex(run.out), hex(gbk(expected))) << c.label;
+    else
+        EXPECT_EQ(run.out, expected) << c.label;
+    EXPECT_EQ(run.status, 0) << c.label;
+    expect_folder(dir, c.files, c.label);
+}
+
 }  // namespace harness
