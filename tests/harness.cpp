@@ -58,11 +58,12 @@ bool TempDir::exists(const std::string& name) const
     return lstat(file(name).c_str(), &status) == 0;
 }
 
-std::vector<std::string> TempDir::names() const
+std::vector<std::string> TempDir::names(const std::string& subfolder) const
 {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
+    for (const auto& entry : std::filesystem::directory_iterator(subfolder.empty() ? path_ : file(subfolder)))
         found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
     return found;
 }
 

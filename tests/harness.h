@@ -27,7 +27,8 @@ public:
     void write(const std::string& name, std::string_view bytes) const;
     std::string read(const std::string& name) const;  // "" when missing
     bool exists(const std::string& name) const;
-    std::vector<std::string> names() const;  // every entry of the folder, hidden ones too
+    // Every entry of the folder, or of a folder in it, hidden ones too, in sorted order.
+    std::vector<std::string> names(const std::string& subfolder = "") const;
 
 private:
     std::string path_;

@@ -119,10 +119,8 @@ inline void expect_folder(const TempDir& dir, const Files& files, const std::str
         expected_names.push_back(name);
         EXPECT_EQ(hex(dir.read(name)), hex(bytes)) << label << ": " << name;
     }
-    std::vector<std::string> names = dir.names();
-    std::sort(names.begin(), names.end());
     std::sort(expected_names.begin(), expected_names.end());
-    EXPECT_EQ(names, expected_names) << label;
+    EXPECT_EQ(dir.names(), expected_names) << label;
 }
 
 // One dialogue from the main menu back to it, typed into a fresh folder.

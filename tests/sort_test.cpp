@@ -2,7 +2,6 @@
 // answer to the save question writes and what the listing after it shows.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,9 +87,7 @@ TEST(Sort, SaveAnswerDecidesWhatIsWrittenAndListed)
             EXPECT_EQ(hex(dir.read(c.other_file)), hex(file_of(sorted))) << c.label;
             names.push_back(c.other_file);
         }
-        std::vector<std::string> found = dir.names();
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, names) << c.label;
+        EXPECT_EQ(dir.names(), names) << c.label;
     }
 }
 
