@@ -1,6 +1,5 @@
 // The listing table: the header, rows whose values overrun their columns, the one-decimal
 // display of scores with halves away from zero, and listings of empty, full and unchanged rosters.
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -121,23 +120,14 @@ TEST(Listing, EmptyRosterShowsTheHeaderAlone)
     EXPECT_EQ(run_roster(dir, "2\n0\n").out, listing_of(""));
 }
 
-std::string padded(std::string text, std::size_t width)
-{
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-}
-
 TEST(Listing, FullRosterShowsFortyRowsNumberedInOrder)
 {
-    std::vector<StudentRecord> records;
     std::string rows;
-    for (int i = 1; i <= 40; ++i) {
-        records.push_back(make_record(2000 + i, "学生", "女", 2000, 1 + i % 12, {60, 70, 80, 90}));
-        rows += padded(std::to_string(i), 5) + std::to_string(2000 + i) + "  学生   女   2000-" + std::to_string(1 + i % 12) +
-                " 60.0 70.0 80.0 90.0 75.0 \n";
-    }
+    for (int i = 1; i <= 40; ++i)
+        rows += row(i, std::to_string(1000 + i) + "  学生   女   2000-" + std::to_string(1 + i % 12) +
+                           " 60.0 70.0 80.0 90.0 75.0 \n");
     TempDir dir;
-    dir.write("Kavrel.dat", data_file(records));
+    dir.write("Kavrel.dat", data_file(numbered_records(40)));
     EXPECT_EQ(run_roster(dir, "2\n0\n").out, listing_of(rows));
 }
 

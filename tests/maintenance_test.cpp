@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "roster_fixtures.h"
 #include "screens.h"
 
 using namespace harness;
@@ -83,9 +84,7 @@ TEST(Insert, IntoAnEmptyRosterStoresTheOnlyRecord)
 
 TEST(Insert, FullRosterIsRefusedBeforeAnyQuestion)
 {
-    std::vector<StudentRecord> full;
-    for (int number = 1; number <= 40; ++number)
-        full.push_back(make_record(number, "张三", "男", 2003, 5, {80, 80, 80, 80}));
+    const std::vector<StudentRecord> full = numbered_records(40);
     TempDir dir;
     dir.write("Kavrel.dat", data_file(full));
     // Were the position asked for, the 0 meant for the menu would be taken as one.

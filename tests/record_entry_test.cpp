@@ -22,25 +22,6 @@ const std::string STORED_TABLE = LISTING_HEADER +
                                  "2    2     赵六   女   2003-4 60.0 60.0 60.0 60.0 60.0 \n"
                                  "3    3     孙七   男   2001-11 50.0 50.0 50.0 50.0 50.0 \n";
 
-// Record i of a roster typed in full, and the lines that type it.
-StudentRecord numbered(int i)
-{
-    return make_record(1000 + i, "学生", "女", 2000, 1 + i % 12, {60, 70, 80, 90});
-}
-
-std::string typed_numbered(int i)
-{
-    return std::to_string(1000 + i) + " 学生 女 2000 " + std::to_string(1 + i % 12) + "\n60 70 80 90\n";
-}
-
-std::vector<StudentRecord> numbered_records(int count)
-{
-    std::vector<StudentRecord> records;
-    for (int i = 1; i <= count; ++i)
-        records.push_back(numbered(i));
-    return records;
-}
-
 const std::string ZHANG_SAN = ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES;
 
 TEST(RecordEntry, NewRosterHoldsOnlyTheRecordsJustEntered)

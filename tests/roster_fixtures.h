@@ -56,6 +56,26 @@ inline std::string listed_zhang(int sequence) { return screens::row(sequence, "1
 inline std::string listed_li(int sequence) { return screens::row(sequence, "1002  李四   女   2004-11 60.0 70.0 80.0 90.0 75.0 \n"); }
 inline std::string listed_wang(int sequence) { return screens::row(sequence, "1003  Wang   男   2002-1 98.0 96.0 90.0 88.0 93.0 \n"); }
 
+// Record i of a roster filled up to many records, the lines that type it, and the roster of
+// the first count of them.
+inline StudentRecord numbered(int i)
+{
+    return make_record(1000 + i, "学生", "女", 2000, 1 + i % 12, {60, 70, 80, 90});
+}
+
+inline std::string typed_numbered(int i)
+{
+    return std::to_string(1000 + i) + " 学生 女 2000 " + std::to_string(1 + i % 12) + "\n60 70 80 90\n";
+}
+
+inline std::vector<StudentRecord> numbered_records(int count)
+{
+    std::vector<StudentRecord> records;
+    for (int i = 1; i <= count; ++i)
+        records.push_back(numbered(i));
+    return records;
+}
+
 // A hand-made record and its listing row after the sequence number, for the tests that list
 // rosters of their own.
 struct Student {

@@ -40,12 +40,13 @@ inline const std::string NOT_WRITTEN = "保存失败：文件Kavrel.dat未能写
 // The listing's header line: 66 GBK bytes and the newline.
 inline const std::string LISTING_HEADER = "序号  学号   姓名  性别  出生年月  导论  高数  英语  C语言  平均  \n";
 
-// A listing row: the sequence number in its 5-byte column, then the rest of the row as the
-// test writes it out by hand.
+// A listing row: the sequence number left-aligned in its 5-byte column, then the rest of the
+// row as the test writes it out by hand.
 inline std::string row(int sequence_number, std::string_view rest)
 {
     std::string number = std::to_string(sequence_number);
-    number.resize(5, ' ');
+    if (number.size() < 5)
+        number.resize(5, ' ');
     return number + std::string(rest);
 }
 
