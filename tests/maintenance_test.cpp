@@ -34,9 +34,9 @@ const std::string ASK_WHOLE_NUMBER = "请输入一个整数\n";
 const std::string POSITION_FROM_ONE = "位置从1开始，请重新输入\n";
 
 // Runs the maintenance menu with these steps and leaves through both menus.
-Result run_maintenance(const TempDir& dir, const std::string& steps)
+Result run_maintenance(const TempDir& dir, const std::string& steps, const RunOptions& options = {})
 {
-    return run_roster(dir, "7\n" + steps + "0\n0\n");
+    return run_roster(dir, "7\n" + steps + "0\n0\n", options);
 }
 
 std::string screens_of(const std::string& steps_output)
@@ -191,7 +191,7 @@ TEST(ModifyDeleteInsert, FailedSaveIsToldOnceWithOnePause)
         chmod(dir.path().c_str(), 0555);
         RunOptions options;
         options.as_unprivileged_user = true;
-        Result run = run_roster(dir, "7\n" + c.steps + "0\n0\n", options);
+        Result run = run_maintenance(dir, c.steps, options);
         EXPECT_EQ(run.out, screens_of(c.printed)) << c.label;
         EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(data_file({X, Y, Z}))) << c.label;
         EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << c.label;
