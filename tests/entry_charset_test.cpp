@@ -12,7 +12,7 @@ using namespace screens;
 namespace {
 
 // Three records whose names take 4, 9 and 2 GBK bytes (6, 13 and 2 in UTF-8), then a listing.
-const std::string SESSION = "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES +
+const std::string SESSION = "1\n1\n" + ZHANG_SAN +
                             "c\n1002 欧阳小明A 女 2004 12\n60 70 80 90\n"
                             "c\n1003 Li 男女 2001 1\n50 60 70 80\nn\nn\n2\n0\n";
 const std::string SESSION_SCREENS =
@@ -44,7 +44,7 @@ TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
     expect_folder(dir, {{"Kavrel.dat", SESSION_FILE}}, "GBK console");
 }
 
-const std::string ENTERED = ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\nn\n";
+const std::string ENTERED = ZHANG_SAN + "n\nn\n";
 const std::string ENTERED_SCREENS = form(1) + CONTINUE + rename_question();
 const Files ZHANG_SAVED = {{"Kavrel.dat", data_file({zhang()})}};
 // A refused fields line is typed again, and 张三 is then entered and saved.
@@ -63,7 +63,7 @@ TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
          START + form(1) + LINE_REFUSED + CONTINUE + rename_question(), ZHANG_SAVED},
         {"a refused line at the first question", "1\n\xff 1\n1\n" + ENTERED, START + LINE_REFUSED + ENTERED_SCREENS,
          ZHANG_SAVED},
-        {"a refused new file name", "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\ny\n名😀.dat\n名单.dat\n",
+        {"a refused new file name", "1\n1\n" + ZHANG_SAN + "n\ny\n名😀.dat\n名单.dat\n",
          START + ENTERED_SCREENS + NEW_NAME + LINE_REFUSED, {{"名单.dat", data_file({zhang()})}}},
     };
     for (const DialogueCase& c : cases)

@@ -22,7 +22,7 @@ TEST(ReadingRules, FieldsAndScoresHoweverTheyAreSpreadOverLines)
 {
     const Files zhang_saved = saved_as("Kavrel.dat", {zhang()});
     DialogueCase cases[] = {
-        {"fields on one line, scores on the next", "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\nn\n",
+        {"fields on one line, scores on the next", "1\n1\n" + ZHANG_SAN + "n\nn\n",
          ONE_RECORD, zhang_saved},
         {"every field and score on a line of its own", "1\n1\n1001\n张三\n男\n2003\n5\n85.5\n90\n78\n88.5\nn\nn\n",
          ONE_RECORD, zhang_saved},
@@ -49,11 +49,11 @@ TEST(ReadingRules, AFieldThatCannotBeReadThrowsItsLineAwayAndStartsTheFormAgain)
 {
     DialogueCase cases[] = {
         {"a letter for the birth year; the scores behind it on the line are not read",
-         "1\n1\n1001 张三 男 x 5 85.5 90 78 88.5\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\nn\n",
+         "1\n1\n1001 张三 男 x 5 85.5 90 78 88.5\n" + ZHANG_SAN + "n\nn\n",
          START + fields_prompt(1) + BAD_YEAR + form(1) + CONTINUE + rename_question(),
          saved_as("Kavrel.dat", {zhang()})},
         {"a number ends at a Chinese character, which the month then cannot begin with",
-         "1\n1\n1001 张三 男 2003年 5\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\nn\n",
+         "1\n1\n1001 张三 男 2003年 5\n" + ZHANG_SAN + "n\nn\n",
          START + fields_prompt(1) + BAD_MONTH + form(1) + CONTINUE + rename_question(),
          saved_as("Kavrel.dat", {zhang()})},
     };
@@ -66,7 +66,7 @@ TEST(ReadingRules, TheContinueQuestionTakesTheByteAfterTheOneItThrowsAway)
     const std::string li_si = "1002 李四 女 2004 12\n60 70 80 90\n";
     const Files both = saved_as("Kavrel.dat", {zhang(), make_record(1002, "李四", "女", 2004, 12, {60, 70, 80, 90})});
     const Files zhang_saved = saved_as("Kavrel.dat", {zhang()});
-    const std::string first = "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES;
+    const std::string first = "1\n1\n" + ZHANG_SAN;
     const std::string two_records = START + form(1) + CONTINUE + form(2) + CONTINUE + rename_question();
     DialogueCase cases[] = {
         {"c continues", first + "c\n" + li_si + "n\nn\n", two_records, both},

@@ -22,8 +22,6 @@ const std::string STORED_TABLE = LISTING_HEADER +
                                  "2    2     赵六   女   2003-4 60.0 60.0 60.0 60.0 60.0 \n"
                                  "3    3     孙七   男   2001-11 50.0 50.0 50.0 50.0 50.0 \n";
 
-const std::string ZHANG_SAN = ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES;
-
 TEST(RecordEntry, NewRosterHoldsOnlyTheRecordsJustEntered)
 {
     struct Case {

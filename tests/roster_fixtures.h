@@ -29,9 +29,10 @@ inline const TypedRecord TYPED_ZHANG{"1001 张三 男 2003 5", "85.5 90 78 88.5"
 inline const TypedRecord TYPED_LI{"1002 李四 女 2004 11", "60 70 80 90"};
 inline const TypedRecord TYPED_WANG{"1003 Wang 男 2002 1", "98 96 90 88"};
 
-// 张三's two lines as typed, each with its line end.
+// 张三's two lines as typed, each with its line end, and both together.
 inline const std::string ZHANG_SAN_FIELDS = TYPED_ZHANG.fields + "\n";
 inline const std::string ZHANG_SAN_SCORES = TYPED_ZHANG.scores + "\n";
+inline const std::string ZHANG_SAN = ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES;
 
 inline StudentRecord zhang() { return make_record(1001, "张三", "男", 2003, 5, {85.5f, 90, 78, 88.5f}); }
 inline StudentRecord li() { return make_record(1002, "李四", "女", 2004, 11, {60, 70, 80, 90}); }

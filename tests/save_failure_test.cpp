@@ -127,7 +127,7 @@ TEST(SaveFailure, RecordsAppendedToAnEmptyFileAreSavedByEntry3)
     TempDir dir;
     dir.write("Kavrel.dat", "");
     std::filesystem::create_directory(dir.file("sub"));
-    std::string input = "1\n2\n" + TYPED_ZHANG.fields + "\n" + TYPED_ZHANG.scores + "\nn\ny\nsub\n3\n0\n";
+    std::string input = "1\n2\n" + ZHANG_SAN + "n\ny\nsub\n3\n0\n";
     Result run = run_roster(dir, input);
     EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN + PAUSE + MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
