@@ -1,6 +1,6 @@
-// Records the tests share, each in three forms: as typed at the record form, as stored, and as
-// the listing prints it; the dialogue of a new roster typed at entry 1; and the check of the
-// files a run leaves in its folder.
+// Records the tests share (as typed at the record form, as stored, and as the listing prints
+// them), the dialogue of a new roster typed at entry 1, and the checks of a dialogue's screens
+// and of the files a run leaves in its folder.
 #pragma once
 
 #include <algorithm>
