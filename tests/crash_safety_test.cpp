@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "harness.h"
+#include "screens.h"
 
 using namespace harness;
+using namespace screens;
 
 namespace {
 
@@ -122,9 +124,6 @@ TEST(CrashSafety, KilledAtRandomMomentsTheFileIsOneWholeSavedRoster)
     RecordProperty("kills_leaving_a_temporary_file", leftovers);
 }
 
-const std::string SORT_PROMPT =
-    "是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否\n";
-
 TEST(DiskFull, AtEveryByteOfTheSaveTheOldFileStaysAndALaterRunSaves)
 {
     const std::string start = data_file(class_of_six());
@@ -138,7 +137,7 @@ TEST(DiskFull, AtEveryByteOfTheSaveTheOldFileStaysAndALaterRunSaves)
         ASSERT_EQ(sorted.size(), start.size());
         ASSERT_NE(sorted, start);
     }
-    const std::string refused = MAIN_MENU + SORT_PROMPT + "保存失败：文件Kavrel.dat未能写完，原有内容保持不变\n" + PAUSE + MAIN_MENU;
+    const std::string refused = MAIN_MENU + SORT_QUESTION + NOT_WRITTEN + PAUSE + MAIN_MENU;
     for (rlim_t limit = 0; limit <= sorted.size(); ++limit) {
         TempDir dir;
         dir.write(DATA_FILE, start);
@@ -148,7 +147,7 @@ TEST(DiskFull, AtEveryByteOfTheSaveTheOldFileStaysAndALaterRunSaves)
         EXPECT_EQ(full.status, 0) << "limit " << limit;
         if (limit == sorted.size()) {
             EXPECT_EQ(dir.read(DATA_FILE), sorted) << "limit " << limit;
-            EXPECT_EQ(full.out.substr(0, MAIN_MENU.size() + SORT_PROMPT.size()), MAIN_MENU + SORT_PROMPT);
+            EXPECT_EQ(full.out.substr(0, MAIN_MENU.size() + SORT_QUESTION.size()), MAIN_MENU + SORT_QUESTION);
             continue;
         }
         EXPECT_EQ(full.out, refused) << "limit " << limit;

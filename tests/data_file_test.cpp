@@ -8,8 +8,10 @@
 
 #include "harness.h"
 #include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
+using namespace screens;
 
 namespace {
 
@@ -119,7 +121,7 @@ TEST(DataFile, FileThatCannotBeOpenedEndsTheProgram)
         if (directory)
             std::filesystem::create_directory(dir.file("Kavrel.dat"));
         Result run = run_roster(dir, "2\n0\n");
-        EXPECT_EQ(run.out, MAIN_MENU + "cannot open file\n") << label;
+        EXPECT_EQ(run.out, MAIN_MENU + CANNOT_OPEN) << label;
         EXPECT_EQ(run.status, 1) << label;
         EXPECT_EQ(dir.names().size(), directory ? 1u : 0u) << label;
     }

@@ -2,10 +2,11 @@
 // and the tally's name column.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "harness.h"
-#include "operation_screens.h"
+#include "screens.h"
 
 using namespace harness;
 using namespace screens;
@@ -24,12 +25,17 @@ const StudentRecord FIVE[] = {
     student(1004, "Li", 75), student(1001, "张三", 90), student(1005, "甲", 70),
     student(1003, "欧阳小明", 80), student(1002, "王小明", 85),
 };
-const std::string FIVE_CANDIDATES = "候选人如下：\n"
-                                    "姓名：张三,学号：1001\n"
-                                    "姓名：王小明,学号：1002\n"
-                                    "姓名：欧阳小明,学号：1003\n"
-                                    "姓名：Li,学号：1004\n"
-                                    "姓名：甲,学号：1005\n";
+// The list shown before each ballot: the name and number of each candidate, in order.
+std::string candidate_list(const std::vector<std::pair<std::string, int>>& candidates)
+{
+    std::string text = "候选人如下：\n";
+    for (const auto& [name, number] : candidates)
+        text += "姓名：" + name + ",学号：" + std::to_string(number) + "\n";
+    return text;
+}
+
+const std::string FIVE_CANDIDATES =
+    candidate_list({{"张三", 1001}, {"王小明", 1002}, {"欧阳小明", 1003}, {"Li", 1004}, {"甲", 1005}});
 const std::vector<std::string> FIVE_TALLY_NAMES = {" 张三", "王小明", "欧阳小明", "   Li", "   甲"};
 
 std::string five_file()
@@ -41,7 +47,7 @@ std::string ballot_screens(const std::string& candidates, int ballots)
 {
     std::string text;
     for (int i = 0; i < ballots; ++i)
-        text += candidates + BALLOT_PROMPT + CONTINUE_QUESTION;
+        text += candidates + BALLOT_PROMPT + CONTINUE;
     return text;
 }
 
@@ -107,12 +113,7 @@ TEST(Election, OnlyTheFiveBestAveragesAreCandidates)
     dir.write("Kavrel.dat", data_file({student(1, "甲乙", 70), student(2, "丙丁", 95), student(3, "戊己", 60),
                                        student(4, "庚辛", 85), student(5, "壬癸", 90), student(6, "子丑", 65),
                                        student(7, "寅卯", 80)}));
-    const std::string candidates = "候选人如下：\n"
-                                   "姓名：丙丁,学号：2\n"
-                                   "姓名：壬癸,学号：5\n"
-                                   "姓名：庚辛,学号：4\n"
-                                   "姓名：寅卯,学号：7\n"
-                                   "姓名：甲乙,学号：1\n";
+    const std::string candidates = candidate_list({{"丙丁", 2}, {"壬癸", 5}, {"庚辛", 4}, {"寅卯", 7}, {"甲乙", 1}});
     // 3 and 6 are students, but no candidates: their ballots abstain.
     Result run = run_roster(dir, "6\n3\n3\nc\n6\nc\n1\nn\n0\n");
     EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + ballot_screens(candidates, 3) +
@@ -124,12 +125,7 @@ TEST(Election, CandidatesSharingANumberEachGetTheVote)
     TempDir dir;
     dir.write("Kavrel.dat", data_file({student(7, "张三", 90), student(8, "李四", 80), student(7, "王五", 70),
                                        student(9, "赵六", 60), student(10, "钱七", 50)}));
-    const std::string candidates = "候选人如下：\n"
-                                   "姓名：张三,学号：7\n"
-                                   "姓名：李四,学号：8\n"
-                                   "姓名：王五,学号：7\n"
-                                   "姓名：赵六,学号：9\n"
-                                   "姓名：钱七,学号：10\n";
+    const std::string candidates = candidate_list({{"张三", 7}, {"李四", 8}, {"王五", 7}, {"赵六", 9}, {"钱七", 10}});
     Result run = run_roster(dir, "6\n3\n7\nn\n0\n");
     EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + ballot_screens(candidates, 1) +
                            tally({" 张三", " 李四", " 王五", " 赵六", " 钱七"}, {1, 0, 1, 0, 0}) + MAIN_MENU);
@@ -167,8 +163,7 @@ TEST(Election, FailedSaveOfTheSortEndsTheElection)
     TempDir dir;
     dir.write("Kavrel.dat", five_file());
     Result run = run_roster(dir, "6\n2\nno/such.dat\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + "现有文件名是Kavrel.dat,请已输入新的文件名:cannot open file\n" + PAUSE +
-                           MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + SAVE_AS_PROMPT + CANNOT_OPEN + PAUSE + MAIN_MENU);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(five_file()));
 }
 

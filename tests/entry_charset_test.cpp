@@ -1,40 +1,27 @@
 // Typed text and the console's character set: UTF-8 names stored and measured as GBK, a GBK
 // console's bytes kept unchanged, and lines that cannot become GBK text refused and typed again.
-#include <clocale>
-
 #include <gtest/gtest.h>
 
-#include "entry_dialogue.h"
 #include "harness.h"
+#include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
-using namespace dialogue;
+using namespace screens;
 
 namespace {
 
-const char* const GBK_LOCALE = "zh_CN.GBK";
-
-bool gbk_locale_installed()
-{
-    locale_t locale = newlocale(LC_ALL_MASK, GBK_LOCALE, locale_t{});
-    if (locale == locale_t{})
-        return false;
-    freelocale(locale);
-    return true;
-}
-
 // Three records whose names take 4, 9 and 2 GBK bytes (6, 13 and 2 in UTF-8), then a listing.
-const std::string SESSION = "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES +
+const std::string SESSION = "1\n1\n" + ZHANG_SAN +
                             "c\n1002 欧阳小明A 女 2004 12\n60 70 80 90\n"
                             "c\n1003 Li 男女 2001 1\n50 60 70 80\nn\nn\n2\n0\n";
 const std::string SESSION_SCREENS =
     MAIN_MENU + START + form(1) + CONTINUE + form(2) + CONTINUE + form(3) + CONTINUE + rename_question() + MAIN_MENU +
-    LIST_HEADER +
-    "1    1001  张三   男   2003-5 85.5 90.0 78.0 88.5 85.5 \n"
+    LISTING_HEADER + listed_zhang(1) +
     "2    1002  欧阳小明A女   2004-12 60.0 70.0 80.0 90.0 75.0 \n"
     "3    1003  Li     男女  2001-1 50.0 60.0 70.0 80.0 65.0 \n" +
     PAUSE + MAIN_MENU;
-const std::string SESSION_FILE = data_file({zhang_san(), make_record(1002, "欧阳小明A", "女", 2004, 12, {60, 70, 80, 90}),
+const std::string SESSION_FILE = data_file({zhang(), make_record(1002, "欧阳小明A", "女", 2004, 12, {60, 70, 80, 90}),
                                             make_record(1003, "Li", "男女", 2001, 1, {50, 60, 70, 80})});
 
 TEST(EntryCharset, NamesTypedInUtf8AreStoredAsGbkAndTheTableCountsGbkBytes)
@@ -48,7 +35,7 @@ TEST(EntryCharset, NamesTypedInUtf8AreStoredAsGbkAndTheTableCountsGbkBytes)
 TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
 {
     if (!gbk_locale_installed())
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+        GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     RunOptions gbk_console;
     gbk_console.locale = GBK_LOCALE;
@@ -57,69 +44,48 @@ TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
     expect_folder(dir, {{"Kavrel.dat", SESSION_FILE}}, "GBK console");
 }
 
-struct RefusedCase {
-    const char* label;
-    std::string input;     // from the main menu choice on; "0\n" follows
-    std::string dialogue;  // between the first main menu and the next
-    Files files;
-};
-
-// The screens are written in UTF-8 here; a GBK console shows the same text as GBK bytes.
-void expect_refused(const RefusedCase& c, const RunOptions& options)
-{
-    TempDir dir;
-    Result run = run_roster(dir, c.input + "0\n", options);
-    std::string screens = MAIN_MENU + c.dialogue + MAIN_MENU;
-    EXPECT_EQ(hex(run.out), hex(options.locale == GBK_LOCALE ? gbk(screens) : screens)) << c.label;
-    EXPECT_EQ(run.status, 0) << c.label;
-    expect_folder(dir, c.files, c.label);
-}
-
-const std::string ENTERED = ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\nn\n";
+const std::string ENTERED = ZHANG_SAN + "n\nn\n";
 const std::string ENTERED_SCREENS = form(1) + CONTINUE + rename_question();
+const Files ZHANG_SAVED = {{"Kavrel.dat", data_file({zhang()})}};
+// A refused fields line is typed again, and 张三 is then entered and saved.
+const std::string REFUSED_FIELDS = START + fields_prompt(1) + LINE_REFUSED + scores_prompt(1) + CONTINUE + rename_question();
 
 TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
 {
-    const Files zhang = {{"Kavrel.dat", data_file({zhang_san()})}};
-    const std::string refused_fields = START + fields_prompt(1) + LINE_REFUSED + scores_prompt(1) + CONTINUE +
-                                       rename_question();
-    RefusedCase cases[] = {
-        {"a UTF-8 sequence cut short", "1\n1\n1001 张\xe4\xb8 男 2003 5\n" + ENTERED, refused_fields, zhang},
-        {"a lone continuation byte", "1\n1\n1001 \x80 男 2003 5\n" + ENTERED, refused_fields, zhang},
-        {"an encoded surrogate", "1\n1\n1001 \xed\xa0\x80 男 2003 5\n" + ENTERED, refused_fields, zhang},
-        {"an overlong encoding", "1\n1\n1001 \xc0\xaf 男 2003 5\n" + ENTERED, refused_fields, zhang},
-        {"an emoji, which GBK cannot store", "1\n1\n1001 张😀 男 2003 5\n" + ENTERED, refused_fields, zhang},
+    DialogueCase cases[] = {
+        {"a UTF-8 sequence cut short", "1\n1\n1001 张\xe4\xb8 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"a lone continuation byte", "1\n1\n1001 \x80 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"an encoded surrogate", "1\n1\n1001 \xed\xa0\x80 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"an overlong encoding", "1\n1\n1001 \xc0\xaf 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"an emoji, which GBK cannot store", "1\n1\n1001 张😀 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
         {"a refused scores line keeps the fields already read",
          "1\n1\n" + ZHANG_SAN_FIELDS + "85.5 90 78 \xff\n" + ZHANG_SAN_SCORES + "n\nn\n",
-         START + form(1) + LINE_REFUSED + CONTINUE + rename_question(), zhang},
+         START + form(1) + LINE_REFUSED + CONTINUE + rename_question(), ZHANG_SAVED},
         {"a refused line at the first question", "1\n\xff 1\n1\n" + ENTERED, START + LINE_REFUSED + ENTERED_SCREENS,
-         zhang},
-        {"a refused new file name", "1\n1\n" + ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES + "n\ny\n名😀.dat\n名单.dat\n",
-         START + ENTERED_SCREENS + NEW_NAME + LINE_REFUSED, {{"名单.dat", data_file({zhang_san()})}}},
+         ZHANG_SAVED},
+        {"a refused new file name", "1\n1\n" + ZHANG_SAN + "n\ny\n名😀.dat\n名单.dat\n",
+         START + ENTERED_SCREENS + NEW_NAME + LINE_REFUSED, {{"名单.dat", data_file({zhang()})}}},
     };
-    for (const RefusedCase& c : cases)
-        expect_refused(c, {});
+    for (const DialogueCase& c : cases)
+        expect_dialogue(c);
 }
 
 TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 {
     if (!gbk_locale_installed())
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
-    const Files zhang = {{"Kavrel.dat", data_file({zhang_san()})}};
-    const std::string refused_fields = START + fields_prompt(1) + LINE_REFUSED + scores_prompt(1) + CONTINUE +
-                                       rename_question();
+        GTEST_SKIP() << NO_GBK_LOCALE;
     const std::string entered = gbk(ENTERED);
-    RefusedCase cases[] = {
+    DialogueCase cases[] = {
         {"a byte that begins no GBK character", "1\n1\n1001 \xff\xff " + gbk("男") + " 2003 5\n" + entered,
-         refused_fields, zhang},
-        {"a lead byte without its second byte", "1\n1\n1001 " + gbk("张") + "\xc4\n" + entered, refused_fields, zhang},
+         REFUSED_FIELDS, ZHANG_SAVED},
+        {"a lead byte without its second byte", "1\n1\n1001 " + gbk("张") + "\xc4\n" + entered, REFUSED_FIELDS, ZHANG_SAVED},
         {"a lead byte followed by a byte that cannot end it", "1\n1\n1001 \xc4\x20 " + gbk("男") + " 2003 5\n" + entered,
-         refused_fields, zhang},
+         REFUSED_FIELDS, ZHANG_SAVED},
     };
     RunOptions gbk_console;
     gbk_console.locale = GBK_LOCALE;
-    for (const RefusedCase& c : cases)
-        expect_refused(c, gbk_console);
+    for (const DialogueCase& c : cases)
+        expect_dialogue(c, gbk_console);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
+#include <locale.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -57,11 +58,12 @@ bool TempDir::exists(const std::string& name) const
     return lstat(file(name).c_str(), &status) == 0;
 }
 
-std::vector<std::string> TempDir::names() const
+std::vector<std::string> TempDir::names(const std::string& subfolder) const
 {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
+    for (const auto& entry : std::filesystem::directory_iterator(subfolder.empty() ? path_ : file(subfolder)))
         found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -72,8 +74,6 @@ namespace {
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
-    for (int fd = 3; fd < 256; ++fd)
-        close(fd);
     if (chdir(dir.path().c_str()) != 0)
         _exit(126);
     if (options.file_size_limit != RLIM_INFINITY) {
@@ -85,11 +85,20 @@ namespace {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(126);
     }
-    std::vector<std::string> env = {"LC_ALL=" + options.locale, "PATH=/usr/bin:/bin", "TERM=xterm"};
+    exec_roster(options.locale, "xterm", options.extra_env);
+}
+
+}  // namespace
+
+void exec_roster(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env)
+{
+    for (int fd = 3; fd < 256; ++fd)
+        close(fd);
+    std::vector<std::string> env = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin", "TERM=" + term};
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = getenv(name))
             env.push_back(std::string(name) + "=" + value);
-    env.insert(env.end(), options.extra_env.begin(), options.extra_env.end());
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     std::vector<char*> envp;
     for (std::string& entry : env)
         envp.push_back(entry.data());
@@ -98,8 +107,6 @@ namespace {
     execve(ROSTER_BINARY, argv, envp.data());
     _exit(127);
 }
-
-}  // namespace
 
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options)
 {
@@ -179,6 +186,15 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         if (result.err.find(report) != std::string::npos)
             throw std::runtime_error("sanitizer report from roster:\n" + result.err);
     return result;
+}
+
+bool gbk_locale_installed()
+{
+    locale_t found = newlocale(LC_ALL_MASK, GBK_LOCALE.c_str(), locale_t{});
+    if (found == locale_t{})
+        return false;
+    freelocale(found);
+    return true;
 }
 
 namespace {
@@ -261,29 +277,6 @@ std::vector<StudentRecord> records_of(const std::string& file_bytes)
     std::memcpy(records.data(), file_bytes.data() + 4, sizeof(StudentRecord) * count);
     return records;
 }
-
-const std::string MAIN_MENU = "\f"
-                              "*************************************\n"
-                              "*********Ostravelmindakor************\n"
-                              "* ================================= *\n"
-                              "*  1---添加学生的信息-------------- *\n"
-                              "*  2---浏览学生信息---------------- *\n"
-                              "*  3---保存录入的学生信息 --------- *\n"
-                              "*  4---按平均成绩排序 ------------- *\n"
-                              "*  5---信息统计查询----子菜单------ *\n"
-                              "*  6---按平均成绩选干部------------ *\n"
-                              "*  7---发挥------------------------ *\n"
-                              "*  0 --退出系统-------------------- *\n"
-                              "*================================== *\n"
-                              "*************************************\n";
-
-const std::string MAINTENANCE_MENU = "\f"
-                                     "*  1---学号修改该学生的信息-------- *\n"
-                                     "*  2---删除学生信息---------------- *\n"
-                                     "*  3---插入学生信息---------------- *\n"
-                                     "*  0---返回------------------------ *\n";
-
-const std::string PAUSE = "请按任意键继续. . .\n";
 
 std::string hex(std::string_view bytes)
 {

@@ -1,5 +1,5 @@
 // What the tests share: temporary folders, runs of the real roster binary with piped input,
-// GBK fixtures written from readable UTF-8, and the screens the program draws.
+// and GBK fixtures written from readable UTF-8. The program's texts are in screens.h.
 #pragma once
 
 #include <array>
@@ -27,7 +27,8 @@ public:
     void write(const std::string& name, std::string_view bytes) const;
     std::string read(const std::string& name) const;  // "" when missing
     bool exists(const std::string& name) const;
-    std::vector<std::string> names() const;  // every entry of the folder, hidden ones too
+    // Every entry of the folder, or of a folder in it, hidden ones too, in sorted order.
+    std::vector<std::string> names(const std::string& subfolder = "") const;
 
 private:
     std::string path_;
@@ -55,6 +56,17 @@ struct Result {
 // child's standard error throws, so no test passes over one.
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options = {});
 
+// For a forked child, after it has set up its standard streams: closes every other inherited
+// descriptor and replaces the process by build/roster, whose whole environment is LC_ALL, PATH,
+// TERM, the sanitizers' options of the test run, and extra_env ("NAME=value").
+[[noreturn]] void exec_roster(const std::string& locale, const std::string& term,
+                              const std::vector<std::string>& extra_env);
+
+// The locale of a GBK console, whether this machine has it, and why a test that needs it skips.
+inline const std::string GBK_LOCALE = "zh_CN.GBK";
+bool gbk_locale_installed();
+inline const std::string NO_GBK_LOCALE = GBK_LOCALE + " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+
 // Conversions between the tests' UTF-8 literals and the program's GBK bytes.
 std::string gbk(std::string_view utf8);
 std::string utf8(std::string_view gbk);
@@ -70,11 +82,6 @@ std::string data_file(const std::vector<StudentRecord>& records);
 std::string data_file(std::int32_t count, const std::vector<StudentRecord>& records);
 // The records of a data file's content (which must be well formed).
 std::vector<StudentRecord> records_of(const std::string& file_bytes);
-
-// Screens as a piped run prints them (UTF-8 console): a form feed, then the menu.
-extern const std::string MAIN_MENU;
-extern const std::string MAINTENANCE_MENU;
-extern const std::string PAUSE;  // the pause prompt and its line end, off a terminal
 
 std::string hex(std::string_view bytes);  // "01 00 00 00 ..." for readable failures
 

@@ -1,6 +1,5 @@
 // The listing table: the header, rows whose values overrun their columns, the one-decimal
 // display of scores with halves away from zero, and listings of empty, full and unchanged rosters.
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -9,11 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "console/listing.h"
-#include "entry_dialogue.h"
 #include "harness.h"
+#include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
-using namespace dialogue;
+using namespace screens;
 
 namespace {
 
@@ -59,22 +59,22 @@ TEST(FormatScore, OneDecimalHalvesAwayFromZeroLeftAlignedInFive)
 // A listing of a data file holding these records, from the main menu on.
 std::string listing_of(const std::string& rows)
 {
-    return MAIN_MENU + LIST_HEADER + rows + PAUSE + MAIN_MENU;
+    return MAIN_MENU + LISTING_HEADER + rows + PAUSE + MAIN_MENU;
 }
 
 TEST(Listing, TheHeaderAndTheWorkedRowHaveTheirDocumentedWidths)
 {
-    EXPECT_EQ(gbk(LIST_HEADER).size(), 66u + 1);
+    EXPECT_EQ(gbk(LISTING_HEADER).size(), 66u + 1);
     TempDir dir;
-    dir.write("Kavrel.dat", data_file({zhang_san()}));
-    const std::string row = "1    1001  张三   男   2003-5 85.5 90.0 78.0 88.5 85.5 \n";
+    dir.write("Kavrel.dat", data_file({zhang()}));
+    const std::string row = listed_zhang(1);
     EXPECT_EQ(gbk(row).size(), 55u + 1);
     EXPECT_EQ(run_roster(dir, "2\n0\n").out, listing_of(row));
 }
 
 TEST(Listing, RowsWhoseValuesOverrunTheirColumnsPushTheRestRight)
 {
-    StudentRecord no_zero_byte = zhang_san();
+    StudentRecord no_zero_byte = zhang();
     std::memcpy(no_zero_byte.name, "ABCDEFGHIJ", NAME_SIZE);
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -120,35 +120,25 @@ TEST(Listing, EmptyRosterShowsTheHeaderAlone)
     EXPECT_EQ(run_roster(dir, "2\n0\n").out, listing_of(""));
 }
 
-std::string padded(std::string text, std::size_t width)
-{
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-}
-
 TEST(Listing, FullRosterShowsFortyRowsNumberedInOrder)
 {
-    std::vector<StudentRecord> records;
     std::string rows;
-    for (int i = 1; i <= 40; ++i) {
-        records.push_back(make_record(2000 + i, "学生", "女", 2000, 1 + i % 12, {60, 70, 80, 90}));
-        rows += padded(std::to_string(i), 5) + std::to_string(2000 + i) + "  学生   女   2000-" + std::to_string(1 + i % 12) +
-                " 60.0 70.0 80.0 90.0 75.0 \n";
-    }
+    for (int i = 1; i <= 40; ++i)
+        rows += row(i, std::to_string(1000 + i) + "  学生   女   2000-" + std::to_string(1 + i % 12) +
+                           " 60.0 70.0 80.0 90.0 75.0 \n");
     TempDir dir;
-    dir.write("Kavrel.dat", data_file(records));
+    dir.write("Kavrel.dat", data_file(numbered_records(40)));
     EXPECT_EQ(run_roster(dir, "2\n0\n").out, listing_of(rows));
 }
 
 TEST(Listing, ListingTwiceShowsTheSameTableAndLeavesTheFile)
 {
-    const std::string stored = data_file({zhang_san(), make_record(1002, "李四", "女", 2004, 12, {60, 70, 80, 90})});
-    const std::string rows = "1    1001  张三   男   2003-5 85.5 90.0 78.0 88.5 85.5 \n"
-                             "2    1002  李四   女   2004-12 60.0 70.0 80.0 90.0 75.0 \n";
+    const std::string stored = data_file({zhang(), make_record(1002, "李四", "女", 2004, 12, {60, 70, 80, 90})});
+    const std::string rows = listed_zhang(1) + row(2, "1002  李四   女   2004-12 60.0 70.0 80.0 90.0 75.0 \n");
     TempDir dir;
     dir.write("Kavrel.dat", stored);
     Result run = run_roster(dir, "2\n2\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + LIST_HEADER + rows + PAUSE + MAIN_MENU + LIST_HEADER + rows + PAUSE + MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + LISTING_HEADER + rows + PAUSE + MAIN_MENU + LISTING_HEADER + rows + PAUSE + MAIN_MENU);
     expect_folder(dir, {{"Kavrel.dat", stored}}, "listed twice");
 }
 

@@ -3,8 +3,10 @@
 
 #include "harness.h"
 #include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
+using namespace screens;
 
 namespace {
 

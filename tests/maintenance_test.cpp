@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "harness.h"
-#include "operation_screens.h"
+#include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
 using namespace screens;
@@ -26,16 +27,16 @@ const StudentRecord NEW = make_record(9, "新生", "女", 2004, 6, {90, 85, 77.5
 // What each maintenance step prints after its menu entry, up to the redrawn menu.
 const std::string MODIFIED = MODIFY_PROMPT + MODIFY_FORM + PAUSE + MAINTENANCE_MENU;
 const std::string MODIFY_NOT_FOUND = MODIFY_PROMPT + NOT_FOUND + PAUSE + MAINTENANCE_MENU;
-const std::string DELETED = DELETE_PROMPT + "删除成功！\n" + MAINTENANCE_MENU;
+const std::string DELETED = DELETE_PROMPT + DELETE_DONE + MAINTENANCE_MENU;
 const std::string DELETE_NOT_FOUND = DELETE_PROMPT + NOT_FOUND + PAUSE + MAINTENANCE_MENU;
 const std::string INSERTED = INSERT_PROMPT + INSERT_FORM + PAUSE + MAINTENANCE_MENU;
 const std::string ASK_WHOLE_NUMBER = "请输入一个整数\n";
 const std::string POSITION_FROM_ONE = "位置从1开始，请重新输入\n";
 
 // Runs the maintenance menu with these steps and leaves through both menus.
-Result run_maintenance(const TempDir& dir, const std::string& steps)
+Result run_maintenance(const TempDir& dir, const std::string& steps, const RunOptions& options = {})
 {
-    return run_roster(dir, "7\n" + steps + "0\n0\n");
+    return run_roster(dir, "7\n" + steps + "0\n0\n", options);
 }
 
 std::string screens_of(const std::string& steps_output)
@@ -83,9 +84,7 @@ TEST(Insert, IntoAnEmptyRosterStoresTheOnlyRecord)
 
 TEST(Insert, FullRosterIsRefusedBeforeAnyQuestion)
 {
-    std::vector<StudentRecord> full;
-    for (int number = 1; number <= 40; ++number)
-        full.push_back(make_record(number, "张三", "男", 2003, 5, {80, 80, 80, 80}));
+    const std::vector<StudentRecord> full = numbered_records(40);
     TempDir dir;
     dir.write("Kavrel.dat", data_file(full));
     // Were the position asked for, the 0 meant for the menu would be taken as one.
@@ -116,7 +115,7 @@ TEST(ModifyAndDelete, ActOnTheFirstRecordWithTheNumber)
         {"delete removes the lower one and the rest move down", "2\n5\n", DELETED, {other, second5, last}},
         {"a second delete then finds the other", "2\n5\n2\n5\n", DELETED + DELETED, {other, last}},
         {"delete the record in the last slot", "2\n9\n", DELETED, {first5, other, second5}},
-        {"a number that is no number is asked again", "2\nx\n7\n", DELETE_PROMPT + ASK_WHOLE_NUMBER + "删除成功！\n" +
+        {"a number that is no number is asked again", "2\nx\n7\n", DELETE_PROMPT + ASK_WHOLE_NUMBER + DELETE_DONE +
                                                                        MAINTENANCE_MENU,
          {first5, second5, last}},
         {"modify to a new number: the old one is gone, the new one found",
@@ -176,14 +175,14 @@ TEST(ModifyAndInsert, ComputeTheAverageFromTheScoresJustTyped)
 // with the save's one pause, and the data file keeps its bytes.
 TEST(ModifyDeleteInsert, FailedSaveIsToldOnceWithOnePause)
 {
-    const std::string failed = "cannot open file\n" + PAUSE + MAINTENANCE_MENU;
+    const std::string failed = CANNOT_OPEN + PAUSE + MAINTENANCE_MENU;
     struct Case {
         const char* label;
         std::string steps;
         std::string printed;
     } cases[] = {
         {"modify", "1\n2\n" + std::string(NEW_RECORD_INPUT), MODIFY_PROMPT + MODIFY_FORM + failed},
-        {"delete", "2\n2\n", DELETE_PROMPT + "删除成功！\n" + failed},
+        {"delete", "2\n2\n", DELETE_PROMPT + DELETE_DONE + failed},
         {"insert", "3\n1\n" + std::string(NEW_RECORD_INPUT), INSERT_PROMPT + INSERT_FORM + failed},
     };
     for (const Case& c : cases) {
@@ -192,7 +191,7 @@ TEST(ModifyDeleteInsert, FailedSaveIsToldOnceWithOnePause)
         chmod(dir.path().c_str(), 0555);
         RunOptions options;
         options.as_unprivileged_user = true;
-        Result run = run_roster(dir, "7\n" + c.steps + "0\n0\n", options);
+        Result run = run_maintenance(dir, c.steps, options);
         EXPECT_EQ(run.out, screens_of(c.printed)) << c.label;
         EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(data_file({X, Y, Z}))) << c.label;
         EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << c.label;

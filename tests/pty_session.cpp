@@ -25,17 +25,7 @@ constexpr int KEY_GAP_MS = 30;
 {
     if (login_tty(slave) != 0 || chdir(dir.path().c_str()) != 0)
         _exit(126);
-    for (int fd = 3; fd < 256; ++fd)
-        close(fd);
-    std::vector<std::string> env = {"LC_ALL=" + options.locale, "PATH=/usr/bin:/bin", "TERM=" + options.term,
-                                    "INPUTRC=/dev/null"};
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(ROSTER_BINARY), nullptr};
-    execve(ROSTER_BINARY, argv, envp.data());
-    _exit(127);
+    exec_roster(options.locale, options.term, {"INPUTRC=/dev/null"});
 }
 
 }  // namespace

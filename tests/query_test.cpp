@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "harness.h"
-#include "operation_screens.h"
+#include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
 using namespace screens;
 
 namespace {
-
-struct Student {
-    StudentRecord record;
-    const char* row;  // its listing row after the sequence number
-};
 
 // One record for each border the categories have: two exact genders, two genders that are
 // neither, an average of exactly 60, one of 59.75, one that prints as 60.0 but lies below it,
@@ -38,21 +34,18 @@ const Student ROSTER[] = {
 
 std::string roster_file()
 {
-    std::vector<StudentRecord> records;
-    for (const Student& student : ROSTER)
-        records.push_back(student.record);
-    return data_file(records);
+    return file_of({std::begin(ROSTER), std::end(ROSTER)});
 }
 
 // The table of the given records (1-based places in ROSTER), or the message for none.
-std::string table_of(const std::vector<int>& places)
+std::string found_table(const std::vector<int>& places)
 {
     if (places.empty())
         return "没有信息!\n";
-    std::string text = TABLE_HEADER;
-    for (std::size_t i = 0; i < places.size(); ++i)
-        text += row(static_cast<int>(i + 1), ROSTER[places[i] - 1].row);
-    return text;
+    std::vector<Student> found;
+    for (int place : places)
+        found.push_back(ROSTER[place - 1]);
+    return table_of(found);
 }
 
 TEST(Query, EachCategoryListsItsRecordsInRosterOrder)
@@ -81,7 +74,7 @@ TEST(Query, EachCategoryListsItsRecordsInRosterOrder)
         TempDir dir;
         dir.write("Kavrel.dat", roster_file());
         Result run = run_roster(dir, std::string("5\n") + c.answers + "0\n");
-        EXPECT_EQ(run.out, MAIN_MENU + QUERY_MENU + c.prompts + table_of(c.found) + PAUSE + MAIN_MENU) << c.label;
+        EXPECT_EQ(run.out, MAIN_MENU + QUERY_MENU + c.prompts + found_table(c.found) + PAUSE + MAIN_MENU) << c.label;
         EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(roster_file())) << c.label;
         EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << c.label;
     }
@@ -125,7 +118,7 @@ TEST(Query, SaveAfterAQueryWritesTheLoadedRoster)
     TempDir dir;
     dir.write("Kavrel.dat", roster_file());
     Result run = run_roster(dir, "5\n3\n3\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + QUERY_MENU + table_of({1, 2, 6}) + PAUSE + MAIN_MENU + MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + QUERY_MENU + found_table({1, 2, 6}) + PAUSE + MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(roster_file()));
 }
 

@@ -2,11 +2,12 @@
 // the form, bad file names): whole screens and the bytes of every file left in the folder.
 #include <gtest/gtest.h>
 
-#include "entry_dialogue.h"
 #include "harness.h"
+#include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
-using namespace dialogue;
+using namespace screens;
 
 namespace {
 
@@ -16,31 +17,10 @@ const std::vector<StudentRecord> STORED = {
     make_record(2, "赵六", "女", 2003, 4, {60, 60, 60, 60}),
     make_record(3, "孙七", "男", 2001, 11, {50, 50, 50, 50}),
 };
-const std::string STORED_TABLE = LIST_HEADER +
+const std::string STORED_TABLE = LISTING_HEADER +
                                  "1    1     王五   男   2002-3 70.0 80.0 90.0 60.0 75.0 \n"
                                  "2    2     赵六   女   2003-4 60.0 60.0 60.0 60.0 60.0 \n"
                                  "3    3     孙七   男   2001-11 50.0 50.0 50.0 50.0 50.0 \n";
-
-// Record i of a roster typed in full, and the lines that type it.
-StudentRecord numbered(int i)
-{
-    return make_record(1000 + i, "学生", "女", 2000, 1 + i % 12, {60, 70, 80, 90});
-}
-
-std::string typed_numbered(int i)
-{
-    return std::to_string(1000 + i) + " 学生 女 2000 " + std::to_string(1 + i % 12) + "\n60 70 80 90\n";
-}
-
-std::vector<StudentRecord> numbered_records(int count)
-{
-    std::vector<StudentRecord> records;
-    for (int i = 1; i <= count; ++i)
-        records.push_back(numbered(i));
-    return records;
-}
-
-const std::string ZHANG_SAN = ZHANG_SAN_FIELDS + ZHANG_SAN_SCORES;
 
 TEST(RecordEntry, NewRosterHoldsOnlyTheRecordsJustEntered)
 {
@@ -58,7 +38,7 @@ TEST(RecordEntry, NewRosterHoldsOnlyTheRecordsJustEntered)
         Result run = run_roster(dir, "1\n1\n" + ZHANG_SAN + "n\nn\n0\n");
         EXPECT_EQ(run.out, MAIN_MENU + START + form(1) + CONTINUE + rename_question() + MAIN_MENU) << c.label;
         EXPECT_EQ(run.status, 0) << c.label;
-        expect_folder(dir, {{"Kavrel.dat", data_file({zhang_san()})}}, c.label);
+        expect_folder(dir, {{"Kavrel.dat", data_file({zhang()})}}, c.label);
     }
 }
 
@@ -69,7 +49,7 @@ TEST(RecordEntry, AppendToThreeRecordsStartsAtFour)
     Result run = run_roster(dir, "1\n2\n" + ZHANG_SAN + "c\n" + typed_numbered(5) + "n\nn\n0\n");
     EXPECT_EQ(run.out, MAIN_MENU + START + form(4) + CONTINUE + form(5) + CONTINUE + rename_question() + MAIN_MENU);
     std::vector<StudentRecord> expected = STORED;
-    expected.push_back(zhang_san());
+    expected.push_back(zhang());
     expected.push_back(numbered(5));
     expect_folder(dir, {{"Kavrel.dat", data_file(expected)}}, "append");
 }
@@ -82,7 +62,7 @@ TEST(RecordEntry, AppendAtThirtyNineTakesOneFormWhateverTheContinueAnswer)
         Result run = run_roster(dir, "1\n2\n" + ZHANG_SAN + answer + "\nn\n0\n");
         EXPECT_EQ(run.out, MAIN_MENU + START + form(40) + CONTINUE + rename_question() + MAIN_MENU) << answer;
         std::vector<StudentRecord> expected = numbered_records(39);
-        expected.push_back(zhang_san());
+        expected.push_back(zhang());
         expect_folder(dir, {{"Kavrel.dat", data_file(expected)}}, answer);
     }
 }
@@ -138,7 +118,7 @@ TEST(RecordEntry, RenameAnswer)
         Result run = run_roster(dir, "1\n1\n" + ZHANG_SAN + "n\n" + c.answer + "0\n");
         EXPECT_EQ(run.out, MAIN_MENU + START + form(1) + CONTINUE + rename_question() + c.printed + MAIN_MENU)
             << c.label;
-        expect_folder(dir, {{c.saved_to, data_file({zhang_san()})}}, c.label);
+        expect_folder(dir, {{c.saved_to, data_file({zhang()})}}, c.label);
     }
 }
 
@@ -149,7 +129,7 @@ TEST(RecordEntry, SaveUnderANewNameLeavesTheDataFileForTheNextOperation)
     Result run = run_roster(dir, "1\n1\n" + ZHANG_SAN + "n\ny\nnew.dat\n2\n0\n");
     EXPECT_EQ(run.out, MAIN_MENU + START + form(1) + CONTINUE + rename_question() + NEW_NAME + MAIN_MENU + STORED_TABLE +
                            PAUSE + MAIN_MENU);
-    expect_folder(dir, {{"Kavrel.dat", data_file(STORED)}, {"new.dat", data_file({zhang_san()})}}, "new name");
+    expect_folder(dir, {{"Kavrel.dat", data_file(STORED)}, {"new.dat", data_file({zhang()})}}, "new name");
 }
 
 TEST(RecordEntry, FirstQuestionAsksAgainUntilOneOrTwo)
@@ -162,14 +142,14 @@ TEST(RecordEntry, FirstQuestionAsksAgainUntilOneOrTwo)
         retries += NOT_ONE_OR_TWO;
     EXPECT_EQ(run.out, MAIN_MENU + START + retries + form(4) + CONTINUE + rename_question() + MAIN_MENU);
     std::vector<StudentRecord> expected = STORED;
-    expected.push_back(zhang_san());
+    expected.push_back(zhang());
     expect_folder(dir, {{"Kavrel.dat", data_file(expected)}}, "retries");
 }
 
 TEST(RecordEntry, EndOfInputStoresNoHalfRecord)
 {
     std::vector<StudentRecord> appended = STORED;
-    appended.push_back(zhang_san());
+    appended.push_back(zhang());
     struct Case {
         const char* label;
         std::string input;
@@ -271,7 +251,7 @@ TEST(RecordEntry, NewFileNameOverNineteenGbkBytesIsAskedAgain)
         EXPECT_EQ(run.out, MAIN_MENU + START + form(1) + CONTINUE + rename_question() + NEW_NAME + FILE_NAME_TOO_LONG +
                                FILE_NAME_TOO_LONG + MAIN_MENU)
             << c.label;
-        expect_folder(dir, {{c.fits, data_file({zhang_san()})}}, c.label);
+        expect_folder(dir, {{c.fits, data_file({zhang()})}}, c.label);
     }
 }
 
@@ -291,7 +271,7 @@ TEST(RecordEntry, EmptyNewNameFailsTheSaveAndKeepsTheRecordsForEntryThree)
                                MAIN_MENU + MAIN_MENU)
             << c.label;
         EXPECT_EQ(run.status, 0) << c.label;
-        expect_folder(dir, {{"Kavrel.dat", data_file({zhang_san()})}}, c.label);
+        expect_folder(dir, {{"Kavrel.dat", data_file({zhang()})}}, c.label);
     }
 }
 

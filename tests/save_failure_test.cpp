@@ -2,7 +2,6 @@
 // disk) and saves over files whose kind and permissions must survive the rewrite.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -11,21 +10,12 @@
 
 #include "harness.h"
 #include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
+using namespace screens;
 
 namespace {
-
-const std::string NOT_WRITTEN = "保存失败：文件Kavrel.dat未能写完，原有内容保持不变\n";
-const std::string CANNOT_OPEN = "cannot open file\n";
-
-std::vector<std::string> entries_of(const std::string& folder)
-{
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        found.push_back(entry.path().filename().string());
-    return found;
-}
 
 // After the failed save of a new roster the menu comes back; entry 3 tries again and fails
 // the same way, and 0 still leaves normally.
@@ -72,7 +62,7 @@ TEST(SaveFailure, DirectoryWhereTheDataFileShouldBe)
     std::filesystem::create_directory(dir.file("Kavrel.dat"));
     expect_failed_twice(dir, {}, {TYPED_ZHANG}, CANNOT_OPEN, "a directory named Kavrel.dat");
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("Kavrel.dat")));
-    EXPECT_TRUE(entries_of(dir.file("Kavrel.dat")).empty());
+    EXPECT_TRUE(dir.names("Kavrel.dat").empty());
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
 }
 
@@ -126,10 +116,8 @@ TEST(SaveFailure, RosterStaysForTheNextSave)
     EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN + PAUSE + MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
-    EXPECT_TRUE(entries_of(dir.file("sub")).empty());
-    std::vector<std::string> names = dir.names();
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Kavrel.dat", "sub"}));
+    EXPECT_TRUE(dir.names("sub").empty());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "sub"}));
 }
 
 // Appending to an empty data file: its load gives nothing, yet the roster now holds entered
@@ -139,7 +127,7 @@ TEST(SaveFailure, RecordsAppendedToAnEmptyFileAreSavedByEntry3)
     TempDir dir;
     dir.write("Kavrel.dat", "");
     std::filesystem::create_directory(dir.file("sub"));
-    std::string input = "1\n2\n" + TYPED_ZHANG.fields + "\n" + TYPED_ZHANG.scores + "\nn\ny\nsub\n3\n0\n";
+    std::string input = "1\n2\n" + ZHANG_SAN + "n\ny\nsub\n3\n0\n";
     Result run = run_roster(dir, input);
     EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN + PAUSE + MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
@@ -184,7 +172,7 @@ TEST(SaveOver, SymbolicLinkStaysALinkAndItsTargetIsWritten)
         EXPECT_TRUE(std::filesystem::is_symlink(dir.file("Kavrel.dat"))) << row.label;
         EXPECT_EQ(std::filesystem::read_symlink(dir.file("Kavrel.dat")).string(), target) << row.label;
         EXPECT_EQ(hex(dir.read("data/real.dat")), hex(ZHANG_FILE)) << row.label;
-        EXPECT_EQ(entries_of(dir.file("data")), std::vector<std::string>{"real.dat"}) << row.label;
+        EXPECT_EQ(dir.names("data"), std::vector<std::string>{"real.dat"}) << row.label;
     }
 }
 

@@ -2,22 +2,17 @@
 // answer to the save question writes and what the listing after it shows.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "harness.h"
-#include "operation_screens.h"
+#include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
 using namespace screens;
 
 namespace {
-
-struct Student {
-    StudentRecord record;
-    const char* row;  // its listing row after the sequence number
-};
 
 const Student P{make_record(1, "张三", "男", 2003, 5, {80, 80, 80, 80}),
                 "1     张三   男   2003-5 80.0 80.0 80.0 80.0 80.0 \n"};
@@ -30,20 +25,9 @@ const Student S{make_record(4, "赵六", "女", 2002, 8, {70, 70, 70, 70}),
 const Student N{with_average(make_record(5, "钱七", "男", 2003, 9, {50, 50, 50, 50}), std::nanf("")),
                 "5     钱七   男   2003-9 50.0 50.0 50.0 50.0 nan  \n"};
 
-std::string file_of(const std::vector<Student>& students)
-{
-    std::vector<StudentRecord> records;
-    for (const Student& student : students)
-        records.push_back(student.record);
-    return data_file(records);
-}
-
 std::string listing_of(const std::vector<Student>& students)
 {
-    std::string text = TABLE_HEADER;
-    for (std::size_t i = 0; i < students.size(); ++i)
-        text += row(static_cast<int>(i + 1), students[i].row);
-    return text + PAUSE;
+    return table_of(students) + PAUSE;
 }
 
 TEST(Sort, OrdersByAverageHighestFirst)
@@ -77,7 +61,6 @@ TEST(Sort, SaveAnswerDecidesWhatIsWrittenAndListed)
 {
     const std::vector<Student> stored = {P, Q, R};
     const std::vector<Student> sorted = {R, Q, P};
-    const std::string rename_prompt = "现有文件名是Kavrel.dat,请已输入新的文件名:";
     struct Case {
         const char* label;
         const char* answer;
@@ -86,8 +69,8 @@ TEST(Sort, SaveAnswerDecidesWhatIsWrittenAndListed)
         const char* other_file;           // a file written besides the data file, if any
     } cases[] = {
         {"1 saves to the data file", "1\n", "", sorted, nullptr},
-        {"2 saves under a new name only", "2\nsorted.dat\n", rename_prompt, stored, "sorted.dat"},
-        {"2 with the data file's own name", "2\nKavrel.dat\n", rename_prompt, sorted, nullptr},
+        {"2 saves under a new name only", "2\nsorted.dat\n", SAVE_AS_PROMPT, stored, "sorted.dat"},
+        {"2 with the data file's own name", "2\nKavrel.dat\n", SAVE_AS_PROMPT, sorted, nullptr},
         {"3 saves nothing", "3\n", "", stored, nullptr},
         {"0 saves nothing", "0\n", "", stored, nullptr},
         {"4 saves nothing", "4\n", "", stored, nullptr},
@@ -104,9 +87,7 @@ TEST(Sort, SaveAnswerDecidesWhatIsWrittenAndListed)
             EXPECT_EQ(hex(dir.read(c.other_file)), hex(file_of(sorted))) << c.label;
             names.push_back(c.other_file);
         }
-        std::vector<std::string> found = dir.names();
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, names) << c.label;
+        EXPECT_EQ(dir.names(), names) << c.label;
     }
 }
 
@@ -116,8 +97,7 @@ TEST(Sort, FailedSaveEndsTheEntryWithoutListing)
     TempDir dir;
     dir.write("Kavrel.dat", file_of({P, Q, R}));
     Result run = run_roster(dir, "4\n2\nno/such.dat\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + "现有文件名是Kavrel.dat,请已输入新的文件名:cannot open file\n" + PAUSE +
-                           MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + SAVE_AS_PROMPT + CANNOT_OPEN + PAUSE + MAIN_MENU);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(file_of({P, Q, R})));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
 }

@@ -2,23 +2,21 @@
 // editor, and the terminal settings left behind on every way out.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstring>
-#include <locale.h>
 
 #include "harness.h"
 #include "pty_session.h"
 #include "roster_fixtures.h"
+#include "screens.h"
 
 using namespace harness;
+using namespace screens;
 namespace k = harness::keys;
 
 namespace {
 
 const std::string XTERM_CLEAR = "\x1b[H\x1b[2J";
-const std::string GBK_LOCALE = "zh_CN.GBK";
-const std::string PAUSE_PROMPT = "请按任意键继续. . .";
 
 // A piped screen as the terminal receives it: no form feed, and the terminal's own output
 // processing turns each line end into CR LF.
@@ -37,8 +35,9 @@ std::string on_terminal(std::string_view piped)
 
 const std::string MENU = on_terminal(MAIN_MENU);
 const std::string MENU_SCREEN = XTERM_CLEAR + MENU;
-const std::string MENU_END = "*************************************\r\n";  // its last line
 
+// The lines of a piped screen, without their line ends; with the answers typed between them,
+// the rows a terminal shows for that dialogue.
 std::vector<std::string> lines_of(std::string_view piped)
 {
     std::vector<std::string> lines;
@@ -47,6 +46,14 @@ std::vector<std::string> lines_of(std::string_view piped)
         lines.emplace_back(piped.substr(start, end - start));
     return lines;
 }
+
+// The last line of a piped screen as the terminal receives it: what shows a menu is all out.
+std::string last_line_of(std::string_view piped)
+{
+    return on_terminal(lines_of(piped).back() + "\n");
+}
+
+const std::string MENU_END = last_line_of(MAIN_MENU);
 
 // A whole screen: the given rows from the top, every other row blank.
 std::vector<std::string> screen_rows(std::vector<std::string> rows, const PtyOptions& options = {})
@@ -80,15 +87,6 @@ std::vector<std::string> settled_screen(PtySession& session, const std::vector<s
             break;
     }
     return rows;
-}
-
-bool locale_installed(const std::string& name)
-{
-    locale_t found = newlocale(LC_ALL_MASK, name.c_str(), nullptr);
-    if (found == nullptr)
-        return false;
-    freelocale(found);
-    return true;
 }
 
 // The pause switches the terminal to reading single keys without echo once its prompt is
@@ -136,8 +134,8 @@ TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
 
 TEST(TerminalScreen, GbkConsoleGetsTheProgramsBytesUnchanged)
 {
-    if (!locale_installed(GBK_LOCALE))
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+    if (!gbk_locale_installed())
+        GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     PtyOptions options;
     options.locale = GBK_LOCALE;
@@ -203,14 +201,13 @@ std::vector<std::string> start_new_record(PtySession& session, std::string (*enc
     EXPECT_TRUE(session.wait_for(MENU_END));
     session.send("1");
     session.send(k::ENTER);
-    EXPECT_TRUE(session.wait_for(encode("输入2：追加数据库\r\n")));
+    EXPECT_TRUE(session.wait_for(encode(on_terminal(START))));
     session.send("1");
     session.send(k::ENTER);
-    EXPECT_TRUE(session.wait_for(encode("出生年、出生月\r\n")));
+    EXPECT_TRUE(session.wait_for(encode(on_terminal(fields_prompt(1)))));
     session.send("7");
     session.send(k::ENTER);
-    return lines_of(MAIN_MENU) + std::vector<std::string>{
-        "1", "输入1：新建数据库           输入2：追加数据库", "1", "请输入第1个学生信息: 学号、姓名、性别、出生年、出生月", "7"};
+    return lines_of(MAIN_MENU + "1\n" + START + "1\n" + fields_prompt(1) + "7\n");
 }
 
 // The rest of the record after the name, no further record, and the save under Kavrel.dat.
@@ -219,13 +216,13 @@ void finish_record_and_leave(PtySession& session, std::string (*encode)(std::str
     session.send(k::ENTER);
     session.send(encode("男 2000 1"));
     session.send(k::ENTER);
-    EXPECT_TRUE(session.wait_for(encode("C语言成绩\r\n")));
+    EXPECT_TRUE(session.wait_for(encode(on_terminal(scores_prompt(1)))));
     session.send("90 80 70 60");
     session.send(k::ENTER);
-    EXPECT_TRUE(session.wait_for(encode("继续\r\n")));
+    EXPECT_TRUE(session.wait_for(encode(on_terminal(CONTINUE))));
     session.send("n");
     session.send(k::ENTER);
-    EXPECT_TRUE(session.wait_for(encode("否则输按其它键！\r\n")));
+    EXPECT_TRUE(session.wait_for(encode(on_terminal(rename_question()))));
     session.send(k::ENTER);
     EXPECT_TRUE(session.wait_for(MENU_END));
     session.send(k::CTRL_D);
@@ -270,8 +267,8 @@ TEST(LineEditor, EditsChineseTextCharacterByCharacter)
 
 TEST(LineEditor, EditsGbkTextCharacterByCharacterOnAGbkConsole)
 {
-    if (!locale_installed(GBK_LOCALE))
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+    if (!gbk_locale_installed())
+        GTEST_SKIP() << NO_GBK_LOCALE;
     check_editing_in_place(GBK_LOCALE, gbk, utf8);
 }
 
@@ -294,26 +291,26 @@ TEST(LineEditor, KeysThatAreNotTextNeverLandInAField)
     ASSERT_TRUE(session.wait_for(MENU_END));
     session.send("1");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for("输入2：追加数据库\r\n"));
+    ASSERT_TRUE(session.wait_for(on_terminal(START)));
     session.send("1");
     session.send(k::ENTER);
     std::vector<StudentRecord> expected;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        ASSERT_TRUE(session.wait_for("出生年、出生月\r\n")) << cases[i].label;
+        ASSERT_TRUE(session.wait_for(on_terminal(fields_prompt(static_cast<int>(i + 1))))) << cases[i].label;
         // The key comes between the two characters of the name.
         session.send(std::to_string(i + 1) + " 王");
         session.send(cases[i].key);
         session.send("五 男 2000 1");
         session.send(k::ENTER);
-        ASSERT_TRUE(session.wait_for("C语言成绩\r\n")) << cases[i].label;
+        ASSERT_TRUE(session.wait_for(on_terminal(scores_prompt(static_cast<int>(i + 1))))) << cases[i].label;
         session.send("90 80 70 60");
         session.send(k::ENTER);
-        ASSERT_TRUE(session.wait_for("继续\r\n")) << cases[i].label;
+        ASSERT_TRUE(session.wait_for(on_terminal(CONTINUE))) << cases[i].label;
         session.send(i + 1 < std::size(cases) ? "c" : "n");
         session.send(k::ENTER);
         expected.push_back(make_record(static_cast<std::int32_t>(i + 1), "王五", "男", 2000, 1, {90, 80, 70, 60}));
     }
-    ASSERT_TRUE(session.wait_for("否则输按其它键！\r\n"));
+    ASSERT_TRUE(session.wait_for(on_terminal(rename_question())));
     session.send(k::ENTER);
     ASSERT_TRUE(session.wait_for(MENU_END));
     session.send(k::CTRL_D);
@@ -328,7 +325,7 @@ TEST(LineEditor, KeysThatAreNotTextNeverLandInAField)
 // back over the lines typed before, Down forward again.
 TEST(LineEditor, UpAndDownRecallEarlierNonEmptyLines)
 {
-    const std::string maintenance_end = "*  0---返回------------------------ *\r\n";
+    const std::string maintenance_end = last_line_of(MAINTENANCE_MENU);
     TempDir dir;
     PtySession session(dir);
     ASSERT_TRUE(session.wait_for(MENU_END));
@@ -365,7 +362,6 @@ TEST(LineEditor, UpAndDownRecallEarlierNonEmptyLines)
 void check_new_name_prompt(const std::string& locale, std::string (*encode)(std::string_view),
                            std::string (*decode)(std::string_view))
 {
-    const std::string prompt = "现有文件名是Kavrel.dat,请已输入新的文件名:";
     TempDir dir;
     dir.write("Kavrel.dat", data_file({li(), zhang()}));
     PtyOptions options;
@@ -374,26 +370,25 @@ void check_new_name_prompt(const std::string& locale, std::string (*encode)(std:
     ASSERT_TRUE(session.wait_for(MENU_END)) << locale;
     session.send("4");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(encode("输入3：否\r\n"))) << locale;
+    ASSERT_TRUE(session.wait_for(encode(on_terminal(SORT_QUESTION)))) << locale;
     session.send("2");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(encode(prompt))) << locale;
-    std::vector<std::string> above = lines_of(MAIN_MENU) + std::vector<std::string>{
-        "4", "是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否", "2"};
+    ASSERT_TRUE(session.wait_for(encode(SAVE_AS_PROMPT))) << locale;
+    std::vector<std::string> above = lines_of(MAIN_MENU + "4\n" + SORT_QUESTION + "2\n");
 
     struct Step {
         const char* label;
         std::vector<std::string> keys;
         std::string line;
     } steps[] = {
-        {"Backspace at the start of the name", {std::string(k::BACKSPACE)}, prompt},
-        {"a letter typed and taken back", {"x", std::string(k::BACKSPACE)}, prompt},
-        {"a Chinese name", {encode("名单.dat")}, prompt + "名单.dat"},
-        {"Home, then Backspace at the start", {std::string(k::HOME), std::string(k::BACKSPACE)}, prompt + "名单.dat"},
+        {"Backspace at the start of the name", {std::string(k::BACKSPACE)}, SAVE_AS_PROMPT},
+        {"a letter typed and taken back", {"x", std::string(k::BACKSPACE)}, SAVE_AS_PROMPT},
+        {"a Chinese name", {encode("名单.dat")}, SAVE_AS_PROMPT + "名单.dat"},
+        {"Home, then Backspace at the start", {std::string(k::HOME), std::string(k::BACKSPACE)}, SAVE_AS_PROMPT + "名单.dat"},
         {"Home, Delete, End, Left, Backspace",
          {std::string(k::HOME), std::string(k::DELETE), std::string(k::END), std::string(k::LEFT),
           std::string(k::BACKSPACE)},
-         prompt + "单.dt"},
+         SAVE_AS_PROMPT + "单.dt"},
     };
     for (const Step& step : steps) {
         for (const std::string& keys : step.keys)
@@ -419,8 +414,8 @@ TEST(LineEditor, TheNewFileNamePromptStaysWhileTheNameIsEdited)
 
 TEST(LineEditor, TheNewFileNamePromptStaysOnAGbkConsole)
 {
-    if (!locale_installed(GBK_LOCALE))
-        GTEST_SKIP() << GBK_LOCALE << " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+    if (!gbk_locale_installed())
+        GTEST_SKIP() << NO_GBK_LOCALE;
     check_new_name_prompt(GBK_LOCALE, gbk, utf8);
 }
 
@@ -433,8 +428,8 @@ TEST(TerminalExit, CtrlCRestoresTheTerminal)
         std::string waiting_for;
     } cases[] = {
         {"during the pause", {"2", k::ENTER}, PAUSE_PROMPT},
-        {"during a read, with a line half typed", {"1", k::ENTER, "张三"}, "输入2：追加数据库\r\n张三"},
-        {"at the new file name", {"4", k::ENTER, "2", k::ENTER}, "请已输入新的文件名:"},
+        {"during a read, with a line half typed", {"1", k::ENTER, "张三"}, on_terminal(START) + "张三"},
+        {"at the new file name", {"4", k::ENTER, "2", k::ENTER}, SAVE_AS_PROMPT},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -459,7 +454,6 @@ TEST(TerminalExit, CtrlCRestoresTheTerminal)
 // Ctrl-D on an empty line is the end of input; on a line with text it deletes nothing there.
 TEST(TerminalExit, CtrlDOnAnEmptyLineEndsTheInput)
 {
-    const std::string prompt = "现有文件名是Kavrel.dat,请已输入新的文件名:";
     TempDir dir;
     dir.write("Kavrel.dat", ZHANG_FILE);
     PtySession session(dir);
@@ -470,17 +464,16 @@ TEST(TerminalExit, CtrlDOnAnEmptyLineEndsTheInput)
     ASSERT_TRUE(session.wait_for(MENU_END)) << "8 and Ctrl-D: the menu is drawn again";
     session.send("4");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for("输入3：否\r\n"));
+    ASSERT_TRUE(session.wait_for(on_terminal(SORT_QUESTION)));
     session.send("2");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(prompt));
+    ASSERT_TRUE(session.wait_for(SAVE_AS_PROMPT));
     session.send(k::CTRL_D);
     ASSERT_TRUE(session.wait_for_exit());
     EXPECT_EQ(session.status(), 0);
     // The prompt's line is ended, so the shell's prompt comes on a line of its own.
     EXPECT_EQ(session.output(), MENU_SCREEN + "8\a\r\n" + MENU_SCREEN + "4\r\n" +
-                                    on_terminal("是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否\n") +
-                                    "2\r\n" + prompt + "\r\n");
+                                    on_terminal(SORT_QUESTION) + "2\r\n" + SAVE_AS_PROMPT + "\r\n");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
     EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
 }
