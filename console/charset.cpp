@@ -23,9 +23,8 @@ bool is_gbk_codeset(const char* codeset)
     return false;
 }
 
-// Runs one whole conversion; on a byte sequence the source set does not allow, either gives
-// up (strict) or writes '?' for one byte and goes on.
-bool convert(iconv_t cd, std::string_view in, std::string& out, bool strict)
+// Runs one whole conversion; false on a byte sequence the source set does not allow.
+bool convert(iconv_t cd, std::string_view in, std::string& out)
 {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* src = const_cast<char*>(in.data());
@@ -36,14 +35,8 @@ bool convert(iconv_t cd, std::string_view in, std::string& out, bool strict)
         std::size_t dst_left = sizeof chunk;
         std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
         out.append(chunk, dst - chunk);
-        if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
-            continue;
-        if (strict)
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG)
             return false;
-        out.push_back('?');
-        ++src;
-        --src_left;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     return true;
 }
@@ -153,8 +146,6 @@ void append_for_console(std::string_view gbk, std::string& out)
 {
     if (gbk_console)
         out.append(gbk);
-    else if (gbk_to_utf8 == reinterpret_cast<iconv_t>(-1))
-        convert(gbk_to_utf8, gbk, out, false);
     else
         append_as_utf8(gbk, out);
 }
@@ -166,12 +157,12 @@ bool convert_typed_line(std::string_view typed, std::string& gbk)
         // Kept as typed, but only when every byte belongs to a whole GBK character: a stray
         // byte or a GB18030 four-byte character would be stored as text no reader can show.
         std::string checked;
-        if (!convert(gbk_to_utf8, typed, checked, true))
+        if (!convert(gbk_to_utf8, typed, checked))
             return false;
         gbk.assign(typed);
         return true;
     }
-    return convert(utf8_to_gbk, typed, gbk, true);
+    return convert(utf8_to_gbk, typed, gbk);
 }
 
 std::string native_file_name(const char* gbk_name)
