@@ -103,8 +103,13 @@ void exec_roster(const std::string& locale, const std::string& term, const std::
     for (std::string& entry : env)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(ROSTER_BINARY), nullptr};
-    execve(ROSTER_BINARY, argv, envp.data());
+    std::vector<char*> argv;
+    if (const char* launcher = getenv("ROSTER_LAUNCHER"); launcher != nullptr && *launcher != '\0')
+        argv.push_back(const_cast<char*>(launcher));
+    const char* program = getenv("ROSTER_PROGRAM");
+    argv.push_back(const_cast<char*>(program != nullptr && *program != '\0' ? program : ROSTER_BINARY));
+    argv.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
 }
 

@@ -59,6 +59,9 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
 // For a forked child, after it has set up its standard streams: closes every other inherited
 // descriptor and replaces the process by build/roster, whose whole environment is LC_ALL, PATH,
 // TERM, the sanitizers' options of the test run, and extra_env ("NAME=value").
+// The test run's ROSTER_PROGRAM names another build to run instead (roster.exe), and
+// ROSTER_LAUNCHER the path of a command that starts it, given the program as its argument
+// (tests/wine/run-tests sets both to run the tests under Wine).
 [[noreturn]] void exec_roster(const std::string& locale, const std::string& term,
                               const std::vector<std::string>& extra_env);
 
