@@ -44,6 +44,21 @@ TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
     expect_folder(dir, {{"Kavrel.dat", SESSION_FILE}}, "GBK console");
 }
 
+// A locale that names no codeset: the C locale's console is UTF-8 on POSIX, while the Windows
+// build, off a console, passes GBK bytes unchanged, the program's own.
+TEST(EntryCharset, LocaleThatNamesNoCodesetIsUtf8OnPosixAndGbkOnWindows)
+{
+    for (const char* locale : {"C", "POSIX"}) {
+        TempDir dir;
+        RunOptions options;
+        options.locale = locale;
+        auto console = testing_windows_build() ? gbk : [](std::string_view utf8) { return std::string(utf8); };
+        Result run = run_roster(dir, console(SESSION), options);
+        EXPECT_EQ(hex(run.out), hex(console(SESSION_SCREENS))) << locale;
+        expect_folder(dir, {{"Kavrel.dat", SESSION_FILE}}, locale);
+    }
+}
+
 const std::string ENTERED = ZHANG_SAN + "n\nn\n";
 const std::string ENTERED_SCREENS = form(1) + CONTINUE + rename_question();
 const Files ZHANG_SAVED = {{"Kavrel.dat", data_file({zhang()})}};
@@ -58,6 +73,8 @@ TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
         {"an encoded surrogate", "1\n1\n1001 \xed\xa0\x80 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
         {"an overlong encoding", "1\n1\n1001 \xc0\xaf 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
         {"an emoji, which GBK cannot store", "1\n1\n1001 张😀 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"a private-use character, which only Windows maps to GBK", "1\n1\n1001 张\xee\x80\x80 男 2003 5\n" + ENTERED,
+         REFUSED_FIELDS, ZHANG_SAVED},
         {"a refused scores line keeps the fields already read",
          "1\n1\n" + ZHANG_SAN_FIELDS + "85.5 90 78 \xff\n" + ZHANG_SAN_SCORES + "n\nn\n",
          START + form(1) + LINE_REFUSED + CONTINUE + rename_question(), ZHANG_SAVED},
@@ -80,6 +97,8 @@ TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
          REFUSED_FIELDS, ZHANG_SAVED},
         {"a lead byte without its second byte", "1\n1\n1001 " + gbk("张") + "\xc4\n" + entered, REFUSED_FIELDS, ZHANG_SAVED},
         {"a lead byte followed by a byte that cannot end it", "1\n1\n1001 \xc4\x20 " + gbk("男") + " 2003 5\n" + entered,
+         REFUSED_FIELDS, ZHANG_SAVED},
+        {"a user-defined pair, which only Windows maps to a character", "1\n1\n1001 \xaa\xa1 " + gbk("男") + " 2003 5\n" + entered,
          REFUSED_FIELDS, ZHANG_SAVED},
     };
     RunOptions gbk_console;

@@ -193,6 +193,12 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
     return result;
 }
 
+bool testing_windows_build()
+{
+    const char* program = getenv("ROSTER_PROGRAM");
+    return program != nullptr && std::string_view(program).ends_with(".exe");
+}
+
 bool gbk_locale_installed()
 {
     locale_t found = newlocale(LC_ALL_MASK, GBK_LOCALE.c_str(), locale_t{});

@@ -65,6 +65,10 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
 [[noreturn]] void exec_roster(const std::string& locale, const std::string& term,
                               const std::vector<std::string>& extra_env);
 
+// Whether the program under test is the Windows build (ROSTER_PROGRAM names roster.exe), for
+// the few rules that differ by design between the two systems.
+bool testing_windows_build();
+
 // The locale of a GBK console, whether this machine has it, and why a test that needs it skips.
 inline const std::string GBK_LOCALE = "zh_CN.GBK";
 bool gbk_locale_installed();

@@ -1,6 +1,5 @@
 // Typed bytes from standard input: from a console through ReadConsoleW, a line at a time with
-// the console's own editing and history; otherwise through ReadFile as the bytes come. Either
-// way "\r\n" reaches the program as "\n", the one line end it knows.
+// the console's own editing and history; otherwise through ReadFile as the bytes come.
 #include "platform/line_input.h"
 
 #include <algorithm>
@@ -16,19 +15,19 @@ namespace {
 
 constexpr wchar_t END_OF_INPUT_KEY = L'\x1a';  // Ctrl-Z, then Enter, at the start of a line
 
-std::string pending;          // bytes read and folded, not yet taken
-bool held_return = false;     // a '\r' that ended the last read: it may begin a "\r\n"
-bool at_line_start = true;    // the console's last read ended a line
+std::string pending;        // bytes read from the console, not yet taken
+bool at_line_start = true;  // the console's last read ended a line
 
-// Reads what the user typed at the console, a line or as much of it as fits, in the console's
-// set; false at the end of input (Ctrl-Z at the start of a line, or no console any more).
+// Reads what the user typed at the console, a line ended by "\r\n" or as much of it as fits,
+// in the console's set; false at the end of input (Ctrl-Z at the start of a line, or no
+// console any more).
 bool read_from_console(std::string& bytes)
 {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     wchar_t typed[1024];
     DWORD count = 0;
-    // Ctrl-C cuts the read short (with nothing read, or a failure) while the console's own
-    // handler ends the process: that is no end of input.
+    // Ctrl-C cuts the read short (with nothing read, or a failure) while the program's handler
+    // ends the process: that is no end of input.
     for (;;) {
         SetLastError(ERROR_SUCCESS);
         bool read = ReadConsoleW(in, typed, static_cast<DWORD>(std::size(typed)), &count, nullptr);
@@ -45,51 +44,23 @@ bool read_from_console(std::string& bytes)
     return true;
 }
 
-// The end of input is a read of nothing or, on a pipe whose writer has gone, a failed read.
-bool read_from_stream(std::string& bytes)
-{
-    char block[4096];
-    DWORD count = 0;
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), block, sizeof block, &count, nullptr) || count == 0)
-        return false;
-    bytes.append(block, count);
-    return true;
-}
-
-// Fills pending with the next bytes, each '\r' right before a '\n' dropped. A '\r' that ends
-// a read waits for the next one, which tells whether a '\n' follows it; at the end of input
-// it goes through as it is. False at the end of input with nothing left.
-bool refill()
-{
-    std::string bytes = held_return ? "\r" : "";
-    held_return = false;
-    for (;;) {
-        if (!(input_is_terminal() ? read_from_console(bytes) : read_from_stream(bytes)))
-            break;
-        if (bytes.back() != '\r')
-            break;
-        if (bytes.size() > 1) {
-            bytes.pop_back();
-            held_return = true;
-            break;
-        }
-    }
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n')
-            pending.push_back(bytes[i]);
-    return !pending.empty();
-}
-
 }  // namespace
 
 std::size_t read_input(char* buffer, std::size_t size)
 {
-    if (pending.empty() && !refill())
+    if (input_is_terminal()) {
+        if (pending.empty() && !read_from_console(pending))
+            return 0;
+        std::size_t taken = std::min(size, pending.size());
+        std::memcpy(buffer, pending.data(), taken);
+        pending.erase(0, taken);
+        return taken;
+    }
+    // The end of input is a read of nothing or, on a pipe whose writer has gone, a failed read.
+    DWORD count = 0;
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, static_cast<DWORD>(size), &count, nullptr))
         return 0;
-    std::size_t taken = std::min(size, pending.size());
-    std::memcpy(buffer, pending.data(), taken);
-    pending.erase(0, taken);
-    return taken;
+    return count;
 }
 
 bool edit_line(const std::string& prompt, std::string& line)
@@ -97,12 +68,14 @@ bool edit_line(const std::string& prompt, std::string& line)
     write_console(prompt.data(), prompt.size());
     line.clear();
     for (;;) {
-        if (pending.empty() && !refill())
+        if (pending.empty() && !read_from_console(pending))
             return !line.empty();
         std::size_t end = pending.find('\n');
         line.append(pending, 0, end);
         if (end != std::string::npos) {
             pending.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
             return true;
         }
         pending.clear();
