@@ -1,10 +1,9 @@
-// Standard output and standard error for the command line, through the C library's streams:
-// nothing else writes to them while a command-line operation runs.
+// Standard output and standard error for the command line: nothing else writes to them while
+// a command-line operation runs.
 #include "console/command_output.h"
 
-#include <cstdio>
-
 #include "console/charset.h"
+#include "platform/console_output.h"
 
 std::string console_text(std::string_view gbk)
 {
@@ -13,13 +12,18 @@ std::string console_text(std::string_view gbk)
     return text;
 }
 
+std::string gbk_file_name(const char* typed)
+{
+    std::string gbk;
+    return convert_typed_line(typed, gbk) ? gbk : typed;
+}
+
 bool write_result(std::string_view bytes)
 {
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    return std::fflush(stdout) == 0 && written;
+    return write_standard_output(bytes.data(), bytes.size());
 }
 
 void write_message(std::string_view console_bytes)
 {
-    std::fwrite(console_bytes.data(), 1, console_bytes.size(), stderr);
+    write_standard_error(console_bytes.data(), console_bytes.size());
 }

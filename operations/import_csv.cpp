@@ -1,23 +1,19 @@
 // roster --import-csv: a CSV table of records, every row checked by the record form's rules,
 // written as the data file through the atomic save. Any problem and nothing is written.
-#include <cstdio>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
+#include "console/charset.h"
 #include "console/command_output.h"
 #include "console/output.h"
 #include "console/record_form.h"
-#include "console/strict_charset.h"
+#include "console/roster_storage.h"
 #include "operations/operations.h"
 #include "roster/roster_csv.h"
 #include "roster/roster_file.h"
 
 namespace {
-
-// Far more than 40 rows can take; a larger file is no table of one class.
-constexpr std::size_t CSV_MAX_SIZE = 1 << 20;
 
 const char* const FIELD_NAMES[CSV_FIRST_SCORE_COLUMN] = {"学号", "姓名", "性别", "出生年", "出生月"};
 
@@ -55,16 +51,15 @@ std::string reason(const CsvProblem& problem, std::size_t field_count)
 // and left empty, so that it raises nothing more.
 void convert_text(CsvRow& row, int column, std::vector<CsvProblem>& problems)
 {
+    std::string& text = row.fields[column];
     std::string gbk;
-    TextConversion result = utf8_to_gbk(row.fields[column], gbk);
-    if (result == TextConversion::invalid_utf8)
-        problems.push_back({row.line, CsvFault::invalid_utf8, column, {}});
-    else if (result == TextConversion::not_in_gbk)
-        problems.push_back({row.line, CsvFault::not_in_gbk, column, {}});
-    row.fields[column] = result == TextConversion::done ? gbk : "";
+    bool converted = is_utf8_text(text) && convert_utf8_to_gbk(text, gbk);
+    if (!converted)
+        problems.push_back({row.line, is_utf8_text(text) ? CsvFault::not_in_gbk : CsvFault::invalid_utf8, column, {}});
+    text = converted ? gbk : "";
 }
 
-// Reads the rows after the header into imported, every problem of every row into problems.
+// Reads the rows after the header into imported, and every problem of every row into problems.
 // Gives the header's field count, 0 when there is no header.
 std::size_t read_csv_table(std::string_view text, Roster& imported, std::vector<CsvProblem>& problems)
 {
@@ -96,52 +91,39 @@ void report_about_file(const char* csv_file_name, const std::string& message)
     write_message(csv_file_name + console_text(message));
 }
 
-bool read_csv_file(const char* csv_file_name, std::string& text)
+bool read_csv_text(const char* csv_file_name, std::string& text)
 {
-    std::FILE* file = std::fopen(csv_file_name, "rb");
-    if (file == nullptr) {
+    CsvFileRead read = read_csv_file(csv_file_name, text);
+    if (read == CsvFileRead::cannot_open)
         report_about_file(csv_file_name, ": 无法打开这个文件\n");
-        return false;
-    }
-    text.resize(CSV_MAX_SIZE + 1);
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    bool read = !std::ferror(file);
-    std::fclose(file);
-    if (!read)
-        report_about_file(csv_file_name, ": 无法读取这个文件\n");
-    else if (text.size() > CSV_MAX_SIZE)
+    else if (read == CsvFileRead::too_large)
         report_about_file(csv_file_name, ": 文件超过1 MiB，不是一个班的CSV表\n");
-    return read && text.size() <= CSV_MAX_SIZE;
-}
-
-bool data_file_exists()
-{
-    struct stat status;
-    return lstat(DEFAULT_DATA_FILE, &status) == 0;
+    return read == CsvFileRead::read;
 }
 
 }  // namespace
 
 bool import_csv(const char* csv_file_name, bool replace)
 {
-    if (!replace && data_file_exists()) {
+    if (!replace && data_file_exists(DEFAULT_DATA_FILE)) {
         write_message(console_text("roster: Kavrel.dat已经存在，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
         return false;
     }
     std::string text;
-    if (!read_csv_file(csv_file_name, text))
+    if (!read_csv_text(csv_file_name, text))
         return false;
-    Roster imported{};
     std::vector<CsvProblem> problems;
-    std::size_t field_count = read_csv_table(text, imported, problems);
+    std::size_t field_count = read_csv_table(text, roster, problems);
     for (const CsvProblem& problem : problems)
         report_about_file(csv_file_name, format_text(":%d: %s\n", problem.line, reason(problem, field_count).c_str()));
     if (!problems.empty())
         return false;
-    roster = imported;
-    mark_roster_in_use();
-    if (!save_roster(DEFAULT_DATA_FILE))
+    roster.in_use = true;
+    SaveOutcome outcome = save_roster(DEFAULT_DATA_FILE);
+    if (outcome != SaveOutcome::saved) {
+        write_message(console_text(describe_save_failure(DEFAULT_DATA_FILE, outcome)));
         return false;
+    }
     write_result(console_text(format_text("已把%d条记录写入Kavrel.dat\n", roster.count)));
     return true;
 }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/data_file.h"
+
 namespace {
 
 // The header is UTF-8 whatever the program's own texts are, hence u8 literals.
@@ -215,6 +217,18 @@ bool read_score(const CsvRow& row, int column, float& value, std::vector<CsvProb
     return false;
 }
 
+// How many bytes a UTF-8 sequence with this lead byte has; 0 for a byte that leads none.
+std::size_t utf8_sequence_length(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return 2;
+    if (lead >= 0xe0 && lead <= 0xef)
+        return 3;
+    return lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+}
+
 void check_average(const CsvRow& row, const StudentRecord& record, std::vector<CsvProblem>& problems)
 {
     float stated = 0;
@@ -225,9 +239,8 @@ void check_average(const CsvRow& row, const StudentRecord& record, std::vector<C
 }  // namespace
 
 const char* const CSV_HEADER[CSV_FIELD_COUNT] = {
-    utf8_text(u8"学号"),       utf8_text(u8"姓名"),     utf8_text(u8"性别"), utf8_text(u8"出生年"),
-    utf8_text(u8"出生月"),     utf8_text(u8"计算机导论"), utf8_text(u8"高等数学"), utf8_text(u8"英语"),
-    utf8_text(u8"C语言"),      utf8_text(u8"平均"),
+    utf8_text(u8"学号"), utf8_text(u8"姓名"), utf8_text(u8"性别"), utf8_text(u8"出生年"), utf8_text(u8"出生月"),
+    utf8_text(u8"计算机导论"), utf8_text(u8"高等数学"), utf8_text(u8"英语"), utf8_text(u8"C语言"), utf8_text(u8"平均"),
 };
 
 void append_csv_row(const std::vector<std::string>& fields, std::string& out)
@@ -277,6 +290,37 @@ std::vector<CsvRow> split_csv(std::string_view text)
         rows.push_back(read_row(text, at, line));
     }
     return rows;
+}
+
+CsvFileRead read_csv_file(const char* path, std::string& text)
+{
+    text.resize(CSV_MAX_FILE_SIZE + 1);  // one byte more tells a file that is too large
+    std::size_t size = 0;
+    if (!read_file_start(path, reinterpret_cast<unsigned char*>(text.data()), text.size(), size))
+        return CsvFileRead::cannot_open;
+    text.resize(size);
+    return size > CSV_MAX_FILE_SIZE ? CsvFileRead::too_large : CsvFileRead::read;
+}
+
+bool is_utf8_text(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        unsigned char lead = text[at];
+        std::size_t length = utf8_sequence_length(lead);
+        if (length == 0 || at + length > text.size())
+            return false;
+        // The second byte's range shuts out overlong forms, surrogates and code points past U+10FFFF.
+        unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+        unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+        for (std::size_t i = 1; i < length; ++i) {
+            unsigned char byte = text[at + i];
+            if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xbf))
+                return false;
+        }
+        at += length;
+    }
+    return true;
 }
 
 bool is_csv_header(const CsvRow& row)

@@ -1,6 +1,6 @@
-// The roster as CSV text (RFC 4180, UTF-8): the header row, the fields of one record, and the
-// rules that split such text into rows and turn a row back into a record. Converting the name
-// and gender between UTF-8 and GBK is left to the caller.
+// The roster as CSV text (RFC 4180, UTF-8): the header row, the fields of one record, the
+// rules that split such text into rows and turn a row back into a record, and the reading of a
+// CSV file. Converting the name and gender between UTF-8 and GBK is left to the caller.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,14 @@ inline constexpr int CSV_GENDER_COLUMN = 2;
 inline constexpr int CSV_FIRST_SCORE_COLUMN = 5;
 inline constexpr int CSV_AVERAGE_COLUMN = CSV_FIRST_SCORE_COLUMN + SCORE_COUNT;
 inline constexpr char UTF8_BYTE_ORDER_MARK[] = "\xef\xbb\xbf";
+// Far more than the header and 40 rows can take: a larger file is no table of one class.
+inline constexpr std::size_t CSV_MAX_FILE_SIZE = 1 << 20;
+
+enum class CsvFileRead { read, cannot_open, too_large };
+
+// Reads a whole CSV file of at most CSV_MAX_FILE_SIZE bytes. path is the file's name as the
+// platform spells it.
+CsvFileRead read_csv_file(const char* path, std::string& text);
 
 // The header's field names in column order, UTF-8.
 extern const char* const CSV_HEADER[CSV_FIELD_COUNT];
@@ -45,6 +53,10 @@ struct CsvRow {
 // line with nothing on it is no row). A quote left open takes the rest of the text; after
 // a stray quote the rest of its line is skipped.
 std::vector<CsvRow> split_csv(std::string_view text);
+
+// Whether the bytes are well-formed UTF-8: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing beyond U+10FFFF.
+bool is_utf8_text(std::string_view text);
 
 // Whether a row is the header: all ten names, or the first nine (a table without averages).
 bool is_csv_header(const CsvRow& row);
