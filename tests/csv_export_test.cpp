@@ -109,6 +109,7 @@ TEST(CsvExport, AFileThatCannotBeLoadedIsRefusedWithNothingOnStandardOutput)
         const char* label;
         Files files;
         std::string err;
+        std::string file_argument = "";
     };
     StudentRecord not_gbk_name = make_record(1, "A", "B", 1, 1, {1, 2, 3, 4});
     not_gbk_name.name[0] = '\xff';
@@ -120,12 +121,17 @@ TEST(CsvExport, AFileThatCannotBeLoadedIsRefusedWithNothingOnStandardOutput)
         {"a record cut short", {{"Kavrel.dat", ZHANG_FILE.substr(0, 40)}},
          "数据文件Kavrel.dat已损坏：记录数为1，记录却不完整\n"},
         {"a name that is no GBK text", {{"Kavrel.dat", data_file({not_gbk_name})}}, screens::NOT_GBK_TEXT},
+        {"another file, named in the refusal", {{"班级.dat", data_file(-1, {})}},
+         "数据文件班级.dat已损坏：记录数-1不在0到40之间\n", "班级.dat"},
     };
     for (const Case& c : cases) {
         TempDir dir;
         for (const auto& [name, bytes] : c.files)
             dir.write(name, bytes);
-        Result run = export_folder(dir);
+        std::vector<std::string> arguments = {"--export-csv"};
+        if (!c.file_argument.empty())
+            arguments.push_back(c.file_argument);
+        Result run = export_folder(dir, arguments);
         EXPECT_EQ(run.out, "") << c.label;
         EXPECT_EQ(run.err, c.err) << c.label;
         EXPECT_EQ(run.status, 1) << c.label;

@@ -2,6 +2,8 @@
 // file with (leaving the folder as it was), and the data file it never replaces unasked.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "harness.h"
 #include "roster_fixtures.h"
 #include "screens.h"
@@ -140,6 +142,34 @@ TEST(CsvImport, AnExistingDataFileIsReplacedOnlyWithReplace)
     expect_folder(dir, {{"Kavrel.dat", data_file({li()})}, {"t.csv", csv}}, "with --replace");
 }
 
+// The save is the menus' atomic save: on failure the data file keeps its bytes and nothing is
+// left beside it; the message goes to standard error.
+TEST(CsvImport, AFailedSaveIsToldAndLeavesTheDataFileAsItWas)
+{
+    const std::string csv = HEADER + ZHANG_ROW;
+    {
+        TempDir dir;
+        dir.write("Kavrel.dat", data_file({li()}));
+        dir.write("t.csv", csv);
+        RunOptions options;
+        options.arguments = {"--import-csv", "t.csv", "--replace"};
+        options.file_size_limit = 4;
+        Result run = run_roster(dir, "", options);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, screens::NOT_WRITTEN);
+        EXPECT_EQ(run.status, 1);
+        expect_folder(dir, {{"Kavrel.dat", data_file({li()})}, {"t.csv", csv}}, "a full disk");
+    }
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("Kavrel.dat"));
+    dir.write("t.csv", csv);
+    Result run = import_in(dir, {"--import-csv", "t.csv", "--replace"});
+    EXPECT_EQ(run.err, screens::CANNOT_OPEN);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(dir.names("Kavrel.dat").empty());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "t.csv"}));
+}
+
 TEST(CsvImport, ACsvFileThatCannotBeReadIsRefused)
 {
     TempDir dir;
@@ -147,6 +177,31 @@ TEST(CsvImport, ACsvFileThatCannotBeReadIsRefused)
     EXPECT_EQ(run.err, "没有.csv: 无法打开这个文件\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+// The CSV is UTF-8 whatever the console; only the messages follow the console's set.
+TEST(CsvImport, OnAGbkConsoleTheCsvStaysUtf8AndOnlyTheMessagesAreGbk)
+{
+    if (!gbk_locale_installed())
+        GTEST_SKIP() << NO_GBK_LOCALE;
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    RunOptions options;
+    options.locale = GBK_LOCALE;
+    options.arguments = {"--export-csv"};
+    const std::string csv = run_roster(dir, "", options).out;
+    EXPECT_EQ(csv, HEADER + ZHANG_ROW);
+
+    dir.write("t.csv", csv);
+    options.arguments = {"--import-csv", "t.csv", "--replace"};
+    Result run = run_roster(dir, "", options);
+    EXPECT_EQ(hex(run.out), hex(gbk(screens::imported(1))));
+    expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}, {"t.csv", csv}}, "imported on a GBK console");
+
+    dir.write("t.csv", HEADER + "1,张三李四王,男,2003,5,60,70,80,90,75\r\n");
+    run = run_roster(dir, "", options);
+    EXPECT_EQ(hex(run.err), hex(gbk(screens::csv_problem("t.csv", 2, screens::NAME_LIMIT))));
+    EXPECT_EQ(run.status, 1);
 }
 
 }  // namespace
