@@ -1,5 +1,5 @@
-// CSV rows of the roster: writing them with RFC 4180 quoting, splitting them again, and the
-// record form's rules for each field read back.
+// CSV rows of the roster: writing them with RFC 4180 quoting, splitting them again, the record
+// form's rules for each field read back, and the whole read of a CSV file.
 #include "roster/roster_csv.h"
 
 #include <charconv>

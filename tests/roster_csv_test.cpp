@@ -1,5 +1,6 @@
-// The CSV quoting on its own: any fields written as a row split back into the same fields,
-// and the line each row starts on counts the line ends inside quoted fields.
+// The CSV rules on their own: any fields written as a row split back into the same fields, the
+// line each row starts on counts the line ends inside quoted fields, and UTF-8 is told from
+// bytes that are no UTF-8.
 #include <gtest/gtest.h>
 
 #include "roster/roster_csv.h"
@@ -30,3 +31,27 @@ TEST(RosterCsv, FieldsWrittenAsARowSplitBackUnchanged)
 }
 
 }  // namespace
+
+TEST(RosterCsv, Utf8TextIsToldFromBytesThatAreNone)
+{
+    struct Case {
+        const char* label;
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"ASCII", "Wang, 1001", true},
+        {"two, three and four bytes", "\xc2\xa9\xe5\xbc\xa0\xf0\x9f\x98\x80", true},
+        {"the last code point", "\xf4\x8f\xbf\xbf", true},
+        {"a lone continuation byte", "\x80", false},
+        {"a lead byte at the end", "\xe5\xbc", false},
+        {"an overlong two-byte form", "\xc0\xae", false},
+        {"an overlong three-byte form", "\xe0\x80\xae", false},
+        {"a surrogate", "\xed\xa0\x80", false},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"a byte that is never UTF-8", "\xff", false},
+        {"a continuation byte missing inside", "\xe5\x41\xa0", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_utf8_text(c.bytes), c.valid) << c.label;
+}
