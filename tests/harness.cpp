@@ -85,12 +85,13 @@ namespace {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(126);
     }
-    exec_roster(options.locale, "xterm", options.extra_env);
+    exec_roster(options.locale, "xterm", options.extra_env, options.arguments);
 }
 
 }  // namespace
 
-void exec_roster(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env)
+void exec_roster(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
+                 const std::vector<std::string>& arguments)
 {
     for (int fd = 3; fd < 256; ++fd)
         close(fd);
@@ -108,6 +109,8 @@ void exec_roster(const std::string& locale, const std::string& term, const std::
         argv.push_back(const_cast<char*>(launcher));
     const char* program = getenv("ROSTER_PROGRAM");
     argv.push_back(const_cast<char*>(program != nullptr && *program != '\0' ? program : ROSTER_BINARY));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);

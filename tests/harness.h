@@ -35,6 +35,7 @@ private:
 };
 
 struct RunOptions {
+    std::vector<std::string> arguments;       // after the program's name; none starts the menus
     std::string locale = "C.UTF-8";           // LC_ALL of the run; C.UTF-8 means a UTF-8 console
     std::vector<std::string> extra_env;       // "NAME=value"
     rlim_t file_size_limit = RLIM_INFINITY;   // RLIMIT_FSIZE, with SIGXFSZ ignored
@@ -57,13 +58,14 @@ struct Result {
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options = {});
 
 // For a forked child, after it has set up its standard streams: closes every other inherited
-// descriptor and replaces the process by build/roster, whose whole environment is LC_ALL, PATH,
-// TERM, the sanitizers' options of the test run, and extra_env ("NAME=value").
-// The test run's ROSTER_PROGRAM names another build to run instead (roster.exe), and
-// ROSTER_LAUNCHER the path of a command that starts it, given the program as its argument
-// (tests/wine/run-tests sets both to run the tests under Wine).
+// descriptor and replaces the process by build/roster with these arguments, whose whole
+// environment is LC_ALL, PATH, TERM, the sanitizers' options of the test run, and extra_env
+// ("NAME=value"). The test run's ROSTER_PROGRAM names another build to run instead
+// (roster.exe), and ROSTER_LAUNCHER the path of a command that starts it, given the program
+// and its arguments (tests/wine/run-tests sets both to run the tests under Wine).
 [[noreturn]] void exec_roster(const std::string& locale, const std::string& term,
-                              const std::vector<std::string>& extra_env);
+                              const std::vector<std::string>& extra_env,
+                              const std::vector<std::string>& arguments = {});
 
 // Whether the program under test is the Windows build (ROSTER_PROGRAM names roster.exe), for
 // the few rules that differ by design between the two systems.
