@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/terminal.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -37,10 +38,12 @@ std::string named_codeset()
 
 bool console_set_is_gbk()
 {
-    // Windows' own settings never decide: a console is written and read in UTF-16 whatever its
-    // code page, and elsewhere GBK, the program's own bytes, pass unchanged unless the
-    // variables name another set.
+    // Windows' own code pages never decide. Output to a console goes out in UTF-16, and
+    // UTF-8 carries every character there unchanged, a CSV's included. Elsewhere GBK, the
+    // program's own bytes, pass unchanged unless the variables name another set.
     static const bool gbk = [] {
+        if (output_is_terminal())
+            return false;
         std::string codeset = named_codeset();
         return codeset.empty() || is_gbk_codeset(codeset);
     }();
