@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
-#include <locale.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -95,6 +94,8 @@ void exec_roster(const std::string& locale, const std::string& term, const std::
     for (int fd = 3; fd < 256; ++fd)
         close(fd);
     std::vector<std::string> env = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin", "TERM=" + term};
+    if (locale == GBK_LOCALE)
+        env.push_back("LOCPATH=" ROSTER_TEST_LOCPATH);
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = getenv(name))
             env.push_back(std::string(name) + "=" + value);
@@ -188,13 +189,11 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
     return result;
 }
 
-bool gbk_locale_installed()
+bool gbk_locale_built()
 {
-    locale_t found = newlocale(LC_ALL_MASK, GBK_LOCALE.c_str(), locale_t{});
-    if (found == locale_t{})
-        return false;
-    freelocale(found);
-    return true;
+    struct stat status;
+    return ROSTER_TEST_LOCPATH[0] != '\0' &&
+           stat((std::string(ROSTER_TEST_LOCPATH) + "/" + GBK_LOCALE + "/LC_CTYPE").c_str(), &status) == 0;
 }
 
 namespace {

@@ -62,10 +62,12 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
 [[noreturn]] void exec_roster(const std::string& locale, const std::string& term,
                               const std::vector<std::string>& extra_env);
 
-// The locale of a GBK console, whether this machine has it, and why a test that needs it skips.
+// The locale of a GBK console, built by the test build with localedef into the build tree and
+// given to the program through LOCPATH; whether it was built, and why a test that needs it skips.
 inline const std::string GBK_LOCALE = "zh_CN.GBK";
-bool gbk_locale_installed();
-inline const std::string NO_GBK_LOCALE = GBK_LOCALE + " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+bool gbk_locale_built();
+inline const std::string NO_GBK_LOCALE = "localedef is not on this machine, so the build made no " + GBK_LOCALE +
+                                         " locale for the GBK console";
 
 // Conversions between the tests' UTF-8 literals and the program's GBK bytes.
 std::string gbk(std::string_view utf8);

@@ -134,7 +134,7 @@ TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
 
 TEST(TerminalScreen, GbkConsoleGetsTheProgramsBytesUnchanged)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     PtyOptions options;
@@ -267,7 +267,7 @@ TEST(LineEditor, EditsChineseTextCharacterByCharacter)
 
 TEST(LineEditor, EditsGbkTextCharacterByCharacterOnAGbkConsole)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     check_editing_in_place(GBK_LOCALE, gbk, utf8);
 }
@@ -414,7 +414,7 @@ TEST(LineEditor, TheNewFileNamePromptStaysWhileTheNameIsEdited)
 
 TEST(LineEditor, TheNewFileNamePromptStaysOnAGbkConsole)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     check_new_name_prompt(GBK_LOCALE, gbk, utf8);
 }
