@@ -195,6 +195,49 @@ TEST(TerminalPause, WaitsForOneKeyAndRestoresTheTerminal)
     }
 }
 
+// Names and genders that would retitle the window, clear the screen and switch to the
+// alternate screen, stored in the data file: the listing, the query and the ballots and tally
+// show each of their control bytes as one '?', so every column stays where it was.
+TEST(TerminalScreen, StoredControlBytesShowAsQuestionMarksOfTheSameWidth)
+{
+    const StudentRecord retitle = make_record(1001, "\x1b]0;XY\x07", "\x1b[2J", 2003, 5, {85.5f, 90, 78, 88.5f});
+    const StudentRecord alternate = make_record(1002, "\x1b[?1049h", "\x7f\x01", 2004, 11, {60, 70, 80, 90});
+    const std::string retitle_row = "1001  ?]0;XY??[2J  2003-5 85.5 90.0 78.0 88.5 85.5 \n";
+    const std::string alternate_row = "1002  ?[?1049h??   2004-11 60.0 70.0 80.0 90.0 75.0 \n";
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({retitle, alternate, zhang(), li(), wang()}));
+    PtySession session(dir);
+    const std::vector<std::vector<std::string_view>> steps = {
+        {"2", k::ENTER, "x"},                                  // list
+        {"5", k::ENTER, "3", k::ENTER, "x"},                   // query: averages passed
+        {"6", k::ENTER, "3", k::ENTER, "1001", k::ENTER, "n", k::ENTER, "x"},  // elect, one ballot
+    };
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    for (const auto& keys : steps) {
+        for (std::size_t i = 0; i + 1 < keys.size(); ++i)
+            session.send(keys[i]);
+        ASSERT_TRUE(session.wait_for(PAUSE_PROMPT));
+        ASSERT_TRUE(wait_for_key_mode(session));
+        session.send(keys.back());
+        ASSERT_TRUE(session.wait_for(MENU_END));
+    }
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    const std::string& shown = session.output();
+    const std::string listing = on_terminal(LISTING_HEADER + row(1, retitle_row) + row(2, alternate_row) +
+                                            listed_zhang(3) + listed_li(4) + listed_wang(5) + PAUSE);
+    EXPECT_EQ(shown.substr(0, MENU_SCREEN.size() + 3 + listing.size()), MENU_SCREEN + "2\r\n" + listing);
+    EXPECT_NE(shown.find(on_terminal("姓名：?]0;XY?,学号：1001\n")), std::string::npos) << shown;
+    EXPECT_NE(shown.find(on_terminal("?[?1049h:0\n")), std::string::npos) << shown;
+    EXPECT_NE(shown.find(on_terminal("?]0;XY?:1\n")), std::string::npos) << shown;
+    std::string without_clears = shown;
+    for (std::size_t at; (at = without_clears.find(XTERM_CLEAR)) != std::string::npos;)
+        without_clears.erase(at, XTERM_CLEAR.size());
+    for (unsigned char byte : without_clears)
+        EXPECT_TRUE(byte >= 0x20 ? byte != 0x7f : byte == '\r' || byte == '\n') << "control byte " << int(byte);
+    EXPECT_EQ(session.status(), 0);
+}
+
 // Entry 1 up to the name, typed on its own line; gives the screen rows above that line.
 std::vector<std::string> start_new_record(PtySession& session, std::string (*encode)(std::string_view))
 {
