@@ -10,11 +10,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <fstream>
 #include <iconv.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,7 +70,8 @@ std::vector<std::string> TempDir::names(const std::string& subfolder) const
 
 namespace {
 
-[[noreturn]] void run_child(const TempDir& dir, const RunOptions& options, int in, int out, int err)
+[[noreturn]] void run_child(const TempDir& dir, const RunOptions& options, const RosterStart& start, int in, int out,
+                            int err)
 {
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
@@ -81,42 +84,48 @@ namespace {
         signal(SIGXFSZ, SIG_IGN);
     }
     if (options.as_unprivileged_user && geteuid() == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
             _exit(126);
     }
-    exec_roster(options.locale, "xterm", options.extra_env);
+    start.exec();
 }
 
 }  // namespace
 
-void exec_roster(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env)
+RosterStart::RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env)
+    : env_{"LC_ALL=" + locale, "PATH=/usr/bin:/bin", "TERM=" + term}
+{
+    if (locale == GBK_LOCALE)
+        env_.push_back("LOCPATH=" ROSTER_TEST_LOCPATH);
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = getenv(name))
+            env_.push_back(std::string(name) + "=" + value);
+    env_.insert(env_.end(), extra_env.begin(), extra_env.end());
+    for (std::string& entry : env_)
+        envp_.push_back(entry.data());
+    envp_.push_back(nullptr);
+}
+
+void RosterStart::exec() const
 {
     for (int fd = 3; fd < 256; ++fd)
         close(fd);
-    std::vector<std::string> env = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin", "TERM=" + term};
-    if (locale == GBK_LOCALE)
-        env.push_back("LOCPATH=" ROSTER_TEST_LOCPATH);
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = getenv(name))
-            env.push_back(std::string(name) + "=" + value);
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
     char* argv[] = {const_cast<char*>(ROSTER_BINARY), nullptr};
-    execve(ROSTER_BINARY, argv, envp.data());
+    execve(ROSTER_BINARY, argv, envp_.data());
     _exit(127);
 }
 
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options)
 {
+    const RosterStart roster_start(options.locale, "xterm", options.extra_env);
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     pid_t child = fork();
     if (child == 0)
-        run_child(dir, options, in[0], out[1], err[1]);
+        run_child(dir, options, roster_start, in[0], out[1], err[1]);
+    if (options.on_start)
+        options.on_start(child);
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -178,7 +187,9 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         if (fd >= 0)
             close(fd);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    result.peak_memory_kib = usage.ru_maxrss;
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
