@@ -1,16 +1,9 @@
 // Control bytes of stored text shown as '?' on a terminal.
 #include "console/shown_text.h"
 
-#include <unistd.h>
+#include "platform/terminal.h"
 
 namespace {
-
-// Asked once: where standard output goes does not change while the program runs.
-bool output_is_terminal()
-{
-    static const bool on_terminal = isatty(STDOUT_FILENO);
-    return on_terminal;
-}
 
 bool is_control_byte(unsigned char byte)
 {
@@ -21,8 +14,10 @@ bool is_control_byte(unsigned char byte)
 
 std::string shown_text(std::string_view text)
 {
+    // Asked once: where standard output goes does not change while the program runs.
+    static const bool on_terminal = output_is_terminal();
     std::string shown(text);
-    if (output_is_terminal())
+    if (on_terminal)
         for (char& byte : shown)
             if (is_control_byte(static_cast<unsigned char>(byte)))
                 byte = '?';
