@@ -16,7 +16,6 @@
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +89,20 @@ namespace {
     start.exec();
 }
 
+// The high-water mark of the resident memory of the process, once it runs build/roster; it
+// only grows, so the last reading is the peak so far.
+void note_peak_memory(pid_t child, long& peak_kib)
+{
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    bool is_roster = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Name:", 0) == 0)
+            is_roster = line == "Name:\troster";
+        if (is_roster && line.rfind("VmHWM:", 0) == 0)
+            peak_kib = std::max(peak_kib, std::atol(line.c_str() + 6));
+    }
+}
+
 }  // namespace
 
 RosterStart::RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env)
@@ -160,6 +173,8 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         if (killed)
             timeout = {0, 100000000};
         ppoll(fds, 3, &timeout, nullptr);
+        if (options.measure_memory)
+            note_peak_memory(child, result.peak_memory_kib);
         char buffer[65536];
         for (int i = 0; i < 2; ++i) {
             int& fd = i == 0 ? out[0] : err[0];
@@ -187,9 +202,7 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         if (fd >= 0)
             close(fd);
     int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    result.peak_memory_kib = usage.ru_maxrss;
+    waitpid(child, &status, 0);
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

@@ -43,6 +43,7 @@ struct RunOptions {
     int timeout_seconds = 30;
     std::chrono::microseconds kill_after{0};  // when set, SIGKILL this long after the start
     std::function<void(pid_t)> on_start;      // called with the run's process id once it is started
+    bool measure_memory = false;              // sets peak_memory_kib
 };
 
 struct Result {
@@ -51,7 +52,9 @@ struct Result {
     int status = -1;   // exit status, or -1 when ended by a signal
     int signal = 0;
     bool timed_out = false;
-    long peak_memory_kib = 0;  // the run's peak resident memory
+    // The program's peak resident memory, as last seen while it ran. Taken from the process
+    // after its exec: the rusage of the child would count the copy of the test that fork made.
+    long peak_memory_kib = 0;
 };
 
 // Runs build/roster in dir with input on a pipe as standard input (closed after it), and

@@ -57,6 +57,7 @@ inline const std::string CONTINUE = "输入'c'继续\n";
 inline const std::string NEW_NAME = "请输入新文件名:\n";
 inline const std::string FULL = "数据已满，不能追加！\n";
 inline const std::string LINE_REFUSED = "输入中有无法识别的字符，请重新输入这一行\n";
+inline const std::string LINE_TOO_LONG = "一行最多4095个字节，请重新输入这一行\n";
 inline const std::string FILE_NAME_TOO_LONG = "文件名最多19个字节（9个汉字），请重新输入\n";
 
 inline std::string fields_prompt(int sequence_number)

@@ -364,6 +364,27 @@ TEST(LineEditor, KeysThatAreNotTextNeverLandInAField)
         EXPECT_EQ(hex(record_bytes(stored[i])), hex(record_bytes(expected[i]))) << cases[i].label;
 }
 
+// The editor holds a line to the same limit as piped input: 4095 bytes are a line, one more and
+// the line is refused whole; what follows is typed again.
+TEST(LineEditor, ALineOverTheLimitIsRefusedWholeAndTypedAgain)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(std::string(4095, '0') + "2" + std::string(k::ENTER));  // 4096 bytes: not a 2
+    ASSERT_TRUE(session.wait_for(on_terminal(LINE_TOO_LONG), 10000));
+    session.send(std::string(4094, '0') + "2" + std::string(k::ENTER));  // 4095 bytes: the 2 lists
+    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT, 10000));
+    ASSERT_TRUE(wait_for_key_mode(session));
+    session.send("x");
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE);
+}
+
 // 7 opens the maintenance menu, 0 comes back, an empty line joins no history; then Up goes
 // back over the lines typed before, Down forward again.
 TEST(LineEditor, UpAndDownRecallEarlierNonEmptyLines)
