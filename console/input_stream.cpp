@@ -196,6 +196,7 @@ bool read_number(std::int32_t& target)
 
 void reset_input_stream()
 {
+    reset_line_source();
     stream.clear();
     position = 0;
     input_ended = false;

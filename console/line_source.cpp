@@ -70,3 +70,9 @@ LineRead read_console_line(std::string& line)
     line.clear();
     return line_editor_in_use() ? read_edited_line(line) : read_plain_line(line);
 }
+
+void reset_line_source()
+{
+    block_start = 0;
+    block_end = 0;
+}

@@ -17,3 +17,6 @@ enum class LineRead { line, too_long, ended };
 // that the program printed last becomes the editor's prompt, and Ctrl-D on an empty line is
 // the end of input.
 LineRead read_console_line(std::string& line);
+
+// Forgets the bytes read ahead (for tests that feed several streams to one process).
+void reset_line_source();
