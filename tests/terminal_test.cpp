@@ -238,6 +238,94 @@ TEST(TerminalScreen, StoredControlBytesShowAsQuestionMarksOfTheSameWidth)
     EXPECT_EQ(session.status(), 0);
 }
 
+// Entry 2 on a one-record roster, up to the pause waiting for its key.
+void list_up_to_the_pause(PtySession& session, const std::string& label)
+{
+    ASSERT_TRUE(session.wait_for(MENU_END)) << label;
+    session.send("2");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT)) << label;
+    ASSERT_TRUE(wait_for_key_mode(session)) << label << ": " << describe_settings(session.settings());
+}
+
+const std::string LISTED_ZHANG = MENU_SCREEN + "2\r\n" + on_terminal(LISTING_HEADER + listed_zhang(1) + PAUSE);
+
+// A key and the answer after it arrive in one write, as a paste does: the pause takes the key
+// alone, and the 0 that follows reaches the menu and ends the program.
+TEST(TerminalPause, TakesOneKeyAndLeavesWhatFollows)
+{
+    struct Case {
+        const char* label;
+        std::string key;
+    } cases[] = {
+        {"a letter", "x"},
+        {"an arrow key, one escape sequence", std::string(k::UP)},
+        {"F5, five bytes", "\x1b[15~"},
+        {"F1, an SS3 sequence", "\x1bOP"},
+        {"a Chinese character, three bytes of UTF-8", "张"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        PtySession session(dir);
+        list_up_to_the_pause(session, c.label);
+        session.send(c.key + "0\r");
+        ASSERT_TRUE(session.wait_for_exit()) << c.label << ": the 0 after the key was lost";
+        EXPECT_EQ(session.status(), 0) << c.label;
+        EXPECT_EQ(session.output(), LISTED_ZHANG + MENU_SCREEN + "0\r\n") << c.label;
+        EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+            << c.label << ": " << describe_settings(session.settings());
+    }
+}
+
+TEST(TerminalPause, TakesOneGbkCharacterWholeOnAGbkConsole)
+{
+    if (!gbk_locale_built())
+        GTEST_SKIP() << NO_GBK_LOCALE;
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    PtyOptions options;
+    options.locale = GBK_LOCALE;
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for(gbk(MENU_END)));
+    session.send("2");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(gbk(PAUSE_PROMPT)));
+    ASSERT_TRUE(wait_for_key_mode(session));
+    session.send(gbk("张") + "0\r");
+    ASSERT_TRUE(session.wait_for_exit()) << "the 0 after the character was lost";
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(session.output(), gbk(LISTED_ZHANG + MENU_SCREEN + "0\r\n"));
+}
+
+// Ctrl-Z during the pause stops the program with the terminal as it was before the pause;
+// when it goes on, the pause waits for its key again.
+TEST(TerminalPause, CtrlZGivesTheTerminalBackWhileStopped)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    PtyOptions options;
+    options.job_control = true;
+    PtySession session(dir, options);
+    list_up_to_the_pause(session, "Ctrl-Z");
+    session.send("\x1a");
+    ASSERT_TRUE(session.wait_for_stop()) << "Ctrl-Z did not stop the program";
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+        << "while stopped: " << describe_settings(session.settings());
+    kill(-session.foreground_job(), SIGCONT);
+    ASSERT_TRUE(wait_for_key_mode(session)) << "after SIGCONT: " << describe_settings(session.settings());
+    session.idle(200);
+    EXPECT_TRUE(session.running()) << "the pause ended without a key";
+    session.send("x");
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("0");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(session.output(), LISTED_ZHANG + MENU_SCREEN + "0\r\n");
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
+}
+
 // Entry 1 up to the name, typed on its own line; gives the screen rows above that line.
 std::vector<std::string> start_new_record(PtySession& session, std::string (*encode)(std::string_view))
 {
