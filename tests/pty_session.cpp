@@ -49,6 +49,11 @@ constexpr int KEY_GAP_MS = 30;
 {
     if (login_tty(slave) != 0 || chdir(dir.path().c_str()) != 0)
         _exit(126);
+    if (options.file_size_limit != RLIM_INFINITY) {
+        rlimit limit{options.file_size_limit, options.file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+    }
     if (options.job_control)
         run_as_job(start);
     start.exec();

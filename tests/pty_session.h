@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 #include <vector>
@@ -36,6 +37,7 @@ struct PtyOptions {
     // The program runs as a job of its own under a stand-in for the shell, as in a terminal
     // with job control, so that Ctrl-Z stops it; the session's exit status is the job's.
     bool job_control = false;
+    rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
 };
 
 class PtySession {

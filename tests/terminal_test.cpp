@@ -238,6 +238,36 @@ TEST(TerminalScreen, StoredControlBytesShowAsQuestionMarksOfTheSameWidth)
     EXPECT_EQ(session.status(), 0);
 }
 
+// A file name typed with a control byte in it (Ctrl-V quotes the Escape): the message of its
+// failed save shows the byte as '?'.
+TEST(TerminalScreen, ATypedFileNameShowsItsControlBytesAsQuestionMarks)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({li(), zhang()}));
+    PtyOptions options;
+    options.file_size_limit = 0;
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("4");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(on_terminal(SORT_QUESTION)));
+    session.send("2");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(SAVE_AS_PROMPT));
+    session.send("\x16\x1b");  // Ctrl-V, Escape
+    session.send("[2Jx");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT));
+    EXPECT_NE(session.output().find(on_terminal("保存失败：文件?[2Jx未能写完，原有内容保持不变\n")), std::string::npos)
+        << session.output();
+    ASSERT_TRUE(wait_for_key_mode(session));
+    session.send("x");
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
+}
+
 // Entry 2 on a one-record roster, up to the pause waiting for its key.
 void list_up_to_the_pause(PtySession& session, const std::string& label)
 {
