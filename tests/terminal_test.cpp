@@ -33,6 +33,12 @@ std::string on_terminal(std::string_view piped)
     return text;
 }
 
+// The program's texts on a UTF-8 console: as the tests write them.
+std::string as_typed(std::string_view utf8_text)
+{
+    return std::string(utf8_text);
+}
+
 const std::string MENU = on_terminal(MAIN_MENU);
 const std::string MENU_SCREEN = XTERM_CLEAR + MENU;
 
@@ -268,13 +274,15 @@ TEST(TerminalScreen, ATypedFileNameShowsItsControlBytesAsQuestionMarks)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
 }
 
-// Entry 2 on a one-record roster, up to the pause waiting for its key.
-void list_up_to_the_pause(PtySession& session, const std::string& label)
+// Entry 2 on a one-record roster, up to the pause waiting for its key. The program's texts
+// come in the console's set: encode gives them from UTF-8.
+void list_up_to_the_pause(PtySession& session, const std::string& label,
+                          std::string (*encode)(std::string_view) = as_typed)
 {
-    ASSERT_TRUE(session.wait_for(MENU_END)) << label;
+    ASSERT_TRUE(session.wait_for(encode(MENU_END))) << label;
     session.send("2");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT)) << label;
+    ASSERT_TRUE(session.wait_for(encode(PAUSE_PROMPT))) << label;
     ASSERT_TRUE(wait_for_key_mode(session)) << label << ": " << describe_settings(session.settings());
 }
 
@@ -286,46 +294,38 @@ TEST(TerminalPause, TakesOneKeyAndLeavesWhatFollows)
 {
     struct Case {
         const char* label;
+        bool gbk_console;
         std::string key;
     } cases[] = {
-        {"a letter", "x"},
-        {"an arrow key, one escape sequence", std::string(k::UP)},
-        {"F5, five bytes", "\x1b[15~"},
-        {"F1, an SS3 sequence", "\x1bOP"},
-        {"a Chinese character, three bytes of UTF-8", "张"},
+        {"a letter", false, "x"},
+        {"an arrow key, one escape sequence", false, std::string(k::UP)},
+        {"F5, five bytes", false, "\x1b[15~"},
+        {"F1, an SS3 sequence", false, "\x1bOP"},
+        {"a Chinese character, three bytes of UTF-8", false, "张"},
+        {"a Chinese character, two bytes on a GBK console", true, gbk("张")},
     };
+    bool skipped = false;
     for (const Case& c : cases) {
+        if (c.gbk_console && !gbk_locale_built()) {
+            skipped = true;
+            continue;
+        }
+        std::string (*encode)(std::string_view) = c.gbk_console ? gbk : as_typed;
         TempDir dir;
         dir.write("Kavrel.dat", ZHANG_FILE);
-        PtySession session(dir);
-        list_up_to_the_pause(session, c.label);
+        PtyOptions options;
+        options.locale = c.gbk_console ? GBK_LOCALE : "C.UTF-8";
+        PtySession session(dir, options);
+        list_up_to_the_pause(session, c.label, encode);
         session.send(c.key + "0\r");
         ASSERT_TRUE(session.wait_for_exit()) << c.label << ": the 0 after the key was lost";
         EXPECT_EQ(session.status(), 0) << c.label;
-        EXPECT_EQ(session.output(), LISTED_ZHANG + MENU_SCREEN + "0\r\n") << c.label;
+        EXPECT_EQ(session.output(), encode(LISTED_ZHANG + MENU_SCREEN + "0\r\n")) << c.label;
         EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
             << c.label << ": " << describe_settings(session.settings());
     }
-}
-
-TEST(TerminalPause, TakesOneGbkCharacterWholeOnAGbkConsole)
-{
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
-    TempDir dir;
-    dir.write("Kavrel.dat", ZHANG_FILE);
-    PtyOptions options;
-    options.locale = GBK_LOCALE;
-    PtySession session(dir, options);
-    ASSERT_TRUE(session.wait_for(gbk(MENU_END)));
-    session.send("2");
-    session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(gbk(PAUSE_PROMPT)));
-    ASSERT_TRUE(wait_for_key_mode(session));
-    session.send(gbk("张") + "0\r");
-    ASSERT_TRUE(session.wait_for_exit()) << "the 0 after the character was lost";
-    EXPECT_EQ(session.status(), 0);
-    EXPECT_EQ(session.output(), gbk(LISTED_ZHANG + MENU_SCREEN + "0\r\n"));
+    if (skipped)
+        GTEST_SKIP() << "the GBK console's case: " << NO_GBK_LOCALE;
 }
 
 // Ctrl-Z during the pause stops the program with the terminal as it was before the pause;
@@ -390,11 +390,6 @@ void finish_record_and_leave(PtySession& session, std::string (*encode)(std::str
     EXPECT_TRUE(session.wait_for_exit());
     EXPECT_EQ(session.status(), 0);
     EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
-}
-
-std::string as_typed(std::string_view utf8_text)
-{
-    return std::string(utf8_text);
 }
 
 // Types 张三丰, then: Left, 李 (张三李丰), Home, Right, Delete (张李丰), End, Backspace (张李).
