@@ -14,6 +14,15 @@ using namespace screens;
 namespace {
 
 constexpr long PEAK_MEMORY_LIMIT_KIB = 16 * 1024;
+constexpr std::size_t HUNDRED_MB = 100'000'000;
+
+// The program's memory is watched while its input is written, so only a run fed a long line
+// is sure to be seen; that is also the run where memory could grow.
+void expect_bounded_memory(const Result& run, const std::string& label)
+{
+    EXPECT_GT(run.peak_memory_kib, 0) << label << ": the run was never seen";
+    EXPECT_LT(run.peak_memory_kib, PEAK_MEMORY_LIMIT_KIB) << label;
+}
 
 TEST(LongLine, ALineOverTheLimitIsRefusedWholeAndTheProgramGoesOn)
 {
@@ -26,7 +35,7 @@ TEST(LongLine, ALineOverTheLimitIsRefusedWholeAndTheProgramGoesOn)
         {"4095 bytes are a line: a number with 4094 leading zeros chooses 2", std::string(4094, '0') + "2\n",
          listing + listing},
         {"4096 bytes are refused, not cut to a number", std::string(4095, '0') + "2\n", LINE_TOO_LONG + listing},
-        {"a line of 100 MB", std::string(100'000'000, 'x') + "\n", LINE_TOO_LONG + listing},
+        {"a line of 100 MB", std::string(HUNDRED_MB, 'x') + "\n", LINE_TOO_LONG + listing},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -36,8 +45,8 @@ TEST(LongLine, ALineOverTheLimitIsRefusedWholeAndTheProgramGoesOn)
         Result run = run_roster(dir, c.line + "2\n0\n", options);
         EXPECT_EQ(run.out, MAIN_MENU + c.shown) << c.label;
         EXPECT_EQ(run.status, 0) << c.label;
-        EXPECT_GT(run.peak_memory_kib, 0) << c.label;
-        EXPECT_LT(run.peak_memory_kib, PEAK_MEMORY_LIMIT_KIB) << c.label;
+        if (c.line.size() >= HUNDRED_MB)
+            expect_bounded_memory(run, c.label);
         EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE)) << c.label;
     }
 }
@@ -47,10 +56,10 @@ TEST(LongLine, AnOverlongLastLineWithoutANewlineIsRefusedAndInputEnds)
     TempDir dir;
     RunOptions options;
     options.measure_memory = true;
-    Result run = run_roster(dir, std::string(100'000'000, '7'), options);
+    Result run = run_roster(dir, std::string(HUNDRED_MB, '7'), options);
     EXPECT_EQ(run.out, MAIN_MENU + LINE_TOO_LONG);
     EXPECT_EQ(run.status, 0);
-    EXPECT_LT(run.peak_memory_kib, PEAK_MEMORY_LIMIT_KIB);
+    expect_bounded_memory(run, "an unended line of 100 MB");
 }
 
 }  // namespace
