@@ -9,6 +9,7 @@
 
 #include "console/output.h"
 #include "console/roster_storage.h"
+#include "console/shown_text.h"
 #include "console/terminal.h"
 
 namespace {
@@ -73,10 +74,11 @@ void print_table_header()
 
 void print_table_row(std::int32_t sequence_number, const StudentRecord& record)
 {
+    std::string name = shown_text({record.name, field_length(record.name)});
+    std::string gender = shown_text({record.gender, field_length(record.gender)});
     std::string line = format_text("%-5d%-6d%-7.*s%-3.*s%6d-%d ", sequence_number, record.number,
-                                   static_cast<int>(field_length(record.name)), record.name,
-                                   static_cast<int>(field_length(record.gender)), record.gender,
-                                   record.birth_year, record.birth_month);
+                                   static_cast<int>(name.size()), name.data(), static_cast<int>(gender.size()),
+                                   gender.data(), record.birth_year, record.birth_month);
     for (float score : record.scores)
         line += format_score(score);
     line += format_score(record.average);

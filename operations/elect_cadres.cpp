@@ -7,6 +7,7 @@
 #include "console/output.h"
 #include "console/record_form.h"
 #include "console/roster_storage.h"
+#include "console/shown_text.h"
 #include "console/terminal.h"
 #include "operations/operations.h"
 
@@ -39,7 +40,7 @@ void take_ballot(Candidates& candidates)
 {
     print_text("候选人如下：\n");
     for (const Candidate& candidate : candidates)
-        print_formatted("姓名：%s,学号：%d\n", candidate.name, candidate.number);
+        print_formatted("姓名：%s,学号：%d\n", shown_text(candidate.name).c_str(), candidate.number);
     print_text("请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
     std::int32_t ballot = 0;
     if (!read_number(ballot))
@@ -69,6 +70,6 @@ void elect_cadres(const char* data_file_name)
     }
     print_text("投票结果如下:\n");
     for (const Candidate& candidate : candidates)
-        print_formatted("%5s:%d\n", candidate.name, candidate.votes);
+        print_formatted("%5s:%d\n", shown_text(candidate.name).c_str(), candidate.votes);
     pause_console();
 }

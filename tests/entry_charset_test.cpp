@@ -34,7 +34,7 @@ TEST(EntryCharset, NamesTypedInUtf8AreStoredAsGbkAndTheTableCountsGbkBytes)
 
 TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     RunOptions gbk_console;
@@ -89,7 +89,7 @@ TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
 
 TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     const std::string entered = gbk(ENTERED);
     DialogueCase cases[] = {

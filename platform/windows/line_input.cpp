@@ -63,21 +63,27 @@ std::size_t read_input(char* buffer, std::size_t size)
     return count;
 }
 
-bool edit_line(const std::string& prompt, std::string& line)
+EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line)
 {
     write_console(prompt.data(), prompt.size());
     line.clear();
+    bool too_long = false;
     for (;;) {
         if (pending.empty() && !read_from_console(pending))
-            return !line.empty();
+            return too_long ? EditedLine::too_long : line.empty() ? EditedLine::ended : EditedLine::typed;
         std::size_t end = pending.find('\n');
+        bool ends_line = end != std::string::npos;
         line.append(pending, 0, end);
-        if (end != std::string::npos) {
-            pending.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            return true;
+        pending.erase(0, ends_line ? end + 1 : std::string::npos);
+        // The console ends a line with "\r\n"; its '\r' is no part of the line.
+        bool carriage_return = !line.empty() && line.back() == '\r';
+        if (ends_line && carriage_return)
+            line.pop_back();
+        if (line.size() - (carriage_return && !ends_line) > max_bytes) {
+            too_long = true;  // the rest is read up to the line's end and dropped as it comes
+            line.clear();
         }
-        pending.clear();
+        if (ends_line)
+            return too_long ? EditedLine::too_long : EditedLine::typed;
     }
 }

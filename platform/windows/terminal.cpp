@@ -1,11 +1,15 @@
 // The Windows console behind the standard streams: whether there is one, clearing it through
-// the console API, and the pause's key as one input event.
+// the console API, and the pause's key from the console's input events.
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <initializer_list>
 #include <io.h>
+#include <string>
 #include <windows.h>
+
+#include "platform/windows/wide_text.h"
 
 namespace {
 
@@ -34,25 +38,41 @@ bool is_modifier(WORD virtual_key)
     }
 }
 
-// The next key pressed: a key-down event that is not a modifier alone. The low half of a
-// character beyond the first 65536 comes as an event of its own and belongs to the same key.
-void read_one_key(HANDLE in)
+std::string key_bytes;  // the rest of the key read last, in the console's set
+
+// Reads the next input event, waiting at most timeout_ms (for ever when negative); false when
+// none came in that time or the console is gone.
+bool read_event(HANDLE in, int timeout_ms, INPUT_RECORD& event)
 {
-    bool half_taken = false;
+    DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms);
+    DWORD count = 0;
+    return WaitForSingleObject(in, wait) == WAIT_OBJECT_0 && ReadConsoleInputW(in, &event, 1, &count) && count == 1;
+}
+
+// The next key pressed, a key-down event that is not a modifier alone, as bytes: its character
+// in the console's set, or one zero byte for a key without one (an arrow, F1). A character
+// beyond the first 65536 comes as two events, one for each half.
+bool read_key(int timeout_ms, std::string& bytes)
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms < 0 ? 0 : timeout_ms);
+    std::wstring character;
     for (;;) {
+        int left = timeout_ms < 0 ? -1 : static_cast<int>(std::max<LONGLONG>(0, deadline - GetTickCount64()));
         INPUT_RECORD event;
-        DWORD count = 0;
-        if (!ReadConsoleInputW(in, &event, 1, &count))
-            return;
-        if (count == 0 || event.EventType != KEY_EVENT || !event.Event.KeyEvent.bKeyDown)
-            continue;
+        if (!read_event(in, left, event))
+            return false;
         const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
-        if (is_modifier(key.wVirtualKeyCode))
+        if (event.EventType != KEY_EVENT || !key.bKeyDown || is_modifier(key.wVirtualKeyCode))
             continue;
-        wchar_t unit = key.uChar.UnicodeChar;
-        if (half_taken || unit < 0xD800 || unit > 0xDBFF)
-            return;
-        half_taken = true;
+        character.push_back(key.uChar.UnicodeChar);
+        if (character.size() == 1 && character[0] >= 0xD800 && character[0] <= 0xDBFF)
+            continue;
+        if (character[0] == 0)
+            bytes.push_back('\0');
+        else
+            append_narrowed(character, bytes);
+        return true;
     }
 }
 
@@ -110,9 +130,25 @@ void clear_terminal()
     SetConsoleCursorPosition(out, home);
 }
 
-void wait_for_key()
+bool begin_key_wait()
 {
-    read_one_key(GetStdHandle(STD_INPUT_HANDLE));
+    // Input events come whatever the console's mode, so there is no mode to change.
+    key_bytes.clear();
+    return input_is_terminal();
+}
+
+int next_key_byte(int timeout_ms)
+{
+    if (key_bytes.empty() && !read_key(timeout_ms, key_bytes))
+        return -1;
+    unsigned char byte = key_bytes[0];
+    key_bytes.erase(0, 1);
+    return byte;
+}
+
+void end_key_wait()
+{
+    key_bytes.clear();
 }
 
 void restore_terminal()
