@@ -1,0 +1,33 @@
+// One line of GBK text laid out in a fixed buffer, the way printf's "%-5d", "%6d" or "%-7s"
+// would lay it out (widths count GBK bytes), for the lines printed many times: table rows,
+// ballots, the record form's prompts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The longest line is a table row of five scores of the largest float: 62 + 5 * 42 + 1 bytes.
+inline constexpr std::size_t TEXT_LINE_CAPACITY = 512;
+
+struct TextLine {
+    char bytes[TEXT_LINE_CAPACITY];
+    std::size_t size = 0;
+};
+
+enum class Align { left, right };
+
+// Appends text, padded with blanks to width bytes (never cut).
+void put_text(TextLine& line, std::string_view gbk, int width = 0, Align align = Align::left);
+
+// Appends a decimal integer, padded as above.
+void put_number(TextLine& line, std::int64_t value, int width = 0, Align align = Align::left);
+
+// Appends text the user typed or the data file held (a name, a gender, a file name): every
+// such text enters a line here.
+void put_user_text(TextLine& line, std::string_view gbk, int width = 0, Align align = Align::left);
+
+std::string_view text_of(const TextLine& line);
+
+// Prints the line (converted for the console as all output is).
+void print_line(const TextLine& line);
