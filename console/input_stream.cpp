@@ -2,9 +2,11 @@
 // single-character and line reads the dialogue relies on.
 #include "console/input_stream.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "console/charset.h"
 #include "console/line_source.h"
@@ -82,24 +84,57 @@ void skip_white_space()
     }
 }
 
-// Takes a run of digits into text; gives how many there were.
-int take_digits(std::string& text)
+// Takes a run of digits; gives how many there were.
+int take_digits()
 {
     int taken = 0;
-    while (is_digit(peek_ahead(0))) {
-        text.push_back(stream[position++]);
-        ++taken;
-    }
+    for (; is_digit(peek_ahead(0)); ++taken)
+        ++position;
     return taken;
 }
 
-void take_sign(std::string& text)
+void take_sign()
 {
     int byte = peek_ahead(0);
-    if (byte == '+' || byte == '-') {
-        text.push_back(static_cast<char>(byte));
+    if (byte == '+' || byte == '-')
         ++position;
+}
+
+// The bytes taken since start: a number's text lies whole in the queued line.
+std::string_view taken_since(std::size_t start)
+{
+    return {stream.data() + start, position - start};
+}
+
+// An optional sign and at least one digit, as int32; out of range when the value is not.
+Scan int_of(std::string_view text, std::int32_t& value)
+{
+    bool negative = text[0] == '-';
+    std::size_t at = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    constexpr std::int64_t LIMIT = -static_cast<std::int64_t>(INT32_MIN);
+    std::int64_t magnitude = 0;
+    for (; at < text.size(); ++at) {
+        magnitude = magnitude * 10 + (text[at] - '0');
+        if (magnitude > LIMIT)
+            return Scan::out_of_range;
     }
+    if (!negative && magnitude == LIMIT)
+        return Scan::out_of_range;
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return Scan::ok;
+}
+
+// The nearest float, as strtof gives it; from_chars finds it without strtof's locale work,
+// and strtof itself is asked only where from_chars gives up (values out of its range).
+float float_of(std::string_view text)
+{
+    if (text[0] == '+')
+        text.remove_prefix(1);  // from_chars takes no plus sign
+    float parsed = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size())
+        parsed = std::strtof(std::string(text).c_str(), nullptr);
+    return parsed;
 }
 
 }  // namespace
@@ -107,27 +142,22 @@ void take_sign(std::string& text)
 Scan scan_int(std::int32_t& value)
 {
     skip_white_space();
-    std::string text;
-    take_sign(text);
-    if (take_digits(text) == 0)
+    std::size_t start = position;
+    take_sign();
+    if (take_digits() == 0)
         return Scan::no_match;
-    errno = 0;
-    long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
-        return Scan::out_of_range;
-    value = static_cast<std::int32_t>(parsed);
-    return Scan::ok;
+    return int_of(taken_since(start), value);
 }
 
 Scan scan_float(float& value)
 {
     skip_white_space();
-    std::string text;
-    take_sign(text);
-    int digits = take_digits(text);
+    std::size_t start = position;
+    take_sign();
+    int digits = take_digits();
     if (peek_ahead(0) == '.') {
-        text.push_back(stream[position++]);
-        digits += take_digits(text);
+        ++position;
+        digits += take_digits();
     }
     if (digits == 0)
         return Scan::no_match;
@@ -136,12 +166,12 @@ Scan scan_float(float& value)
     if (e == 'e' || e == 'E') {
         bool signed_exponent = peek_ahead(1) == '+' || peek_ahead(1) == '-';
         if (is_digit(peek_ahead(signed_exponent ? 2 : 1))) {
-            text.push_back(stream[position++]);
-            take_sign(text);
-            take_digits(text);
+            ++position;
+            take_sign();
+            take_digits();
         }
     }
-    float parsed = std::strtof(text.c_str(), nullptr);
+    float parsed = float_of(taken_since(start));
     if (std::isinf(parsed))
         return Scan::out_of_range;
     value = parsed;
