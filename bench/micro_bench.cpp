@@ -47,7 +47,7 @@ void enter_folder_with_full_roster()
     roster.count = ROSTER_CAPACITY;
     for (int i = 0; i < ROSTER_CAPACITY; ++i)
         roster.records[i] = sample_record(i);
-    if (!save_roster(DEFAULT_DATA_FILE))
+    if (save_roster(DEFAULT_DATA_FILE) != SaveOutcome::saved)
         std::abort();
 }
 

@@ -1,49 +1,20 @@
-// Console character set detection and GBK <-> UTF-8 conversion through iconv.
+// Output for the console converted one GBK character at a time, typed lines checked and
+// converted to GBK; the platform names the console's set and does the strict conversions.
 #include "console/charset.h"
 
-#include <cerrno>
-#include <clocale>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
-#include <langinfo.h>
-#include <strings.h>
+
+#include "platform/console_charset.h"
 
 namespace {
 
 bool gbk_console = false;
-iconv_t gbk_to_utf8 = reinterpret_cast<iconv_t>(-1);
-iconv_t utf8_to_gbk = reinterpret_cast<iconv_t>(-1);
-
-bool is_gbk_codeset(const char* codeset)
-{
-    for (const char* name : {"GBK", "GB2312", "GB18030", "CP936"})
-        if (strcasecmp(codeset, name) == 0)
-            return true;
-    return false;
-}
-
-// Runs one whole conversion; false on a byte sequence the source set does not allow.
-bool convert(iconv_t cd, std::string_view in, std::string& out)
-{
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in.data());
-    std::size_t src_left = in.size();
-    char chunk[256];
-    while (src_left > 0) {
-        char* dst = chunk;
-        std::size_t dst_left = sizeof chunk;
-        std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
-        out.append(chunk, dst - chunk);
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG)
-            return false;
-    }
-    return true;
-}
 
 // Output is converted one GBK character at a time from tables filled as each character is first
-// met: a call of iconv costs hundreds of instructions, and a listing converts every row. Each
-// entry holds what iconv itself gives for the character, so the text shown is the same.
+// met: a conversion call costs hundreds of instructions, and a listing converts every row. Each
+// entry holds what the whole-text conversion gives for the character, so the text shown is the
+// same.
 enum class Kind : std::uint8_t { unknown, invalid, character, needs_trail };
 
 // Zero is "unknown", so the tables start known to nobody without any start-up work.
@@ -56,22 +27,17 @@ struct Converted {
 Converted lone_bytes[128];  // bytes 0x80 to 0xff on their own
 Converted pairs[128][256];  // a lead byte 0x80 to 0xff and the byte after it
 
-Converted convert_with_iconv(const char* gbk, std::size_t size)
+Converted convert_character(const char* gbk, std::size_t size)
 {
     Converted result{};
-    iconv(gbk_to_utf8, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(gbk);
-    std::size_t src_left = size;
-    char* dst = result.utf8;
-    std::size_t dst_left = sizeof result.utf8;
-    std::size_t done = iconv(gbk_to_utf8, &src, &src_left, &dst, &dst_left);
-    result.length = static_cast<std::uint8_t>(dst - result.utf8);
-    if (done != static_cast<std::size_t>(-1) && src_left == 0 && result.length <= 3 * size)
+    std::string utf8;
+    if (append_utf8_from_gbk({gbk, size}, utf8) && utf8.size() <= 3 * size) {
         result.kind = Kind::character;
-    else if (done == static_cast<std::size_t>(-1) && errno == EINVAL && src_left == size)
-        result.kind = Kind::needs_trail;
-    else
-        result.kind = Kind::invalid;
+        result.length = static_cast<std::uint8_t>(utf8.size());
+        std::memcpy(result.utf8, utf8.data(), utf8.size());
+    } else {
+        result.kind = size == 1 ? Kind::needs_trail : Kind::invalid;
+    }
     return result;
 }
 
@@ -82,7 +48,7 @@ const Converted* character_at(std::string_view gbk, std::size_t at, std::size_t&
     unsigned char lead = gbk[at];
     Converted& lone = lone_bytes[lead - 0x80];
     if (lone.kind == Kind::unknown)
-        lone = convert_with_iconv(&gbk[at], 1);
+        lone = convert_character(&gbk[at], 1);
     taken = 1;
     if (lone.kind == Kind::character)
         return &lone;
@@ -90,7 +56,7 @@ const Converted* character_at(std::string_view gbk, std::size_t at, std::size_t&
         return nullptr;
     Converted& pair = pairs[lead - 0x80][static_cast<unsigned char>(gbk[at + 1])];
     if (pair.kind == Kind::unknown)
-        pair = convert_with_iconv(&gbk[at], 2);
+        pair = convert_character(&gbk[at], 2);
     taken = 2;
     return pair.kind == Kind::character ? &pair : nullptr;
 }
@@ -126,15 +92,7 @@ void append_as_utf8(std::string_view gbk, std::string& out)
 
 void init_console_charset()
 {
-    // Only the character set is taken from the locale: numbers are read and written the same
-    // way whatever it is (every other category stays "C"), and loading the other categories
-    // would cost a quarter of the program's start-up.
-    std::setlocale(LC_CTYPE, "");
-    gbk_console = is_gbk_codeset(nl_langinfo(CODESET));
-    // Also opened on a GBK console, where it checks that typed bytes are whole GBK characters.
-    gbk_to_utf8 = iconv_open("UTF-8", "GBK");
-    if (!gbk_console)
-        utf8_to_gbk = iconv_open("GBK", "UTF-8");
+    gbk_console = console_set_is_gbk();
 }
 
 bool console_is_gbk()
@@ -157,12 +115,12 @@ bool convert_typed_line(std::string_view typed, std::string& gbk)
         // Kept as typed, but only when every byte belongs to a whole GBK character: a stray
         // byte or a GB18030 four-byte character would be stored as text no reader can show.
         std::string checked;
-        if (!convert(gbk_to_utf8, typed, checked))
+        if (!append_utf8_from_gbk(typed, checked))
             return false;
         gbk.assign(typed);
         return true;
     }
-    return convert(utf8_to_gbk, typed, gbk);
+    return append_gbk_from_utf8(typed, gbk);
 }
 
 std::string native_file_name(const char* gbk_name)
@@ -170,4 +128,16 @@ std::string native_file_name(const char* gbk_name)
     std::string name;
     append_for_console(gbk_name, name);
     return name;
+}
+
+bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8)
+{
+    utf8.clear();
+    return append_utf8_from_gbk(gbk, utf8);
+}
+
+bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk)
+{
+    gbk.clear();
+    return append_gbk_from_utf8(utf8, gbk);
 }

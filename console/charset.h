@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Reads the locale: a GBK, GB2312, GB18030 or CP936 console gets GBK bytes unchanged;
-// any other console, the C locale included, is taken to be UTF-8.
+// Takes the console's set from the platform: a GBK, GB2312, GB18030 or CP936 console gets
+// GBK bytes unchanged; any other console, the C locale included, is taken to be UTF-8.
 void init_console_charset();
 
 bool console_is_gbk();
@@ -21,3 +21,9 @@ bool convert_typed_line(std::string_view typed, std::string& gbk);
 // The name under which a file named in GBK is created and opened: the name as the user
 // typed it, in the console's set.
 std::string native_file_name(const char* gbk_name);
+
+// Strict conversions whatever the console's set, for text that leaves or enters the program
+// as UTF-8. False when the text is not valid in its set or holds a character the other
+// cannot store.
+bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8);
+bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk);

@@ -1,20 +1,11 @@
-// Typed lines: from GNU Readline when the program talks to a terminal, so that the line can
-// be edited and earlier lines recalled; otherwise plain reads of standard input, through a
-// small buffer of our own so that a piped script costs one system call per block.
+// Typed lines: from the line editor when the program talks to a terminal, so that the line
+// can be edited and earlier lines recalled; otherwise plain reads of standard input, through
+// a small buffer of our own so that a piped script costs one system call per block.
 #include "console/line_source.h"
 
-#include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <langinfo.h>
-#include <readline/history.h>
-#include <readline/readline.h>
-#include <unistd.h>
-
-#include "console/charset.h"
 #include "console/output.h"
+#include "platform/line_input.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -24,14 +15,9 @@ std::size_t block_end = 0;
 
 bool refill_block()
 {
-    for (;;) {
-        ssize_t n = read(STDIN_FILENO, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        block_start = 0;
-        block_end = n > 0 ? static_cast<std::size_t>(n) : 0;
-        return n > 0;
-    }
+    block_start = 0;
+    block_end = read_input(block, sizeof block);
+    return block_end > 0;
 }
 
 bool read_plain_line(std::string& line)
@@ -48,100 +34,22 @@ bool read_plain_line(std::string& line)
     }
 }
 
-// The editor moves over characters as the C library's locale defines them. A console taken
-// to be UTF-8 under a locale that is not (the C locale) gets UTF-8 character handling, so a
-// Chinese character is one character of two columns there too. The editor takes its
-// character handling from the locale variables at every read, so the locale goes there.
-// False when no UTF-8 locale is installed.
-bool match_editor_to_console()
-{
-    if (console_is_gbk() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
-        return true;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
-        return false;
-    setenv("LC_ALL", "C.UTF-8", 1);
-    return true;
-}
-
-// Without a locale for the console's characters, bytes from 0x80 up still pass whole (one
-// column each) instead of being taken for Meta keys.
-void pass_bytes_through()
-{
-    rl_variable_bind("input-meta", "on");
-    rl_variable_bind("output-meta", "on");
-    rl_variable_bind("convert-meta", "off");
-}
-
-// The rest of a key sequence that begins ESC O (F1 to F4 send ESC O P to ESC O S), when the
-// editor has no binding for it: it is dropped, not typed.
-int skip_ss3_key(int, int)
-{
-    rl_read_key();
-    return 0;
-}
-
-void start_editor()
-{
-    rl_readline_name = "roster";
-    bool characters_known = match_editor_to_console();
-    rl_initialize();
-    if (!characters_known)
-        pass_bytes_through();
-    // A pasted script then arrives as typed lines, one at a time, just as it would without
-    // the editor; and no paste mode is left switched on at the terminal.
-    rl_variable_bind("enable-bracketed-paste", "off");
-    // Tab is typed text here (white space between fields), not a request to complete.
-    rl_bind_key('\t', rl_insert);
-    // A key the editor has no binding for (F5 sends ESC [ 1 5 ~) is swallowed whole instead
-    // of leaving the end of its sequence in the line.
-    rl_bind_keyseq("\033[", rl_skip_csi_sequence);
-    rl_bind_keyseq("\033O", skip_ss3_key);
-    using_history();
-}
-
-// Non-empty lines join the history for Up and Down, a line the same as the one before
-// only once.
-void remember_line(const char* typed)
-{
-    if (typed[0] == '\0')
-        return;
-    HIST_ENTRY* last = history_get(history_base + history_length - 1);
-    if (last == nullptr || std::strcmp(last->line, typed) != 0)
-        add_history(typed);
-}
-
 bool read_edited_line(std::string& line)
 {
-    static bool started = false;
-    if (!started) {
-        start_editor();
-        started = true;
-    }
     std::string prompt = take_unfinished_line();
-    char* typed = readline(prompt.c_str());
-    std::fflush(stdout);  // the editor writes through stdio; the program writes around it
-    if (typed == nullptr) {
+    if (!edit_line(prompt, line)) {
         if (!prompt.empty())
             print_raw("\n");  // what is printed next starts on a line of its own
         return false;
     }
-    remember_line(typed);
-    line = typed;
     line.push_back('\n');
-    std::free(typed);
     return true;
 }
 
 }  // namespace
 
-bool editing_lines()
-{
-    static const bool on_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-    return on_terminal;
-}
-
 bool read_console_line(std::string& line)
 {
     line.clear();
-    return editing_lines() ? read_edited_line(line) : read_plain_line(line);
+    return line_editor_in_use() ? read_edited_line(line) : read_plain_line(line);
 }

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "console/output.h"
+#include "console/roster_storage.h"
 #include "console/terminal.h"
 #include "console/text_line.h"
-#include "roster/roster_file.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ void print_table_row(std::int32_t sequence_number, const StudentRecord& record)
 
 void list_roster(const char* data_file_name)
 {
-    load_roster(data_file_name);
+    load_roster_or_end(data_file_name);
     print_table_header();
     for (std::int32_t i = 0; i < roster.count; ++i)
         print_table_row(i + 1, roster.records[i]);

@@ -2,29 +2,13 @@
 #include "console/main_menu.h"
 
 #include <cstring>
-#include <sys/stat.h>
 
-#include "console/charset.h"
 #include "console/input_stream.h"
 #include "console/listing.h"
 #include "console/output.h"
+#include "console/roster_storage.h"
 #include "console/terminal.h"
 #include "operations/operations.h"
-#include "roster/roster_file.h"
-
-namespace {
-
-// Entry 3 writes the roster held in memory. Before this run has loaded or entered anything,
-// that is the empty start-up roster, which must not wipe a stored one.
-void save_held_roster(const char* data_file_name)
-{
-    struct stat status;
-    if (!roster_in_use() && stat(native_file_name(data_file_name).c_str(), &status) == 0)
-        return;
-    save_roster(data_file_name);
-}
-
-}  // namespace
 
 void show_main_menu()
 {

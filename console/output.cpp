@@ -1,14 +1,13 @@
 // The output buffer and its conversion to the console's character set.
 #include "console/output.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "console/charset.h"
-#include "console/line_source.h"
+#include "platform/console_output.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -35,15 +34,7 @@ std::string format_arguments(const char* format, va_list args)
 // Writes the first size bytes of pending and drops them from the buffer.
 void write_pending(std::size_t size)
 {
-    std::size_t written = 0;
-    while (written < size) {
-        ssize_t n = write(STDOUT_FILENO, pending.data() + written, size - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;  // the console is gone; nothing more can be shown
-        written += n;
-    }
+    write_console(pending.data(), size);
     pending.erase(0, size);
     line_start = line_start > size ? line_start - size : 0;
 }
@@ -85,7 +76,7 @@ void print_raw(std::string_view bytes)
 
 void flush_output()
 {
-    write_pending(editing_lines() ? line_start : pending.size());
+    write_pending(line_editor_in_use() ? line_start : pending.size());
 }
 
 void flush_all_output()

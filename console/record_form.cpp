@@ -78,6 +78,15 @@ void fill_record_form(StudentRecord& slot, std::string_view fields_prompt, std::
     }
 }
 
+std::int32_t ask_whole_number(const char* question, const char* again_message)
+{
+    print_text(question);
+    std::int32_t answer = 0;
+    while (!read_number(answer))
+        print_text(again_message);
+    return answer;
+}
+
 bool ask_continue()
 {
     read_char();

@@ -1,5 +1,5 @@
-// The dialogue pieces that several operations share: the record form, the continue
-// question and the new file name.
+// The dialogue pieces that several operations share: the record form, the whole-number
+// question, the continue question and the new file name.
 #pragma once
 
 #include <string>
@@ -19,6 +19,10 @@ bool read_record_scores(StudentRecord& record);
 // Fills one slot: fields prompt, fields, scores prompt, scores, average. A bad field starts
 // the form again at its fields prompt; the slot is written only once all nine values are good.
 void fill_record_form(StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt);
+
+// Prints the question and reads a whole number; while none is typed, prints again_message and
+// reads again.
+std::int32_t ask_whole_number(const char* question, const char* again_message);
 
 // Throws away the byte left after the last answer, asks "输入'c'继续" and gives true only
 // for a lowercase c.

@@ -1,100 +1,33 @@
-// Terminal control through termios and terminfo.
+// The console's screens and stops: clearing, the pause for one key, and the end of the
+// program; the platform does what the terminal itself must do.
 #include "console/terminal.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <string>
-#include <termios.h>
-#include <unistd.h>
 
 #include "console/output.h"
-
-#include <term.h>  // last: it defines macros with common names
-
-namespace {
-
-termios saved_settings;
-volatile sig_atomic_t key_mode_active = 0;
-
-void restore_terminal()
-{
-    if (key_mode_active) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
-        key_mode_active = 0;
-    }
-}
-
-// Only restores and leaves: the signal's own default action then ends the process.
-void leave_on_signal(int signal_number)
-{
-    restore_terminal();
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-}
-
-std::string clear_sequence()
-{
-    int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) == 0) {
-        char* sequence = tigetstr(const_cast<char*>("clear"));
-        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) {
-            static std::string padded;
-            padded.clear();
-            tputs(sequence, 1, [](int byte) { padded.push_back(static_cast<char>(byte)); return byte; });
-            return padded;
-        }
-    }
-    return "\x1b[H\x1b[2J";
-}
-
-// Waits for one key in non-canonical, no-echo mode. The bytes of one key (an arrow key sends
-// several) arrive together and are taken by the one read.
-void wait_for_key()
-{
-    if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
-        return;
-    termios key_settings = saved_settings;
-    key_settings.c_lflag &= ~(ICANON | ECHO);
-    key_settings.c_cc[VMIN] = 1;
-    key_settings.c_cc[VTIME] = 0;
-    key_mode_active = 1;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0) {
-        char key[64];
-        while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR) {
-        }
-    }
-    restore_terminal();
-}
-
-}  // namespace
+#include "platform/terminal.h"
 
 void init_terminal()
 {
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        std::signal(signal_number, leave_on_signal);
-    // A file-size limit then makes a write fail, which the save reports, instead of killing
-    // the process in the middle of it.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::atexit(restore_terminal);
+    install_terminal_guards();
 }
 
 void clear_console()
 {
-    if (isatty(STDOUT_FILENO)) {
-        static const std::string sequence = clear_sequence();
-        print_raw(sequence);
+    if (output_is_terminal()) {
+        flush_all_output();
+        clear_terminal();
     } else {
         print_raw("\f");
+        flush_all_output();
     }
-    flush_all_output();
 }
 
 void pause_console()
 {
     print_text("请按任意键继续. . .");
     flush_all_output();
-    if (isatty(STDIN_FILENO))
+    if (input_is_terminal())
         wait_for_key();
     print_text("\n");
 }

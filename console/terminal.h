@@ -1,5 +1,5 @@
-// The terminal: clearing the screen, the pause for one key, and leaving the program with the
-// terminal as it was found. This is the one place that changes terminal settings.
+// The console's screens and stops: clearing the screen, the pause for one key, and leaving
+// the program with the terminal as it was found.
 #pragma once
 
 // Installs the handlers that put the terminal back on any way out. Called once at start-up.

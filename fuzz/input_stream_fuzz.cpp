@@ -11,7 +11,6 @@
 #include "console/input_stream.h"
 #include "console/record_form.h"
 #include "fuzz_support.h"
-#include "operations/record_search.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
 
@@ -77,7 +76,7 @@ void run_read(std::uint8_t choice)
     case 7: check_record_form(); break;
     case 8: ask_continue(); break;
     case 9: check_new_file_name(); break;
-    case 10: ask_whole_number("number\n"); break;
+    case 10: ask_whole_number("number\n", "again\n"); break;
     }
 }
 

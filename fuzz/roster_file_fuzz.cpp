@@ -1,5 +1,6 @@
 // Any bytes as a data file: the check gives a roster of 0 to 40 records whose save gives back
-// the file's first 4 + 48 * count bytes, or the refusal; load_roster agrees with it; nothing
+// the file's first 4 + 48 * count bytes, or the refusal; load_roster agrees with it and the
+// refusal names the file; nothing
 // reads outside the bytes or past a text field.
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "console/listing.h"
 #include "console/output.h"
+#include "console/roster_storage.h"
 #include "fuzz_support.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
@@ -40,8 +42,8 @@ void show_records(const Roster& loaded)
     flush_output();
 }
 
-// The real load of the same bytes from a file: the same roster, or the end with status 1.
-void check_load_roster(const std::uint8_t* data, std::size_t size, RosterCheck check, const Roster& decoded)
+// The real load of the same bytes from a file: the same outcome and the same roster.
+void check_load_roster(const std::uint8_t* data, std::size_t size, LoadOutcome check, const Roster& decoded)
 {
     // A memory file, named through /proc so that load_roster opens it like any other.
     int fd = memfd_create("roster-fuzz-load", MFD_CLOEXEC);
@@ -55,20 +57,13 @@ void check_load_roster(const std::uint8_t* data, std::size_t size, RosterCheck c
     } closer{fd};
     std::memset(&roster, 0x5a, sizeof roster);
     Roster before = roster;
-    try {
-        load_roster(file_name);
-    } catch (const ProgramEnded& ended) {
-        if (check != RosterCheck::damaged || ended.status != 1)
-            fail("load_roster ended the program on a file the check accepts");
-        if (std::memcmp(&roster, &before, sizeof roster) != 0)
-            fail("a refused file changed the roster");
-        return;
-    }
-    if (check == RosterCheck::damaged)
-        fail("load_roster took a file the check refuses");
-    if (check == RosterCheck::empty && std::memcmp(&roster, &before, sizeof roster) != 0)
-        fail("an empty file changed the roster");
-    if (check == RosterCheck::valid &&
+    LoadOutcome outcome = load_roster(file_name).outcome;
+    if (outcome != check)
+        fail("load_roster and the check disagree on the outcome");
+    if (check != LoadOutcome::loaded &&
+        (roster.count != before.count || std::memcmp(roster.records, before.records, sizeof roster.records) != 0))
+        fail("a file that is not taken changed the roster");
+    if (check == LoadOutcome::loaded &&
         (roster.count != decoded.count ||
          std::memcmp(roster.records, decoded.records, sizeof(StudentRecord) * roster.count) != 0))
         fail("load_roster and the check disagree");
@@ -87,18 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto decoded = std::make_unique<Roster>();
     std::memset(decoded.get(), 0xa5, sizeof(Roster));
     Roster before = *decoded;
-    std::string refusal;
-    RosterCheck check = decode_roster(data, size, "Kavrel.dat", *decoded, refusal);
+    LoadReport report = decode_roster(data, size, *decoded);
+    LoadOutcome check = report.outcome;
 
-    if ((check == RosterCheck::empty) != (size == 0))
+    if ((check == LoadOutcome::empty) != (size == 0))
         fail("only a file of 0 bytes is empty");
-    if ((check == RosterCheck::damaged) != should_refuse(data, size))
+    if ((check == LoadOutcome::damaged) != should_refuse(data, size))
         fail("refused a sound file or took a damaged one");
-    if (check == RosterCheck::damaged && refusal.empty())
-        fail("a refusal without a message");
-    if (check != RosterCheck::valid && std::memcmp(decoded.get(), &before, sizeof before) != 0)
+    if (check == LoadOutcome::damaged &&
+        describe_load_failure("Kavrel.dat", report).find("Kavrel.dat") == std::string::npos)
+        fail("a refusal that does not name the file");
+    if (check != LoadOutcome::loaded && std::memcmp(decoded.get(), &before, sizeof before) != 0)
         fail("a file that is not taken changed the roster");
-    if (check == RosterCheck::valid) {
+    if (check == LoadOutcome::loaded) {
         if (decoded->count < 0 || decoded->count > ROSTER_CAPACITY)
             fail("count outside 0 to 40");
         std::string saved = encode_roster(*decoded);

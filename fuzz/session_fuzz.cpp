@@ -84,10 +84,8 @@ void check_left_file(const std::string& name, const std::string& input)
         fail("a file the program left cannot be read");
     close(fd);
     Roster loaded;
-    std::string refusal;
-    RosterCheck check = decode_roster(reinterpret_cast<const unsigned char*>(content.data()), content.size(),
-                                      name.c_str(), loaded, refusal);
-    if (check != RosterCheck::valid || content.size() != COUNT_SIZE + std::size_t{RECORD_SIZE} * loaded.count)
+    LoadReport check = decode_roster(reinterpret_cast<const unsigned char*>(content.data()), content.size(), loaded);
+    if (check.outcome != LoadOutcome::loaded || content.size() != COUNT_SIZE + std::size_t{RECORD_SIZE} * loaded.count)
         fail("a file the program left is not a whole, valid data file");
 }
 
@@ -111,9 +109,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzzer_home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0 || fuzzer_home < 0)
         fail("no folder to run in");
-    // The start-up guard of entry 3 (nothing loaded yet) cannot be reset between inputs, so
-    // it is passed once here and every input meets the same program state.
-    mark_roster_in_use();
     return 0;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "console/output.h"
+#include "console/roster_storage.h"
 #include "operations/operations.h"
 #include "operations/record_search.h"
-#include "roster/roster_file.h"
 #include "roster/student_record.h"
 
 void delete_record(const char* data_file_name)
@@ -16,5 +16,5 @@ void delete_record(const char* data_file_name)
     std::copy(roster.records + slot + 1, roster.records + roster.count, roster.records + slot);
     --roster.count;
     print_text("删除成功！\n");
-    save_roster(data_file_name);
+    save_roster_or_report(data_file_name);
 }

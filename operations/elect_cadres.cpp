@@ -6,10 +6,10 @@
 #include "console/input_stream.h"
 #include "console/output.h"
 #include "console/record_form.h"
+#include "console/roster_storage.h"
 #include "console/terminal.h"
 #include "console/text_line.h"
 #include "operations/operations.h"
-#include "roster/roster_file.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ struct Candidate {
     std::int32_t votes;
 };
 
-Candidate candidates[CANDIDATE_COUNT];
+using Candidates = Candidate[CANDIDATE_COUNT];
 
-void nominate_best_five()
+void nominate_best_five(Candidates& candidates)
 {
     for (int i = 0; i < CANDIDATE_COUNT; ++i) {
         const StudentRecord& record = roster.records[i];
@@ -36,7 +36,7 @@ void nominate_best_five()
     }
 }
 
-void take_ballot()
+void take_ballot(Candidates& candidates)
 {
     print_text("候选人如下：\n");
     for (const Candidate& candidate : candidates) {
@@ -61,16 +61,17 @@ void take_ballot()
 
 void elect_cadres(const char* data_file_name)
 {
-    load_roster(data_file_name);
+    load_roster_or_end(data_file_name);
     if (roster.count < CANDIDATE_COUNT) {
         print_text("候选人少于5人时，结束运行");
         return;
     }
     if (!sort_by_average(data_file_name))
         return;
-    nominate_best_five();
+    Candidates candidates;
+    nominate_best_five(candidates);
     for (int ballots = 0; ballots < MAX_BALLOTS; ++ballots) {
-        take_ballot();
+        take_ballot(candidates);
         if (!ask_continue())
             break;
     }

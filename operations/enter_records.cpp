@@ -6,9 +6,9 @@
 #include "console/input_stream.h"
 #include "console/output.h"
 #include "console/record_form.h"
+#include "console/roster_storage.h"
 #include "console/text_line.h"
 #include "operations/operations.h"
-#include "roster/roster_file.h"
 
 namespace {
 
@@ -46,13 +46,13 @@ void save_under_chosen_name(const char* data_file_name)
     print_line(question);
     read_char();  // the newline left after the continue answer
     if (read_char() != 'y') {
-        save_roster(data_file_name);
+        save_roster_or_report(data_file_name);
         return;
     }
     print_text("请输入新文件名:\n");
     char new_file_name[FILE_NAME_SIZE];
     read_new_file_name(new_file_name);
-    save_roster(new_file_name);
+    save_roster_or_report(new_file_name);
 }
 
 }  // namespace
@@ -61,9 +61,9 @@ void enter_records(const char* data_file_name)
 {
     if (ask_new_or_append() == NEW_ROSTER) {
         roster.count = 0;
-        mark_roster_in_use();
+        roster.in_use = true;
     } else {
-        load_roster(data_file_name);
+        load_roster_or_end(data_file_name);
         if (roster.count >= ROSTER_CAPACITY) {
             print_text("数据已满，不能追加！\n");
             return;

@@ -4,18 +4,17 @@
 
 #include "console/output.h"
 #include "console/record_form.h"
+#include "console/roster_storage.h"
 #include "console/terminal.h"
 #include "operations/operations.h"
-#include "operations/record_search.h"
-#include "roster/roster_file.h"
 
 namespace {
 
 std::int32_t ask_position()
 {
-    std::int32_t position = ask_whole_number("请输入您要插入学生的位置：\n");
+    std::int32_t position = ask_whole_number("请输入您要插入学生的位置：\n", "请输入一个整数\n");
     while (position < 1)
-        position = ask_whole_number("位置从1开始，请重新输入\n");
+        position = ask_whole_number("位置从1开始，请重新输入\n", "请输入一个整数\n");
     return position;
 }
 
@@ -23,7 +22,7 @@ std::int32_t ask_position()
 
 void insert_record(const char* data_file_name)
 {
-    load_roster(data_file_name);
+    load_roster_or_end(data_file_name);
     if (roster.count >= ROSTER_CAPACITY) {
         print_text("学生信息已满40条，不能插入！\n");
         pause_console();
@@ -35,6 +34,6 @@ void insert_record(const char* data_file_name)
                      "请输入插入的学生计算机导论、高等数学、英语、C语言成绩\n");
     print_text("插入成功\n");
     ++roster.count;
-    if (save_roster(data_file_name))
+    if (save_roster_or_report(data_file_name))
         pause_console();
 }

@@ -6,9 +6,10 @@
 #include "console/input_stream.h"
 #include "console/listing.h"
 #include "console/output.h"
+#include "console/record_form.h"
+#include "console/roster_storage.h"
 #include "console/terminal.h"
 #include "operations/operations.h"
-#include "roster/roster_file.h"
 
 namespace {
 
@@ -36,15 +37,6 @@ const char* ask_gender()
     return read_number(answer) && answer == 1 ? MALE : FEMALE;
 }
 
-std::int32_t ask_birth_year()
-{
-    print_text("请输入出生年：\n");
-    std::int32_t year = 0;
-    while (!read_number(year))
-        print_text("出生年必须是整数，请重新输入\n");
-    return year;
-}
-
 void print_matches(const Roster& matches)
 {
     if (matches.count == 0) {
@@ -60,7 +52,7 @@ void print_matches(const Roster& matches)
 
 void query_roster(const char* data_file_name)
 {
-    load_roster(data_file_name);
+    load_roster_or_end(data_file_name);
     print_text("请输入您想查询的类别\n1.性别\n2.出生年\n3.平均成绩及格\n4.平均成绩不及格\n");
     std::int32_t category = 0;
     read_number(category);
@@ -68,7 +60,7 @@ void query_roster(const char* data_file_name)
     std::int32_t birth_year = 0;
     switch (category) {
     case BY_GENDER: gender = ask_gender(); break;
-    case BY_BIRTH_YEAR: birth_year = ask_birth_year(); break;
+    case BY_BIRTH_YEAR: birth_year = ask_whole_number("请输入出生年：\n", "出生年必须是整数，请重新输入\n"); break;
     case PASSED:
     case FAILED: break;
     default: print_text("输入错误!\n"); return;

@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// Prints the question and reads a whole number, asking again while none is typed.
-std::int32_t ask_whole_number(const char* question);
-
 // Loads the data file, asks for a student number and gives the slot of the first record
 // with it; when there is none, says so, pauses and gives -1.
 std::int32_t load_and_find_record(const char* data_file_name, const char* question);

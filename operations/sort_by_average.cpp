@@ -6,8 +6,8 @@
 #include "console/input_stream.h"
 #include "console/output.h"
 #include "console/record_form.h"
+#include "console/roster_storage.h"
 #include "operations/operations.h"
-#include "roster/roster_file.h"
 
 namespace {
 
@@ -29,18 +29,18 @@ void order_by_average()
 
 bool sort_by_average(const char* data_file_name)
 {
-    load_roster(data_file_name);
+    load_roster_or_end(data_file_name);
     order_by_average();
     print_text("是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否\n");
     std::int32_t answer = 0;
     read_number(answer);  // no number means no save, as 3 does
     if (answer == 1)
-        return save_roster(data_file_name);
+        return save_roster_or_report(data_file_name);
     if (answer == 2) {
         print_formatted("现有文件名是%s,请已输入新的文件名:", data_file_name);
         char new_file_name[FILE_NAME_SIZE];
         read_new_file_name(new_file_name);
-        return save_roster(new_file_name);
+        return save_roster_or_report(new_file_name);
     }
     return true;
 }

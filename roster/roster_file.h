@@ -1,5 +1,6 @@
 // The data file that holds the roster between operations and runs, and the two procedures
-// that move the whole roster between memory and a named file.
+// that move the whole roster between memory and a named file. They report what happened;
+// telling the user is the console's part.
 //
 // Layout (all numbers little-endian, nothing else in the file):
 //   offset 0           4 bytes   count, int32, 0 to 40
@@ -17,28 +18,37 @@ inline constexpr int FILE_NAME_SIZE = 20;  // 19 bytes of GBK text and its zero 
 inline constexpr char DEFAULT_DATA_FILE[] = "Kavrel.dat";
 inline constexpr std::size_t MAX_ROSTER_FILE_SIZE = COUNT_SIZE + RECORD_SIZE * ROSTER_CAPACITY;
 
-enum class RosterCheck { empty, valid, damaged };
+enum class LoadOutcome { loaded, empty, damaged, cannot_open };
+
+// How a damaged file is damaged; detail is the number the refusal names.
+enum class Damage {
+    too_short,           // detail: the file's size, 1 to 3 bytes
+    count_out_of_range,  // detail: the count
+    records_incomplete,  // detail: the count
+};
+
+struct LoadReport {
+    LoadOutcome outcome;
+    Damage damage;  // when damaged
+    long detail;    // when damaged
+};
 
 // Checks the content of a data file (bytes past MAX_ROSTER_FILE_SIZE are ignored). Valid
-// content puts its count and records into out; damaged content leaves out as it was and gives
-// the refusal that names the file; empty content changes nothing.
-RosterCheck decode_roster(const unsigned char* content, std::size_t size, const char* file_name, Roster& out,
-                          std::string& refusal);
+// content puts its count and records into out; damaged or empty content leaves out as it was.
+LoadReport decode_roster(const unsigned char* content, std::size_t size, Roster& out);
 
 // The bytes a save writes: count and the live records, nothing more.
 std::string encode_roster(const Roster& from);
 
 // Replaces count and the first count slots with the file's content. A file of 0 bytes leaves
-// the roster as it was. A file that cannot be opened, or whose content is damaged, is
-// reported and ends the process with status 1; the file is not touched.
-void load_roster(const char* file_name);
+// the roster as it was; a file that cannot be opened, or whose content is damaged, leaves it
+// as it was and is not touched. path is the file's name as the platform spells it.
+LoadReport load_roster(const char* path);
+
+enum class SaveOutcome { saved, cannot_create, write_failed };
 
 // Writes count and the live records, replacing the file's former content atomically. On any
-// failure the file keeps its former bytes, the user is told and has pressed a key, the roster
-// stays in memory, and the result is false.
-bool save_roster(const char* file_name);
+// failure the file keeps its former bytes and the roster stays in memory.
+SaveOutcome save_roster(const char* path);
 
-// Whether this run has given the roster any content yet: a load, or a new roster started.
-// Until then the empty start-up roster must not be written over a stored one.
-bool roster_in_use();
-void mark_roster_in_use();
+bool data_file_exists(const char* path);

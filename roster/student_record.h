@@ -46,6 +46,9 @@ static_assert(offsetof(StudentRecord, average) == 44);
 struct Roster {
     std::int32_t count;
     StudentRecord records[ROSTER_CAPACITY];
+    // Whether this run has given the roster any content yet: a load, a save, or a new roster
+    // started. Until then the empty start-up roster must not be written over a stored one.
+    bool in_use;
 };
 
 // The one roster of the process, all zero at start-up.

@@ -1,0 +1,50 @@
+// The messages of loads and saves, and where the program stops or pauses because of them.
+#include "console/roster_storage.h"
+
+#include "console/charset.h"
+#include "console/output.h"
+#include "console/terminal.h"
+
+std::string describe_load_failure(const char* file_name, const LoadReport& report)
+{
+    if (report.outcome != LoadOutcome::damaged)
+        return "cannot open file\n";
+    switch (report.damage) {
+    case Damage::too_short:
+        return format_text("数据文件%s已损坏：只有%ld个字节，不足以存放记录数\n", file_name, report.detail);
+    case Damage::count_out_of_range:
+        return format_text("数据文件%s已损坏：记录数%ld不在0到40之间\n", file_name, report.detail);
+    case Damage::records_incomplete:
+        break;
+    }
+    return format_text("数据文件%s已损坏：记录数为%ld，记录却不完整\n", file_name, report.detail);
+}
+
+void load_roster_or_end(const char* file_name)
+{
+    LoadReport report = load_roster(native_file_name(file_name).c_str());
+    if (report.outcome == LoadOutcome::loaded || report.outcome == LoadOutcome::empty)
+        return;
+    print_text(describe_load_failure(file_name, report));
+    end_program(1);
+}
+
+bool save_roster_or_report(const char* file_name)
+{
+    SaveOutcome outcome = save_roster(native_file_name(file_name).c_str());
+    if (outcome == SaveOutcome::saved)
+        return true;
+    if (outcome == SaveOutcome::write_failed)
+        print_formatted("保存失败：文件%s未能写完，原有内容保持不变\n", file_name);
+    else
+        print_text("cannot open file\n");
+    pause_console();
+    return false;
+}
+
+void save_held_roster(const char* file_name)
+{
+    if (!roster.in_use && data_file_exists(native_file_name(file_name).c_str()))
+        return;
+    save_roster_or_report(file_name);
+}

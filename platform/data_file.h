@@ -1,0 +1,19 @@
+// The data file as the operating system holds it: whole reads, existence, and the atomic
+// replace of a file's content. Paths are in the platform's own spelling of file names.
+#pragma once
+
+#include <cstddef>
+
+// Reads at most capacity bytes from the start of the file into buffer and sets size. False
+// when the file cannot be opened or read, or is a folder.
+bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size);
+
+bool file_exists(const char* path);
+
+enum class ReplaceOutcome { replaced, cannot_create, write_failed };
+
+// Gives the file exactly these bytes, all at once for any reader: the bytes go to a temporary
+// file beside it, which is synced and then renamed over it. A symbolic link stays a link and
+// its target is replaced; the permission bits are kept. On failure the file keeps its former
+// bytes and the temporary file is gone.
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size);

@@ -1,0 +1,12 @@
+// Where typed bytes come from: plain reads of standard input, or the line editor.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Reads what standard input has, up to size bytes; 0 at the end of input (or when it fails).
+std::size_t read_input(char* buffer, std::size_t size);
+
+// Lets the user type one line on the terminal with the line editor, behind prompt (console
+// bytes). The line comes without its newline. False at the end of input.
+bool edit_line(const std::string& prompt, std::string& line);
