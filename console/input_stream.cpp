@@ -18,6 +18,7 @@ namespace {
 std::string stream;       // GBK bytes; the unread ones start at position
 std::size_t position = 0;
 bool input_ended = false;
+std::string typed;        // the line as typed; kept, so its room serves line after line
 
 bool is_white_space(int byte)
 {
@@ -30,11 +31,10 @@ bool is_digit(int byte)
 }
 
 // Queues the next typed line, converted to GBK. A line that cannot be converted is refused
-// whole and typed again, so nothing garbled reaches a record.
+// whole and typed again, so nothing garbled reaches a record. Only called once everything
+// queued has been read.
 bool fetch_line()
 {
-    std::string typed;
-    std::string gbk;
     for (;;) {
         flush_output();
         if (input_ended || !read_console_line(typed)) {
@@ -45,13 +45,12 @@ bool fetch_line()
         std::size_t length = typed.size() - has_newline;
         if (has_newline && length > 0 && typed[length - 1] == '\r')
             --length;  // a CR LF line end counts as one newline
-        if (convert_typed_line({typed.data(), length}, gbk))
+        stream.clear();
+        position = 0;
+        if (append_typed_line({typed.data(), length}, stream))
             break;
         print_text("输入中有无法识别的字符，请重新输入这一行\n");
     }
-    stream.erase(0, position);
-    position = 0;
-    stream += gbk;
     if (typed.back() == '\n')
         stream += '\n';
     return true;

@@ -23,6 +23,7 @@ namespace {
 // False when no UTF-8 locale is installed.
 bool match_editor_to_console()
 {
+    load_console_locale();
     if (console_set_is_gbk() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
         return true;
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
