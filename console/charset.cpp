@@ -3,6 +3,8 @@
 // platform names the console's set.
 #include "console/charset.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -28,49 +30,83 @@ std::size_t ascii_run(std::string_view text, std::size_t at)
     return end - at;
 }
 
+// Copies the ASCII bytes from src on to dst, eight at a time where eight follow, and stops
+// at the first other byte or at end. Gives how many it copied; dst has room for eight more.
+std::size_t copy_ascii(const char* src, const char* end, char* dst)
+{
+    const char* from = src;
+    for (std::uint64_t eight, high; end - src >= 8; src += 8, dst += 8) {
+        std::memcpy(&eight, src, 8);
+        std::memcpy(dst, &eight, 8);  // the bytes past the run are written over later
+        high = eight & 0x8080808080808080u;
+        if (high != 0)
+            return src - from + std::countr_zero(high) / 8;
+    }
+    while (src < end && static_cast<unsigned char>(*src) < 0x80)
+        *dst++ = *src++;
+    return src - from;
+}
+
+// GBK bytes converted into one buffer on the stack before they join the output.
+constexpr std::size_t GBK_CHUNK = 256;
+// The most a chunk can become, 3 UTF-8 bytes for each GBK byte a character starts with (a
+// pair may end one byte past the chunk), and room for copy_ascii's eight.
+constexpr std::size_t UTF8_CHUNK_ROOM = 3 * GBK_CHUNK + 8;
+
+// Converts the characters that start before stop into dst; gives the end of what it wrote,
+// src past what it took. Stops early, with src at the byte, at a byte that begins no
+// character, unless replace shows it as '?'.
+char* convert_chunk(const char*& src, const char* stop, const char* end, char* dst, bool replace)
+{
+    while (src < stop) {
+        if (static_cast<unsigned char>(*src) < 0x80) {
+            std::size_t run = copy_ascii(src, stop, dst);
+            src += run;
+            dst += run;
+            continue;
+        }
+        std::size_t taken = 1;
+        const GbkCharacter* character = gbk_character_at(src, end, taken);
+        if (character == nullptr) {
+            if (!replace)
+                break;
+            *dst++ = '?';
+            ++src;
+            continue;
+        }
+        std::memcpy(dst, character, sizeof *character);  // the room holds the length byte too
+        dst += character->length;
+        src += taken;
+    }
+    return dst;
+}
+
 // Appends the GBK text as UTF-8. A byte that begins no GBK character shows as '?' when
 // replace is set; otherwise the conversion stops there with false, out holding what came before.
 bool append_utf8(std::string_view gbk, std::string& out, bool replace)
 {
-    std::size_t start = out.size();
-    out.resize(start + 3 * gbk.size());  // room for the most a GBK byte can become
-    char* dst = out.data() + start;
-    bool whole = true;
-    for (std::size_t at = 0; at < gbk.size();) {
-        std::size_t run = ascii_run(gbk, at);
-        std::memcpy(dst, gbk.data() + at, run);
-        dst += run;
-        at += run;
-        if (at == gbk.size())
-            break;
-        std::size_t taken = 1;
-        const GbkCharacter* character = gbk_character_at(gbk, at, taken);
-        if (character == nullptr) {
-            whole = false;
-            if (!replace)
-                break;
-            *dst++ = '?';
-            ++at;
-            continue;
-        }
-        std::memcpy(dst, character->utf8, sizeof character->utf8);  // the room holds all three
-        dst += character->length;
-        at += taken;
+    const char* src = gbk.data();
+    const char* end = src + gbk.size();
+    while (src < end) {
+        char converted[UTF8_CHUNK_ROOM];
+        const char* stop = src + std::min<std::size_t>(end - src, GBK_CHUNK);
+        char* converted_end = convert_chunk(src, stop, end, converted, replace);
+        out.append(converted, converted_end - converted);
+        if (src < stop)
+            return false;
     }
-    out.resize(dst - out.data());
-    return whole;
+    return true;
 }
 
 // True when every byte belongs to a whole GBK character.
 bool is_whole_gbk(std::string_view gbk)
 {
-    std::size_t at = ascii_run(gbk, 0);
-    while (at < gbk.size()) {
+    const char* end = gbk.data() + gbk.size();
+    for (const char* at = gbk.data(); at < end;) {
         std::size_t taken = 1;
-        if (gbk_character_at(gbk, at, taken) == nullptr)
+        if (static_cast<unsigned char>(*at) >= 0x80 && gbk_character_at(at, end, taken) == nullptr)
             return false;
         at += taken;
-        at += ascii_run(gbk, at);
     }
     return true;
 }

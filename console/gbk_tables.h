@@ -5,23 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
-enum class GbkByteKind : std::uint8_t { invalid, character, lead };
-
-// A GBK character as UTF-8; length 0 where no character is.
+// A GBK character as UTF-8, in the first length bytes; length 0 where no character is. Four
+// bytes in all, so that one move copies a character.
 struct GbkCharacter {
-    std::uint8_t length;
     unsigned char utf8[3];
+    std::uint8_t length;
 };
 
-struct GbkLoneByte {
-    GbkByteKind kind;  // a character alone, the lead byte of a pair, or neither
-    GbkCharacter character;
-};
-
-// GBK bytes below 0x80 are ASCII; the tables start at 0x80.
-extern const GbkLoneByte GBK_LONE_BYTES[128];   // bytes 0x80 to 0xFF on their own
+// GBK bytes below 0x80 are ASCII; the tables start at 0x80. A byte that is a character on its
+// own begins no pair: its row of pairs is empty.
+extern const GbkCharacter GBK_LONE_BYTES[128];  // bytes 0x80 to 0xFF on their own
 extern const GbkCharacter GBK_PAIRS[128][256];  // a lead byte 0x80 to 0xFF and the byte after it
 
 // Unicode scalar values to GBK, 256 to a page; pages with the same entries are stored once.
@@ -36,20 +30,22 @@ inline constexpr std::size_t UNICODE_PAGE_COUNT = UNICODE_END / 256;
 extern const std::uint16_t UNICODE_PAGE_INDEX[UNICODE_PAGE_COUNT];
 extern const std::uint16_t UNICODE_PAGES[][256];
 
-// The character that starts at gbk[at], a byte of 0x80 or more, and in taken its GBK byte
-// count; null when no character starts there.
-inline const GbkCharacter* gbk_character_at(std::string_view gbk, std::size_t at, std::size_t& taken)
+// The character that starts at *at, a byte of 0x80 or more, before end, and in taken its
+// GBK byte count; null when no character starts there.
+inline const GbkCharacter* gbk_character_at(const char* at, const char* end, std::size_t& taken)
 {
-    auto lead = static_cast<unsigned char>(gbk[at]);
-    const GbkLoneByte& lone = GBK_LONE_BYTES[lead - 0x80];
+    auto lead = static_cast<unsigned char>(*at);
+    // Most characters are pairs, so their table is asked first.
+    if (end - at >= 2) {
+        const GbkCharacter& pair = GBK_PAIRS[lead - 0x80][static_cast<unsigned char>(at[1])];
+        if (pair.length != 0) {
+            taken = 2;
+            return &pair;
+        }
+    }
     taken = 1;
-    if (lone.kind == GbkByteKind::character)
-        return &lone.character;
-    if (lone.kind == GbkByteKind::invalid || at + 1 == gbk.size())
-        return nullptr;
-    const GbkCharacter& pair = GBK_PAIRS[lead - 0x80][static_cast<unsigned char>(gbk[at + 1])];
-    taken = 2;
-    return pair.length != 0 ? &pair : nullptr;
+    const GbkCharacter& lone = GBK_LONE_BYTES[lead - 0x80];
+    return lone.length != 0 ? &lone : nullptr;
 }
 
 // Puts the GBK bytes of one Unicode scalar value into out and gives their count: 0 for a

@@ -24,7 +24,7 @@ std::optional<std::string> gbk_by_tables(const std::string& gbk)
             utf8 += gbk[at];
             continue;
         }
-        const GbkCharacter* character = gbk_character_at(gbk, at, taken);
+        const GbkCharacter* character = gbk_character_at(gbk.data() + at, gbk.data() + gbk.size(), taken);
         if (character == nullptr)
             return std::nullopt;
         utf8.append(reinterpret_cast<const char*>(character->utf8), character->length);

@@ -69,17 +69,17 @@ std::string utf8_of(char32_t c)
     return s;
 }
 
-// A character's UTF-8 bytes as an initializer of GbkCharacter: {length,{bytes}}.
+// A character's UTF-8 bytes as an initializer of GbkCharacter: {{bytes},length}.
 std::string character_entry(const std::string& utf8)
 {
-    std::string entry = "{";
-    entry += std::to_string(utf8.size());
-    entry += ",{";
+    std::string entry = "{{";
     for (unsigned char byte : utf8) {
         entry += std::to_string(byte);
         entry += ',';
     }
-    entry += "}}";
+    entry += "},";
+    entry += std::to_string(utf8.size());
+    entry += '}';
     return entry;
 }
 
@@ -114,20 +114,14 @@ int main(int argc, char** argv)
         "#include \"console/gbk_tables.h\"\n\n";
 
     // Bytes 0x80 to 0xFF alone, and each lead byte with every byte after it.
-    std::string lone = "const GbkLoneByte GBK_LONE_BYTES[128] = {\n";
+    std::string lone = "const GbkCharacter GBK_LONE_BYTES[128] = {\n";
     std::string pairs = "const GbkCharacter GBK_PAIRS[128][256] = {\n";
     for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
         Conversion alone = convert(to_utf8, std::string(1, static_cast<char>(lead)));
-        const char* kind = alone.outcome == Outcome::converted    ? "GbkByteKind::character"
-                           : alone.outcome == Outcome::incomplete ? "GbkByteKind::lead"
-                                                                  : "GbkByteKind::invalid";
         if (alone.bytes.size() > 3)
             fail("a byte converts to more than 3 UTF-8 bytes", lead);
-        lone += '{';
-        lone += kind;
-        lone += ',';
-        lone += character_entry(alone.bytes);
-        lone += "},\n";
+        lone += alone.outcome == Outcome::converted ? character_entry(alone.bytes) : "{}";
+        lone += ",\n";
         pairs += "{";
         for (unsigned trail = 0; trail <= 0xFF; ++trail) {
             std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
@@ -146,7 +140,7 @@ int main(int argc, char** argv)
     std::vector<std::vector<std::uint16_t>> pages{std::vector<std::uint16_t>(256, GBK_NONE_ENTRY)};
     std::map<std::vector<std::uint16_t>, std::size_t> known{{pages[0], 0}};
     std::string index = "const std::uint16_t UNICODE_PAGE_INDEX[UNICODE_PAGE_COUNT] = {\n";
-    for (char32_t page_start = 0; page_start < 0x110000; page_start += 256) {
+    for (char32_t page_start = 0; page_start < UNICODE_END; page_start += 256) {
         std::vector<std::uint16_t> page(256, GBK_NONE_ENTRY);
         for (char32_t c = page_start; c < page_start + 256; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF)
