@@ -3,6 +3,8 @@
 // a small buffer of our own so that a piped script costs one system call per block.
 #include "console/line_source.h"
 
+#include <cstring>
+
 #include "console/output.h"
 #include "platform/line_input.h"
 #include "platform/terminal.h"
@@ -25,12 +27,13 @@ bool read_plain_line(std::string& line)
     for (;;) {
         if (block_start == block_end && !refill_block())
             return !line.empty();
-        while (block_start < block_end) {
-            char byte = block[block_start++];
-            line.push_back(byte);
-            if (byte == '\n')
-                return true;
-        }
+        const char* from = block + block_start;
+        auto* newline = static_cast<const char*>(std::memchr(from, '\n', block_end - block_start));
+        std::size_t taken = newline != nullptr ? newline + 1 - from : block_end - block_start;
+        line.append(from, taken);
+        block_start += taken;
+        if (newline != nullptr)
+            return true;
     }
 }
 

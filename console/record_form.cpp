@@ -90,7 +90,7 @@ std::int32_t ask_whole_number(const char* question, const char* again_message)
 bool ask_continue()
 {
     read_char();
-    print_text("输入'c'继续\n");
+    print_fixed_text("输入'c'继续\n");
     return read_char() == 'c';
 }
 

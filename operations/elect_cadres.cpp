@@ -38,7 +38,7 @@ void nominate_best_five(Candidates& candidates)
 
 void take_ballot(Candidates& candidates)
 {
-    print_text("候选人如下：\n");
+    print_fixed_text("候选人如下：\n");
     for (const Candidate& candidate : candidates) {
         TextLine line;  // "姓名：%s,学号：%d\n"
         put_text(line, "姓名：");
@@ -48,7 +48,7 @@ void take_ballot(Candidates& candidates)
         put_text(line, "\n");
         print_line(line);
     }
-    print_text("请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
+    print_fixed_text("请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
     std::int32_t ballot = 0;
     if (!read_number(ballot))
         return;  // no number is an abstention

@@ -17,7 +17,7 @@ constexpr std::int32_t APPEND = 2;
 
 std::int32_t ask_new_or_append()
 {
-    print_text("输入1：新建数据库           输入2：追加数据库\n");
+    print_fixed_text("输入1：新建数据库           输入2：追加数据库\n");
     std::int32_t answer = 0;
     read_number(answer);
     while (answer != NEW_ROSTER && answer != APPEND) {
