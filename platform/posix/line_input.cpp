@@ -91,13 +91,17 @@ std::size_t read_input(char* buffer, std::size_t size)
     }
 }
 
-bool edit_line(const std::string& prompt, std::string& line)
+void start_line_editor()
 {
     static bool started = false;
-    if (!started) {
+    if (!started)
         start_editor();
-        started = true;
-    }
+    started = true;
+}
+
+bool edit_line(const std::string& prompt, std::string& line)
+{
+    start_line_editor();
     char* typed = readline(prompt.c_str());
     std::fflush(stdout);  // the editor writes through stdio; the program writes around it
     if (typed == nullptr)
