@@ -7,9 +7,14 @@
 #include "console/output.h"
 #include "console/text_line.h"
 
-namespace {
-
 const char* const COURSE_NAMES[SCORE_COUNT] = {"计算机导论", "高等数学", "英语", "C语言"};
+const char INTEGER_LIMIT[] = "必须是-2147483648到2147483647之间的整数";
+const char NAME_LIMIT[] = "最多9个字节（4个汉字）";
+const char GENDER_LIMIT[] = "最多5个字节（2个汉字）";
+const char SCORE_NOT_A_NUMBER[] = "成绩必须是数字";
+const char SCORE_OUT_OF_RANGE[] = "成绩超出范围（绝对值最大约3.4e38）";
+
+namespace {
 
 bool reject_field(const char* field, const char* limit)
 {
@@ -24,7 +29,7 @@ bool reject_field(const char* field, const char* limit)
 
 bool read_int_field(std::int32_t& value, const char* field)
 {
-    return scan_int(value) == Scan::ok || reject_field(field, "必须是-2147483648到2147483647之间的整数");
+    return scan_int(value) == Scan::ok || reject_field(field, INTEGER_LIMIT);
 }
 
 // Stores the text and its zero byte; the bytes after it keep what the slot held.
@@ -44,8 +49,8 @@ bool read_text_field(char (&field)[N], const char* label, const char* limit)
 bool read_record_fields(StudentRecord& record)
 {
     return read_int_field(record.number, "学号")
-        && read_text_field(record.name, "姓名", "最多9个字节（4个汉字）")
-        && read_text_field(record.gender, "性别", "最多5个字节（2个汉字）")
+        && read_text_field(record.name, "姓名", NAME_LIMIT)
+        && read_text_field(record.gender, "性别", GENDER_LIMIT)
         && read_int_field(record.birth_year, "出生年")
         && read_int_field(record.birth_month, "出生月");
 }
@@ -55,9 +60,9 @@ bool read_record_scores(StudentRecord& record)
     for (int i = 0; i < SCORE_COUNT; ++i) {
         Scan result = scan_float(record.scores[i]);
         if (result == Scan::no_match)
-            return reject_field(COURSE_NAMES[i], "成绩必须是数字");
+            return reject_field(COURSE_NAMES[i], SCORE_NOT_A_NUMBER);
         if (result == Scan::out_of_range)
-            return reject_field(COURSE_NAMES[i], "成绩超出范围（绝对值最大约3.4e38）");
+            return reject_field(COURSE_NAMES[i], SCORE_OUT_OF_RANGE);
     }
     return true;
 }

@@ -8,6 +8,15 @@
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
 
+// What the form's messages say of a field that does not fit: the field's name and its limit.
+// The CSV import says the same of a row.
+extern const char* const COURSE_NAMES[SCORE_COUNT];  // 计算机导论, 高等数学, 英语, C语言
+extern const char INTEGER_LIMIT[];                   // for the number, birth year and month
+extern const char NAME_LIMIT[];
+extern const char GENDER_LIMIT[];
+extern const char SCORE_NOT_A_NUMBER[];
+extern const char SCORE_OUT_OF_RANGE[];
+
 // Reads number, name, gender, birth year and month ("%d%s%s%d%d"). False, after a message
 // naming the field and its limit and with the rest of the line thrown away, when a field
 // does not convert or does not fit.

@@ -20,6 +20,13 @@ std::string describe_load_failure(const char* file_name, const LoadReport& repor
     return format_text("数据文件%s已损坏：记录数为%ld，记录却不完整\n", file_name, report.detail);
 }
 
+std::string describe_save_failure(const char* file_name, SaveOutcome outcome)
+{
+    if (outcome == SaveOutcome::write_failed)
+        return format_text("保存失败：文件%s未能写完，原有内容保持不变\n", file_name);
+    return "cannot open file\n";
+}
+
 void load_roster_or_end(const char* file_name)
 {
     LoadReport report = load_roster(native_file_name(file_name).c_str());
@@ -34,10 +41,7 @@ bool save_roster_or_report(const char* file_name)
     SaveOutcome outcome = save_roster(native_file_name(file_name).c_str());
     if (outcome == SaveOutcome::saved)
         return true;
-    if (outcome == SaveOutcome::write_failed)
-        print_formatted("保存失败：文件%s未能写完，原有内容保持不变\n", file_name);
-    else
-        print_text("cannot open file\n");
+    print_text(describe_save_failure(file_name, outcome));
     pause_console();
     return false;
 }

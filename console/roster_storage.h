@@ -18,6 +18,10 @@ bool save_roster_or_report(const char* file_name);
 // that is the empty start-up roster, which must not wipe a stored file.
 void save_held_roster(const char* file_name);
 
+// What the user is told of a save that failed: "cannot open file" or that the file could not
+// be written whole. GBK, with its line end.
+std::string describe_save_failure(const char* file_name, SaveOutcome outcome);
+
 // What the user is told of a load that failed: "cannot open file" or the refusal of a damaged
 // file, naming it. GBK, with its line end.
 std::string describe_load_failure(const char* file_name, const LoadReport& report);

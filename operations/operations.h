@@ -9,3 +9,9 @@ void elect_cadres(const char* data_file_name);
 void modify_record(const char* data_file_name);
 void delete_record(const char* data_file_name);
 void insert_record(const char* data_file_name);
+
+// The command line's operations. Each tells of a failure on standard error and gives false.
+// Writes the data file as CSV on standard output, the UTF-8 byte order mark first if asked.
+bool export_csv(const char* data_file_name, bool with_byte_order_mark);
+// Replaces Kavrel.dat by the records of a CSV file; an existing one only when replace is set.
+bool import_csv(const char* csv_file_name, bool replace);

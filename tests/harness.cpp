@@ -87,12 +87,13 @@ namespace {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(126);
     }
-    exec_roster(options.locale, "xterm", options.extra_env);
+    exec_roster(options.locale, "xterm", options.extra_env, options.arguments);
 }
 
 }  // namespace
 
-void exec_roster(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env)
+void exec_roster(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
+                 const std::vector<std::string>& arguments)
 {
     for (int fd = 3; fd < 256; ++fd)
         close(fd);
@@ -105,8 +106,11 @@ void exec_roster(const std::string& locale, const std::string& term, const std::
     for (std::string& entry : env)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(ROSTER_BINARY), nullptr};
-    execve(ROSTER_BINARY, argv, envp.data());
+    std::vector<char*> argv = {const_cast<char*>(ROSTER_BINARY)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execve(ROSTER_BINARY, argv.data(), envp.data());
     _exit(127);
 }
 

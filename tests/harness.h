@@ -36,6 +36,7 @@ private:
 };
 
 struct RunOptions {
+    std::vector<std::string> arguments;       // after the program's name; none starts the menus
     std::string locale = "C.UTF-8";           // LC_ALL of the run; C.UTF-8 means a UTF-8 console
     std::vector<std::string> extra_env;       // "NAME=value"
     rlim_t file_size_limit = RLIM_INFINITY;   // RLIMIT_FSIZE, with SIGXFSZ ignored
@@ -58,10 +59,12 @@ struct Result {
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options = {});
 
 // For a forked child, after it has set up its standard streams: closes every other inherited
-// descriptor and replaces the process by build/roster, whose whole environment is LC_ALL, PATH,
-// TERM, the sanitizers' options of the test run, and extra_env ("NAME=value").
+// descriptor and replaces the process by build/roster with these arguments, whose whole
+// environment is LC_ALL, PATH, TERM, the sanitizers' options of the test run, and extra_env
+// ("NAME=value").
 [[noreturn]] void exec_roster(const std::string& locale, const std::string& term,
-                              const std::vector<std::string>& extra_env);
+                              const std::vector<std::string>& extra_env,
+                              const std::vector<std::string>& arguments = {});
 
 // The locale of a GBK console, whether this machine has it, and why a test that needs it skips.
 inline const std::string GBK_LOCALE = "zh_CN.GBK";

@@ -86,20 +86,36 @@ inline std::string field_refused(const std::string& field_and_limit)
     return field_and_limit + "，请重新输入这个学生的信息\n";
 }
 
-inline const std::string BAD_NUMBER = field_refused("学号必须是-2147483648到2147483647之间的整数");
-inline const std::string BAD_YEAR = field_refused("出生年必须是-2147483648到2147483647之间的整数");
-inline const std::string BAD_MONTH = field_refused("出生月必须是-2147483648到2147483647之间的整数");
-inline const std::string NAME_TOO_LONG = field_refused("姓名最多9个字节（4个汉字）");
-inline const std::string GENDER_TOO_LONG = field_refused("性别最多5个字节（2个汉字）");
+// What the form, and the CSV import, say of a field that does not fit.
+inline std::string not_an_integer(const std::string& field)
+{
+    return field + "必须是-2147483648到2147483647之间的整数";
+}
+inline const std::string NAME_LIMIT = "姓名最多9个字节（4个汉字）";
+inline const std::string GENDER_LIMIT = "性别最多5个字节（2个汉字）";
+inline std::string not_a_score(const std::string& course)
+{
+    return course + "成绩必须是数字";
+}
+inline std::string score_beyond_range(const std::string& course)
+{
+    return course + "成绩超出范围（绝对值最大约3.4e38）";
+}
+
+inline const std::string BAD_NUMBER = field_refused(not_an_integer("学号"));
+inline const std::string BAD_YEAR = field_refused(not_an_integer("出生年"));
+inline const std::string BAD_MONTH = field_refused(not_an_integer("出生月"));
+inline const std::string NAME_TOO_LONG = field_refused(NAME_LIMIT);
+inline const std::string GENDER_TOO_LONG = field_refused(GENDER_LIMIT);
 
 inline std::string score_not_a_number(const std::string& course)
 {
-    return field_refused(course + "成绩必须是数字");
+    return field_refused(not_a_score(course));
 }
 
 inline std::string score_out_of_range(const std::string& course)
 {
-    return field_refused(course + "成绩超出范围（绝对值最大约3.4e38）");
+    return field_refused(score_beyond_range(course));
 }
 
 // The sort's save question, and the prompt of its answer 2, which ends no line.
@@ -128,5 +144,77 @@ inline const std::string NOT_FOUND = "未找到学生信息\n";
 
 // The election.
 inline const std::string BALLOT_PROMPT = "请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n";
+
+// The command line: the usage, and the refusals that it follows on standard error.
+inline const std::string USAGE =
+    "用法：roster                       进入菜单，管理当前文件夹中的Kavrel.dat\n"
+    "  或：roster --export-csv [--bom] [文件]\n"
+    "                                   把数据文件（默认Kavrel.dat）以CSV格式写到标准输出；\n"
+    "                                   --bom：先写UTF-8的字节顺序标记\n"
+    "  或：roster --import-csv [--replace] CSV文件\n"
+    "                                   把CSV文件中的记录写入当前文件夹中的Kavrel.dat；\n"
+    "                                   --replace：替换已有的Kavrel.dat\n"
+    "  或：roster --help                显示本说明\n"
+    "  或：roster --version             显示版本\n";
+
+inline std::string unknown_option(const std::string& option)
+{
+    return "roster: 不认识的选项“" + option + "”\n";
+}
+
+inline std::string extra_argument(const std::string& argument)
+{
+    return "roster: 多余的参数“" + argument + "”\n";
+}
+
+inline const std::string IMPORT_NEEDS_FILE = "roster: --import-csv后面要给出CSV文件名\n";
+
+// CSV export and import.
+inline const std::string CSV_HEADER = "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\n";
+inline const std::string NOT_GBK_TEXT = "数据文件Kavrel.dat中第1条记录的姓名或性别不是GBK文字，无法写成CSV\n";
+inline const std::string WOULD_REPLACE =
+    "roster: Kavrel.dat已经存在，没有导入；要用CSV中的记录替换它，请加上--replace\n";
+
+inline std::string imported(int count)
+{
+    return "已把" + std::to_string(count) + "条记录写入Kavrel.dat\n";
+}
+
+// One problem of an imported file, as "FILE:LINE: reason".
+inline std::string csv_problem(const std::string& file, int line, const std::string& reason)
+{
+    return file + ":" + std::to_string(line) + ": " + reason + "\n";
+}
+
+inline const std::string NO_HEADER =
+    "第一行必须是表头：学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均（平均一列可以没有）";
+inline const std::string OPEN_QUOTE = "引号没有闭合";
+inline const std::string STRAY_QUOTE = "引号的位置不对：含有逗号、引号或换行的字段要整个括在引号里，其中的引号写成两个";
+inline const std::string TOO_MANY_ROWS = "记录超过40条，数据文件最多存放40条";
+
+inline std::string field_count(int found, int wanted)
+{
+    return "这一行有" + std::to_string(found) + "个字段，应当有" + std::to_string(wanted) + "个";
+}
+
+inline std::string control_byte(const std::string& field)
+{
+    return field + "中不能有控制字符";
+}
+
+inline std::string invalid_utf8(const std::string& field)
+{
+    return field + "不是有效的UTF-8文字";
+}
+
+inline std::string not_in_gbk(const std::string& field)
+{
+    return field + "中有GBK无法表示的字符";
+}
+
+inline std::string average_differs(const std::string& computed)
+{
+    return "平均与四门成绩算出的" + computed + "不符";
+}
 
 }  // namespace screens

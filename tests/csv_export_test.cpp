@@ -1,0 +1,160 @@
+// roster --export-csv: the data file as CSV on standard output, byte for byte; the refusals
+// of a file that cannot be read; and the round trip through --import-csv.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "harness.h"
+#include "roster_fixtures.h"
+#include "screens.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string ZHANG_CSV = screens::CSV_HEADER + "1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r\n";
+
+// Forty records: six that try the number format and the quoting, then numbered ones.
+std::vector<StudentRecord> forty_records()
+{
+    std::vector<StudentRecord> records = {
+        zhang(),
+        make_record(-7, "赵钱孙李A", "女", -2147483647 - 1, 2147483647, {0.1f, -0.0f, 1e-45f, 3.4028235e38f}),
+        make_record(0, "A,B", "a\"b", 0, 0, {99.9f, 88.8f, 77.7f, 66.6f}),
+        make_record(4, "", "", 1, 1, {1e10f, 0.5f, 100, 123.25f}),
+        make_record(5, "甲 乙", "男", 2001, 12, {0, 0, 0, 0}),
+        make_record(6, "李四", "女", 2004, 11, {60, 70, 80, 90}),
+    };
+    for (int i = 7; i <= 40; ++i)
+        records.push_back(numbered(i));
+    return records;
+}
+
+std::string forty_records_csv()
+{
+    std::string csv = screens::CSV_HEADER +
+                      "1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r\n"
+                      "-7,赵钱孙李A,女,-2147483648,2147483647,0.1,-0,1e-45,3.4028235e+38,8.5070587e+37\r\n"
+                      "0,\"A,B\",\"a\"\"b\",0,0,99.9,88.8,77.7,66.6,83.25\r\n"
+                      "4,,,1,1,1e+10,0.5,100,123.25,2.5e+09\r\n"
+                      "5,甲 乙,男,2001,12,0,0,0,0,0\r\n"
+                      "6,李四,女,2004,11,60,70,80,90,75\r\n";
+    for (int i = 7; i <= 40; ++i)
+        csv += std::to_string(1000 + i) + ",学生,女,2000," + std::to_string(1 + i % 12) + ",60,70,80,90,75\r\n";
+    return csv;
+}
+
+Result export_folder(const TempDir& dir, std::vector<std::string> arguments = {"--export-csv"})
+{
+    RunOptions options;
+    options.arguments = std::move(arguments);
+    return run_roster(dir, "", options);
+}
+
+TEST(CsvExport, WritesTheHeaderAndOneRowPerRecord)
+{
+    struct Case {
+        const char* label;
+        std::string file;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"the worked example, 张三 alone", ZHANG_FILE, ZHANG_CSV},
+        {"forty records", data_file(forty_records()), forty_records_csv()},
+        {"an empty roster", data_file({}), screens::CSV_HEADER},
+        {"a file of 0 bytes: the empty roster of the start", "", screens::CSV_HEADER},
+        {"bytes after the records are not part of the roster", ZHANG_FILE + "junk", ZHANG_CSV},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", c.file);
+        Result run = export_folder(dir);
+        EXPECT_EQ(run.out, c.csv) << c.label;
+        EXPECT_EQ(run.err, "") << c.label;
+        EXPECT_EQ(run.status, 0) << c.label;
+        expect_folder(dir, {{"Kavrel.dat", c.file}}, c.label);
+    }
+}
+
+TEST(CsvExport, ValuesThatAreNotFiniteAreWrittenAsTheListingShowsThem)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({with_average(make_record(1, "A", "B", 1, 1, {inf, -inf, std::nanf(""), 1}),
+                                                    -std::nanf(""))}));
+    EXPECT_EQ(export_folder(dir).out, screens::CSV_HEADER + "1,A,B,1,1,inf,-inf,nan,1,nan\r\n");
+}
+
+TEST(CsvExport, TheByteOrderMarkComesFirstWhenAsked)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    EXPECT_EQ(export_folder(dir, {"--export-csv", "--bom"}).out, "\xef\xbb\xbf" + ZHANG_CSV);
+    EXPECT_EQ(export_folder(dir, {"--export-csv", "Kavrel.dat", "--bom"}).out, "\xef\xbb\xbf" + ZHANG_CSV);
+}
+
+TEST(CsvExport, AnotherFileIsExportedByItsName)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({li()}));
+    dir.write("班级.dat", ZHANG_FILE);
+    EXPECT_EQ(export_folder(dir, {"--export-csv", "班级.dat"}).out, ZHANG_CSV);
+}
+
+// A file that cannot be loaded gets the refusal of a load, on standard error.
+TEST(CsvExport, AFileThatCannotBeLoadedIsRefusedWithNothingOnStandardOutput)
+{
+    struct Case {
+        const char* label;
+        Files files;
+        std::string err;
+        std::string file_argument = "";
+    };
+    StudentRecord not_gbk_name = make_record(1, "A", "B", 1, 1, {1, 2, 3, 4});
+    not_gbk_name.name[0] = '\xff';
+    const Case cases[] = {
+        {"no data file", {}, screens::CANNOT_OPEN},
+        {"a count of 41", {{"Kavrel.dat", data_file(41, {})}}, "数据文件Kavrel.dat已损坏：记录数41不在0到40之间\n"},
+        {"a file of 2 bytes", {{"Kavrel.dat", std::string("\x01\x00", 2)}},
+         "数据文件Kavrel.dat已损坏：只有2个字节，不足以存放记录数\n"},
+        {"a record cut short", {{"Kavrel.dat", ZHANG_FILE.substr(0, 40)}},
+         "数据文件Kavrel.dat已损坏：记录数为1，记录却不完整\n"},
+        {"a name that is no GBK text", {{"Kavrel.dat", data_file({not_gbk_name})}}, screens::NOT_GBK_TEXT},
+        {"another file, named in the refusal", {{"班级.dat", data_file(-1, {})}},
+         "数据文件班级.dat已损坏：记录数-1不在0到40之间\n", "班级.dat"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        for (const auto& [name, bytes] : c.files)
+            dir.write(name, bytes);
+        std::vector<std::string> arguments = {"--export-csv"};
+        if (!c.file_argument.empty())
+            arguments.push_back(c.file_argument);
+        Result run = export_folder(dir, arguments);
+        EXPECT_EQ(run.out, "") << c.label;
+        EXPECT_EQ(run.err, c.err) << c.label;
+        EXPECT_EQ(run.status, 1) << c.label;
+        expect_folder(dir, c.files, c.label);
+    }
+}
+
+// Export, then import in a folder of its own: the same data file, byte for byte.
+TEST(CsvExport, ImportingTheExportGivesBackTheDataFile)
+{
+    for (const std::string& file : {ZHANG_FILE, data_file(forty_records()), data_file({})}) {
+        TempDir from;
+        from.write("Kavrel.dat", file);
+        std::string csv = export_folder(from).out;
+        TempDir to;
+        to.write("roster.csv", csv);
+        RunOptions options;
+        options.arguments = {"--import-csv", "roster.csv"};
+        Result run = run_roster(to, "", options);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        expect_folder(to, {{"Kavrel.dat", file}, {"roster.csv", csv}}, "round trip");
+    }
+}
+
+}  // namespace
