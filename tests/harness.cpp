@@ -226,7 +226,15 @@ void put_text(char (&field)[N], std::string_view utf8_text)
 
 std::optional<std::string> iconv_whole(const char* to, const char* from, std::string_view text)
 {
-    static std::map<std::pair<std::string, std::string>, iconv_t> opened;
+    // Closed at exit, so the leak check finds nothing of them.
+    static struct Opened : std::map<std::pair<std::string, std::string>, iconv_t> {
+        ~Opened()
+        {
+            for (auto& [names, cd] : *this)
+                if (cd != reinterpret_cast<iconv_t>(-1))
+                    iconv_close(cd);
+        }
+    } opened;
     auto [entry, added] = opened.try_emplace({to, from});
     if (added)
         entry->second = iconv_open(to, from);
