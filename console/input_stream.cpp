@@ -30,16 +30,21 @@ bool is_digit(int byte)
     return byte >= '0' && byte <= '9';
 }
 
-// Queues the next typed line, converted to GBK. A line that cannot be converted is refused
-// whole and typed again, so nothing garbled reaches a record. Only called once everything
-// queued has been read.
+// Queues the next typed line, converted to GBK. A line that cannot be converted, or is longer
+// than a terminal's own line limit, is refused whole and typed again, so nothing garbled or
+// cut reaches a record. Only called once everything queued has been read.
 bool fetch_line()
 {
     for (;;) {
         flush_output();
-        if (input_ended || !read_console_line(typed)) {
+        LineRead read = input_ended ? LineRead::ended : read_console_line(typed);
+        if (read == LineRead::ended) {
             input_ended = true;
             return false;
+        }
+        if (read == LineRead::too_long) {
+            print_text("一行最多4095个字节，请重新输入这一行\n");
+            continue;
         }
         bool has_newline = typed.back() == '\n';
         std::size_t length = typed.size() - has_newline;
@@ -219,6 +224,7 @@ bool read_number(std::int32_t& target)
 
 void reset_input_stream()
 {
+    reset_line_source();
     stream.clear();
     position = 0;
     input_ended = false;

@@ -29,5 +29,6 @@ void discard_rest_of_line();
 // rest of the line is thrown away, target keeps its value and the result is false.
 bool read_number(std::int32_t& target);
 
-// Forgets everything buffered (for tests that feed several streams to one process).
+// Forgets everything buffered, the line source's read-ahead too, so that each of several
+// streams fed to one process (the fuzz targets') is read as if it came first.
 void reset_input_stream();

@@ -22,37 +22,57 @@ bool refill_block()
     return block_end > 0;
 }
 
-bool read_plain_line(std::string& line)
+LineRead read_plain_line(std::string& line)
 {
+    bool too_long = false;
     for (;;) {
         if (block_start == block_end && !refill_block())
-            return !line.empty();
-        const char* from = block + block_start;
-        auto* newline = static_cast<const char*>(std::memchr(from, '\n', block_end - block_start));
-        std::size_t taken = newline != nullptr ? newline + 1 - from : block_end - block_start;
-        line.append(from, taken);
-        block_start += taken;
-        if (newline != nullptr)
-            return true;
+            return too_long ? LineRead::too_long : line.empty() ? LineRead::ended : LineRead::line;
+        const char* start = block + block_start;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', block_end - block_start));
+        std::size_t text = newline != nullptr ? newline - start : block_end - block_start;
+        block_start += text + (newline != nullptr);
+        // Once over the limit, the rest of the line is only skipped: nothing of it is kept.
+        if (!too_long && line.size() + text > MAX_LINE_BYTES) {
+            too_long = true;
+            line.clear();
+        }
+        if (!too_long)
+            line.append(start, text);
+        if (newline != nullptr) {
+            if (too_long)
+                return LineRead::too_long;
+            line.push_back('\n');
+            return LineRead::line;
+        }
     }
 }
 
-bool read_edited_line(std::string& line)
+LineRead read_edited_line(std::string& line)
 {
     std::string prompt = take_unfinished_line();
-    if (!edit_line(prompt, line)) {
+    switch (edit_line(prompt, MAX_LINE_BYTES, line)) {
+    case EditedLine::typed: break;
+    case EditedLine::too_long: line.clear(); return LineRead::too_long;
+    case EditedLine::ended:
         if (!prompt.empty())
             print_raw("\n");  // what is printed next starts on a line of its own
-        return false;
+        return LineRead::ended;
     }
     line.push_back('\n');
-    return true;
+    return LineRead::line;
 }
 
 }  // namespace
 
-bool read_console_line(std::string& line)
+LineRead read_console_line(std::string& line)
 {
     line.clear();
     return line_editor_in_use() ? read_edited_line(line) : read_plain_line(line);
+}
+
+void reset_line_source()
+{
+    block_start = 0;
+    block_end = 0;
 }

@@ -1,11 +1,22 @@
 // Where typed lines come from: one line of the console's own bytes at a time.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// Reads the next line, its newline included when it has one; false at the end of input when
-// nothing more came. Lines come from the line editor when standard input and output are both
-// a terminal, otherwise from standard input as they come, byte for byte. On the line editor,
-// the unfinished line that the program printed last becomes the editor's prompt, and Ctrl-D
-// on an empty line is the end of input.
-bool read_console_line(std::string& line);
+// The longest line taken, in bytes before its newline: a terminal's own line limit.
+inline constexpr std::size_t MAX_LINE_BYTES = 4095;
+
+enum class LineRead { line, too_long, ended };
+
+// Reads the next line, its newline included when it has one; ended at the end of input when
+// nothing more came. A line of more than MAX_LINE_BYTES bytes is too_long: its bytes are
+// dropped as they come, its newline too, so memory stays bounded whatever its length. Lines
+// come from the line editor when standard input and output are both a terminal, otherwise
+// from standard input as they come, byte for byte. On the line editor, the unfinished line
+// that the program printed last becomes the editor's prompt, and Ctrl-D on an empty line is
+// the end of input.
+LineRead read_console_line(std::string& line);
+
+// Forgets the bytes read ahead (for tests that feed several streams to one process).
+void reset_line_source();

@@ -3,27 +3,29 @@
 
 #include "console/charset.h"
 #include "console/output.h"
+#include "console/shown_text.h"
 #include "console/terminal.h"
 
 std::string describe_load_failure(const char* file_name, const LoadReport& report)
 {
     if (report.outcome != LoadOutcome::damaged)
         return "cannot open file\n";
+    std::string name = shown_text(file_name);
     switch (report.damage) {
     case Damage::too_short:
-        return format_text("数据文件%s已损坏：只有%ld个字节，不足以存放记录数\n", file_name, report.detail);
+        return format_text("数据文件%s已损坏：只有%ld个字节，不足以存放记录数\n", name.c_str(), report.detail);
     case Damage::count_out_of_range:
-        return format_text("数据文件%s已损坏：记录数%ld不在0到40之间\n", file_name, report.detail);
+        return format_text("数据文件%s已损坏：记录数%ld不在0到40之间\n", name.c_str(), report.detail);
     case Damage::records_incomplete:
         break;
     }
-    return format_text("数据文件%s已损坏：记录数为%ld，记录却不完整\n", file_name, report.detail);
+    return format_text("数据文件%s已损坏：记录数为%ld，记录却不完整\n", name.c_str(), report.detail);
 }
 
 std::string describe_save_failure(const char* file_name, SaveOutcome outcome)
 {
     if (outcome == SaveOutcome::write_failed)
-        return format_text("保存失败：文件%s未能写完，原有内容保持不变\n", file_name);
+        return format_text("保存失败：文件%s未能写完，原有内容保持不变\n", shown_text(file_name).c_str());
     return "cannot open file\n";
 }
 

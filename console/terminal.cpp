@@ -3,9 +3,69 @@
 #include "console/terminal.h"
 
 #include <cstdlib>
+#include <string>
 
+#include "console/charset.h"
 #include "console/output.h"
 #include "platform/terminal.h"
+
+namespace {
+
+constexpr unsigned char ESCAPE = 0x1b;
+// The bytes of one key come together; a gap longer than this ends the key (a lone Escape).
+constexpr int KEY_GAP_MS = 100;
+constexpr std::size_t MAX_KEY_BYTES = 32;
+
+// An arrow or function key: ESC [ parameters and a final byte, or ESC O and one byte; ESC and
+// any other byte is that key with Alt.
+bool is_whole_escape_sequence(const std::string& key)
+{
+    if (key.size() < 2)
+        return false;
+    if (key[1] == 'O')
+        return key.size() == 3;
+    if (key[1] != '[')
+        return true;
+    unsigned char last = key.back();
+    return key.size() > 2 && (last < 0x20 || last >= 0x40);  // a final byte, or one no sequence holds
+}
+
+// How many bytes the character that starts the key has in the console's set.
+std::size_t character_length(const std::string& key)
+{
+    unsigned char lead = key[0];
+    if (console_is_gbk()) {
+        if (lead < 0x81 || lead == 0xff)
+            return 1;
+        // GB18030 has four-byte characters, whose second byte is a digit.
+        return key.size() >= 2 && key[1] >= '0' && key[1] <= '9' ? 4 : 2;
+    }
+    return lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xc2 && lead <= 0xdf ? 2 : 1;
+}
+
+// One key is one byte, one whole escape sequence or one whole character of the console's set.
+bool is_whole_key(const std::string& key)
+{
+    if (static_cast<unsigned char>(key[0]) == ESCAPE)
+        return is_whole_escape_sequence(key);
+    return key.size() >= character_length(key);
+}
+
+// Takes exactly one key from the terminal: whatever was typed or pasted after it stays.
+void wait_for_one_key()
+{
+    if (!begin_key_wait())
+        return;
+    std::string key;
+    for (int byte = next_key_byte(-1); byte >= 0; byte = next_key_byte(KEY_GAP_MS)) {
+        key.push_back(static_cast<char>(byte));
+        if (is_whole_key(key) || key.size() == MAX_KEY_BYTES)
+            break;
+    }
+    end_key_wait();
+}
+
+}  // namespace
 
 void init_terminal()
 {
@@ -28,7 +88,7 @@ void pause_console()
     print_fixed_text("请按任意键继续. . .");
     flush_all_output();
     if (input_is_terminal())
-        wait_for_key();
+        wait_for_one_key();
     print_text("\n");
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "console/output.h"
+#include "console/shown_text.h"
 
 void put_number(TextLine& line, std::int64_t value, int width, Align align)
 {
@@ -14,7 +15,9 @@ void put_number(TextLine& line, std::int64_t value, int width, Align align)
 
 void put_user_text(TextLine& line, std::string_view gbk, int width, Align align)
 {
+    std::size_t from = line.size;
     put_text(line, gbk, width, align);
+    show_in_place(line.bytes + from, line.size - from);  // the padding's blanks stay blanks
 }
 
 std::string_view text_of(const TextLine& line)

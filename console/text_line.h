@@ -45,8 +45,8 @@ inline void put_text(TextLine& line, std::string_view gbk, int width = 0, Align 
 // Appends a decimal integer, padded as above.
 void put_number(TextLine& line, std::int64_t value, int width = 0, Align align = Align::left);
 
-// Appends text the user typed or the data file held (a name, a gender, a file name): every
-// such text enters a line here.
+// Appends text the user typed or the data file held (a name, a gender, a file name), as the
+// console may show it (shown_text.h): every such text enters a line here.
 void put_user_text(TextLine& line, std::string_view gbk, int width = 0, Align align = Align::left);
 
 std::string_view text_of(const TextLine& line);

@@ -5,7 +5,8 @@
 #include <cstddef>
 
 // Reads at most capacity bytes from the start of the file into buffer and sets size. False
-// when the file cannot be opened or read, or is a folder.
+// when the file cannot be opened or read, or is anything but a regular file after its symbolic
+// links (a folder, a device, a FIFO, a link loop); never waits.
 bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size);
 
 bool file_exists(const char* path);
@@ -13,7 +14,10 @@ bool file_exists(const char* path);
 enum class ReplaceOutcome { replaced, cannot_create, write_failed };
 
 // Gives the file exactly these bytes, all at once for any reader: the bytes go to a temporary
-// file beside it, which is synced and then renamed over it. A symbolic link stays a link and
-// its target is replaced; the permission bits are kept. On failure the file keeps its former
-// bytes and the temporary file is gone.
+// file of this call's own beside it, which is synced and then renamed over it. A symbolic link
+// stays a link and its target is replaced; the permission bits are kept, and the owner and
+// group where the run may set them. Only a regular file that this run may write, or no file,
+// is replaced: anything else cannot be created. Temporary files that killed saves of the same
+// file left behind are removed first, never one that another run is still writing. On failure
+// the file keeps its former bytes and the temporary file is gone.
 ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size);

@@ -11,6 +11,9 @@ std::size_t read_input(char* buffer, std::size_t size);
 // terminal's description, which then serves the terminal's other sequences too.
 void start_line_editor();
 
+enum class EditedLine { typed, too_long, ended };
+
 // Lets the user type one line on the terminal with the line editor, behind prompt (console
-// bytes). The line comes without its newline. False at the end of input.
-bool edit_line(const std::string& prompt, std::string& line);
+// bytes). The line comes without its newline. Once the line holds more than max_bytes, the
+// keys after it are dropped up to Enter and the line is too_long: its bytes are not given.
+EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line);

@@ -17,8 +17,15 @@ void install_terminal_guards();
 // have been written first.
 void clear_terminal();
 
-// Waits for one key, read from the terminal without echo, and puts the settings back.
-void wait_for_key();
+// The pause's key, read from the terminal byte by byte without echo. begin_key_wait switches
+// the terminal to that mode (false when it cannot); next_key_byte gives the next byte typed,
+// waiting at most timeout_ms (for ever when negative), or -1 when none came; end_key_wait puts
+// the settings back. Bytes not taken stay for the reads that follow. Ctrl-Z meanwhile stops
+// the program with the terminal's settings put back, and the key mode comes again when the
+// program goes on.
+bool begin_key_wait();
+int next_key_byte(int timeout_ms);
+void end_key_wait();
 
 // Puts back settings that the key wait changed, if any are still changed.
 void restore_terminal();

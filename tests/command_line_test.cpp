@@ -51,7 +51,7 @@ TEST(CommandLine, EachArgumentListGivesItsOutputAndStatus)
 
 TEST(CommandLine, UsageOnAGbkConsoleIsGbk)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     RunOptions options;

@@ -17,7 +17,16 @@ using namespace screens;
 namespace {
 
 const std::string DATA_FILE = "Kavrel.dat";
-const std::string LEFTOVER = ".Kavrel.dat.saving";  // the temporary file a killed save leaves
+
+// The temporary file a killed save may leave: ".Kavrel.dat.", 16 hex digits, ".saving".
+bool is_leftover(const std::string& name)
+{
+    const std::string prefix = ".Kavrel.dat.";
+    const std::string suffix = ".saving";
+    return name.size() == prefix.size() + 16 + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+           name.find_first_not_of("0123456789abcdef", prefix.size()) == prefix.size() + 16;
+}
 
 std::vector<StudentRecord> class_of_six()
 {
@@ -105,13 +114,14 @@ TEST(CrashSafety, KilledAtRandomMomentsTheFileIsOneWholeSavedRoster)
         options.kill_after = std::chrono::microseconds(moment(random));
         run_roster(dir, session, options);
 
-        for (const std::string& name : dir.names())
-            ASSERT_TRUE(name == DATA_FILE || name == LEFTOVER) << "kill " << kill << " left " << name;
+        std::vector<std::string> names = dir.names();
+        for (const std::string& name : names)
+            ASSERT_TRUE(name == DATA_FILE || is_leftover(name)) << "kill " << kill << " left " << name;
         std::string left = dir.read(DATA_FILE);
         auto state = std::find(states.begin(), states.end(), left);
         ASSERT_NE(state, states.end()) << "kill " << kill << " after " << options.kill_after.count()
                                        << " us left " << left.size() << " bytes: " << hex(left);
-        if (!dir.exists(LEFTOVER))
+        if (names.size() == 1)
             continue;
         ++leftovers;
         Result later = run_roster(dir, LIST_AND_SAVE);

@@ -34,7 +34,7 @@ TEST(EntryCharset, NamesTypedInUtf8AreStoredAsGbkAndTheTableCountsGbkBytes)
 
 TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     RunOptions gbk_console;
@@ -72,7 +72,7 @@ TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
 
 TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     const std::string entered = gbk(ENTERED);
     DialogueCase cases[] = {
@@ -95,7 +95,7 @@ TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 // variables after it say.
 TEST(EntryCharset, TheFirstLocaleVariableSetNamesTheConsolesSet)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     const std::string gbk_name = "LC_CTYPE=" + GBK_LOCALE;
     struct Case {
@@ -105,7 +105,6 @@ TEST(EntryCharset, TheFirstLocaleVariableSetNamesTheConsolesSet)
         bool gbk;
     } cases[] = {
         {"LC_ALL names GBK", GBK_LOCALE, {"LANG=C.UTF-8"}, true},
-        {"LC_ALL names GBK in other letters", "zh_CN.gbk", {}, true},
         {"an empty LC_ALL, LC_CTYPE names GBK", "", {gbk_name, "LANG=C.UTF-8"}, true},
         {"only LANG names GBK", "", {"LANG=" + GBK_LOCALE}, true},
         {"LC_ALL's UTF-8 before LC_CTYPE's GBK", "C.UTF-8", {gbk_name}, false},

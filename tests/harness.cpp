@@ -10,10 +10,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <fstream>
 #include <iconv.h>
 #include <map>
-#include <locale.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -71,7 +71,8 @@ std::vector<std::string> TempDir::names(const std::string& subfolder) const
 
 namespace {
 
-[[noreturn]] void run_child(const TempDir& dir, const RunOptions& options, int in, int out, int err)
+[[noreturn]] void run_child(const TempDir& dir, const RunOptions& options, const RosterStart& start, int in, int out,
+                            int err)
 {
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
@@ -84,44 +85,66 @@ namespace {
         signal(SIGXFSZ, SIG_IGN);
     }
     if (options.as_unprivileged_user && geteuid() == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
             _exit(126);
     }
-    exec_roster(options.locale, "xterm", options.extra_env, options.arguments);
+    start.exec();
+}
+
+// The high-water mark of the resident memory of the process, once it runs build/roster; it
+// only grows, so the last reading is the peak so far.
+void note_peak_memory(pid_t child, long& peak_kib)
+{
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    bool is_roster = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Name:", 0) == 0)
+            is_roster = line == "Name:\troster";
+        if (is_roster && line.rfind("VmHWM:", 0) == 0)
+            peak_kib = std::max(peak_kib, std::atol(line.c_str() + 6));
+    }
 }
 
 }  // namespace
 
-void exec_roster(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
-                 const std::vector<std::string>& arguments)
+RosterStart::RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
+                         const std::vector<std::string>& arguments)
+    : env_{"LC_ALL=" + locale, "PATH=/usr/bin:/bin", "TERM=" + term}, arguments_(arguments)
+{
+    if (locale == GBK_LOCALE)
+        env_.push_back("LOCPATH=" ROSTER_TEST_LOCPATH);
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = getenv(name))
+            env_.push_back(std::string(name) + "=" + value);
+    env_.insert(env_.end(), extra_env.begin(), extra_env.end());
+    for (std::string& entry : env_)
+        envp_.push_back(entry.data());
+    envp_.push_back(nullptr);
+    argv_.push_back(const_cast<char*>(ROSTER_BINARY));
+    for (std::string& argument : arguments_)
+        argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+}
+
+void RosterStart::exec() const
 {
     for (int fd = 3; fd < 256; ++fd)
         close(fd);
-    std::vector<std::string> env = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin", "TERM=" + term};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = getenv(name))
-            env.push_back(std::string(name) + "=" + value);
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv = {const_cast<char*>(ROSTER_BINARY)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execve(ROSTER_BINARY, argv.data(), envp.data());
+    execve(ROSTER_BINARY, argv_.data(), envp_.data());
     _exit(127);
 }
 
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options)
 {
+    const RosterStart roster_start(options.locale, "xterm", options.extra_env, options.arguments);
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     pid_t child = fork();
     if (child == 0)
-        run_child(dir, options, in[0], out[1], err[1]);
+        run_child(dir, options, roster_start, in[0], out[1], err[1]);
+    if (options.on_start)
+        options.on_start(child);
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -156,6 +179,8 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         if (killed)
             timeout = {0, 100000000};
         ppoll(fds, 3, &timeout, nullptr);
+        if (options.measure_memory)
+            note_peak_memory(child, result.peak_memory_kib);
         char buffer[65536];
         for (int i = 0; i < 2; ++i) {
             int& fd = i == 0 ? out[0] : err[0];
@@ -194,13 +219,11 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
     return result;
 }
 
-bool gbk_locale_installed()
+bool gbk_locale_built()
 {
-    locale_t found = newlocale(LC_ALL_MASK, GBK_LOCALE.c_str(), locale_t{});
-    if (found == locale_t{})
-        return false;
-    freelocale(found);
-    return true;
+    struct stat status;
+    return ROSTER_TEST_LOCPATH[0] != '\0' &&
+           stat((std::string(ROSTER_TEST_LOCPATH) + "/" + GBK_LOCALE + "/LC_CTYPE").c_str(), &status) == 0;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ struct RunOptions {
     bool as_unprivileged_user = false;        // drop to nobody when run as root
     int timeout_seconds = 30;
     std::chrono::microseconds kill_after{0};  // when set, SIGKILL this long after the start
+    std::function<void(pid_t)> on_start;      // called with the run's process id once it is started
+    bool measure_memory = false;              // sets peak_memory_kib
 };
 
 struct Result {
@@ -51,25 +54,41 @@ struct Result {
     int status = -1;   // exit status, or -1 when ended by a signal
     int signal = 0;
     bool timed_out = false;
+    // The program's peak resident memory, as last seen while it ran. Taken from the process
+    // after its exec: the rusage of the child would count the copy of the test that fork made.
+    long peak_memory_kib = 0;
 };
 
 // Runs build/roster in dir with input on a pipe as standard input (closed after it), and
 // standard output and error on pipes: neither is a terminal. A sanitizer report on the
-// child's standard error throws, so no test passes over one.
+// child's standard error throws, so no test passes over one. Several threads may run at once.
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options = {});
 
-// For a forked child, after it has set up its standard streams: closes every other inherited
-// descriptor and replaces the process by build/roster with these arguments, whose whole
-// environment is LC_ALL, PATH, TERM, the sanitizers' options of the test run, and extra_env
+// The start of build/roster, made ready before fork so that the child allocates nothing: its
+// arguments (after the program's name), and its whole environment: LC_ALL (with LOCPATH for
+// the GBK locale), PATH, TERM, the sanitizers' options of the test run, and extra_env
 // ("NAME=value").
-[[noreturn]] void exec_roster(const std::string& locale, const std::string& term,
-                              const std::vector<std::string>& extra_env,
-                              const std::vector<std::string>& arguments = {});
+class RosterStart {
+public:
+    RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
+                const std::vector<std::string>& arguments = {});
+    // For a forked child, after it has set up its standard streams: closes every other
+    // inherited descriptor and replaces the process by build/roster.
+    [[noreturn]] void exec() const;
 
-// The locale of a GBK console, whether this machine has it, and why a test that needs it skips.
+private:
+    std::vector<std::string> env_;
+    std::vector<char*> envp_;
+    std::vector<std::string> arguments_;
+    std::vector<char*> argv_;
+};
+
+// The locale of a GBK console, built by the test build with localedef into the build tree and
+// given to the program through LOCPATH; whether it was built, and why a test that needs it skips.
 inline const std::string GBK_LOCALE = "zh_CN.GBK";
-bool gbk_locale_installed();
-inline const std::string NO_GBK_LOCALE = GBK_LOCALE + " is not installed (localedef -i zh_CN -f GBK zh_CN.GBK)";
+bool gbk_locale_built();
+inline const std::string NO_GBK_LOCALE = "localedef is not on this machine, so the build made no " + GBK_LOCALE +
+                                         " locale for the GBK console";
 
 // Conversions between the tests' UTF-8 literals and the program's GBK bytes.
 std::string gbk(std::string_view utf8);

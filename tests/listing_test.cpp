@@ -105,6 +105,9 @@ TEST(Listing, RowsWhoseValuesOverrunTheirColumnsPushTheRestRight)
          "1    1001  张三   男   2003-5 inf  -inf nan  0.0  nan  \n"},
         {"a stored name without its zero byte is shown up to its width", no_zero_byte,
          "1    1001  ABCDEFGHIJ男   2003-5 85.5 90.0 78.0 88.5 85.5 \n"},
+        {"control bytes in a name and a gender pass unchanged off a terminal",
+         make_record(1001, "\x1b]0;XY\x07", "\x1b[2J", 2003, 5, {85.5f, 90, 78, 88.5f}),
+         "1    1001  \x1b]0;XY\x07\x1b[2J  2003-5 85.5 90.0 78.0 88.5 85.5 \n"},
     };
     for (const Case& c : cases) {
         TempDir dir;

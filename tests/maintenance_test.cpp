@@ -25,11 +25,11 @@ const char* const NEW_RECORD_INPUT = "9 新生 女 2004 6\n90 85 77.5 60\n";
 const StudentRecord NEW = make_record(9, "新生", "女", 2004, 6, {90, 85, 77.5, 60});
 
 // What each maintenance step prints after its menu entry, up to the redrawn menu.
-const std::string MODIFIED = MODIFY_PROMPT + MODIFY_FORM + PAUSE + MAINTENANCE_MENU;
+const std::string MODIFIED = MODIFY_PROMPT + MODIFY_FORM + MODIFY_DONE + PAUSE + MAINTENANCE_MENU;
 const std::string MODIFY_NOT_FOUND = MODIFY_PROMPT + NOT_FOUND + PAUSE + MAINTENANCE_MENU;
 const std::string DELETED = DELETE_PROMPT + DELETE_DONE + MAINTENANCE_MENU;
 const std::string DELETE_NOT_FOUND = DELETE_PROMPT + NOT_FOUND + PAUSE + MAINTENANCE_MENU;
-const std::string INSERTED = INSERT_PROMPT + INSERT_FORM + PAUSE + MAINTENANCE_MENU;
+const std::string INSERTED = INSERT_PROMPT + INSERT_FORM + INSERT_DONE + PAUSE + MAINTENANCE_MENU;
 const std::string ASK_WHOLE_NUMBER = "请输入一个整数\n";
 const std::string POSITION_FROM_ONE = "位置从1开始，请重新输入\n";
 
@@ -65,7 +65,7 @@ TEST(Insert, PositionDecidesTheSlot)
         TempDir dir;
         dir.write("Kavrel.dat", data_file({X, Y, Z}));
         Result run = run_maintenance(dir, std::string("3\n") + c.position + NEW_RECORD_INPUT);
-        std::string expected = INSERT_PROMPT + c.asked_again + INSERT_FORM + PAUSE + MAINTENANCE_MENU;
+        std::string expected = INSERT_PROMPT + c.asked_again + INSERT_FORM + INSERT_DONE + PAUSE + MAINTENANCE_MENU;
         EXPECT_EQ(run.out, screens_of(expected)) << c.label;
         EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(data_file(c.after))) << c.label;
     }
@@ -171,9 +171,9 @@ TEST(ModifyAndInsert, ComputeTheAverageFromTheScoresJustTyped)
     EXPECT_EQ(hex(stored.substr(52 + 44, 4)), "00 80 a6 42 ");  // 83.25
 }
 
-// In a folder where no file can be written, every change is told after its success message,
-// with the save's one pause, and the data file keeps its bytes.
-TEST(ModifyDeleteInsert, FailedSaveIsToldOnceWithOnePause)
+// In a folder where no file can be written, no change claims success: only the save's failure
+// is told, with its one pause, and the data file keeps its bytes.
+TEST(ModifyDeleteInsert, FailedSaveIsToldOnceWithOnePauseAndNoSuccess)
 {
     const std::string failed = CANNOT_OPEN + PAUSE + MAINTENANCE_MENU;
     struct Case {
@@ -182,7 +182,7 @@ TEST(ModifyDeleteInsert, FailedSaveIsToldOnceWithOnePause)
         std::string printed;
     } cases[] = {
         {"modify", "1\n2\n" + std::string(NEW_RECORD_INPUT), MODIFY_PROMPT + MODIFY_FORM + failed},
-        {"delete", "2\n2\n", DELETE_PROMPT + DELETE_DONE + failed},
+        {"delete", "2\n2\n", DELETE_PROMPT + failed},
         {"insert", "3\n1\n" + std::string(NEW_RECORD_INPUT), INSERT_PROMPT + INSERT_FORM + failed},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -21,11 +22,41 @@ namespace {
 
 constexpr int KEY_GAP_MS = 30;
 
-[[noreturn]] void run_child(const TempDir& dir, const PtyOptions& options, int slave)
+// The part of a shell that matters here: the program in a process group of its own, in the
+// terminal's foreground; a stop is waited over, and the program's end becomes this process's.
+[[noreturn]] void run_as_job(const RosterStart& start)
+{
+    pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_IGN);  // a group not yet in the foreground may still take it
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        start.exec();
+    }
+    setpgid(job, job);
+    int status = 0;
+    while (waitpid(job, &status, WUNTRACED) == job && WIFSTOPPED(status)) {
+    }
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        kill(getpid(), WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+}
+
+[[noreturn]] void run_child(const TempDir& dir, const PtyOptions& options, const RosterStart& start, int slave)
 {
     if (login_tty(slave) != 0 || chdir(dir.path().c_str()) != 0)
         _exit(126);
-    exec_roster(options.locale, options.term, {"INPUTRC=/dev/null"});
+    if (options.file_size_limit != RLIM_INFINITY) {
+        rlimit limit{options.file_size_limit, options.file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+    }
+    if (options.job_control)
+        run_as_job(start);
+    start.exec();
 }
 
 }  // namespace
@@ -38,14 +69,18 @@ PtySession::PtySession(const TempDir& dir, const PtyOptions& options)
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
         throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &original_);
+    const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"});
     child_ = fork();
     if (child_ == 0)
-        run_child(dir, options, slave_);
+        run_child(dir, options, start, slave_);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 PtySession::~PtySession()
 {
+    pid_t job = foreground_job();
+    if (running() && job > 0 && job != child_)
+        kill(-job, SIGKILL);
     if (running()) {
         kill(child_, SIGKILL);
         waitpid(child_, nullptr, 0);
@@ -127,6 +162,28 @@ bool PtySession::wait_for_exit(int timeout_ms)
     while (read_available(0)) {
     }
     return true;
+}
+
+pid_t PtySession::foreground_job() const
+{
+    return tcgetpgrp(master_);
+}
+
+bool PtySession::wait_for_stop(int timeout_ms)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        // The state is the field after the command's name, which ends in the line's last ')'.
+        std::ifstream stat_file("/proc/" + std::to_string(foreground_job()) + "/stat");
+        std::string line;
+        std::getline(stat_file, line);
+        std::size_t end_of_name = line.rfind(')');
+        if (end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        idle(10);
+    }
 }
 
 termios PtySession::settings() const

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 #include <vector>
@@ -33,6 +34,10 @@ struct PtyOptions {
     std::string term = "xterm";
     unsigned short columns = 100;
     unsigned short rows = 40;
+    // The program runs as a job of its own under a stand-in for the shell, as in a terminal
+    // with job control, so that Ctrl-Z stops it; the session's exit status is the job's.
+    bool job_control = false;
+    rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
 };
 
 class PtySession {
@@ -58,6 +63,10 @@ public:
     // Waits for the program to end; false when it still runs after the timeout.
     bool wait_for_exit(int timeout_ms = 5000);
     bool running();
+    // The process group in the terminal's foreground: the program's, once it runs.
+    pid_t foreground_job() const;
+    // Whether that job is stopped; waits up to the timeout for it to be so.
+    bool wait_for_stop(int timeout_ms = 2000);
     int status() const { return status_; }  // exit status, -1 while running or after a signal
     int signal() const { return signal_; }  // the signal that ended it, or 0
 

@@ -57,6 +57,7 @@ inline const std::string CONTINUE = "输入'c'继续\n";
 inline const std::string NEW_NAME = "请输入新文件名:\n";
 inline const std::string FULL = "数据已满，不能追加！\n";
 inline const std::string LINE_REFUSED = "输入中有无法识别的字符，请重新输入这一行\n";
+inline const std::string LINE_TOO_LONG = "一行最多4095个字节，请重新输入这一行\n";
 inline const std::string FILE_NAME_TOO_LONG = "文件名最多19个字节（9个汉字），请重新输入\n";
 
 inline std::string fields_prompt(int sequence_number)
@@ -128,18 +129,18 @@ inline const std::string QUERY_MENU = "请输入您想查询的类别\n1.性别\
 inline const std::string GENDER_PROMPT = "请输入想要统计的性别:\n1.男性\n2.女性\n";
 inline const std::string BIRTH_YEAR_PROMPT = "请输入出生年：\n";
 
-// Maintenance.
+// Maintenance: each change's prompts and form, and the success message that follows its save.
 inline const std::string MODIFY_PROMPT = "请输入您要修改学生的学号：\n";
 inline const std::string MODIFY_FORM = "找到该学生的信息：\n"
                                        "请重新输入学生信息: 学号、姓名、性别(男/女)、出生年、出生月\n"
-                                       "请重新输入学生计算机导论、高等数学、英语、C语言成绩\n"
-                                       "该学生的信息已经修改成功：\n";
+                                       "请重新输入学生计算机导论、高等数学、英语、C语言成绩\n";
+inline const std::string MODIFY_DONE = "该学生的信息已经修改成功：\n";
 inline const std::string DELETE_PROMPT = "请输入您要删除学生的学号：\n";
 inline const std::string DELETE_DONE = "删除成功！\n";
 inline const std::string INSERT_PROMPT = "请输入您要插入学生的位置：\n";
 inline const std::string INSERT_FORM = "请输入插入的学生信息: 学号、姓名、性别(男/女)、出生年、出生月\n"
-                                       "请输入插入的学生计算机导论、高等数学、英语、C语言成绩\n"
-                                       "插入成功\n";
+                                       "请输入插入的学生计算机导论、高等数学、英语、C语言成绩\n";
+inline const std::string INSERT_DONE = "插入成功\n";
 inline const std::string NOT_FOUND = "未找到学生信息\n";
 
 // The election.

@@ -33,6 +33,12 @@ std::string on_terminal(std::string_view piped)
     return text;
 }
 
+// The program's texts on a UTF-8 console: as the tests write them.
+std::string as_typed(std::string_view utf8_text)
+{
+    return std::string(utf8_text);
+}
+
 const std::string MENU = on_terminal(MAIN_MENU);
 const std::string MENU_SCREEN = XTERM_CLEAR + MENU;
 
@@ -134,7 +140,7 @@ TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
 
 TEST(TerminalScreen, GbkConsoleGetsTheProgramsBytesUnchanged)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     PtyOptions options;
@@ -195,6 +201,161 @@ TEST(TerminalPause, WaitsForOneKeyAndRestoresTheTerminal)
     }
 }
 
+// Names and genders that would retitle the window, clear the screen and switch to the
+// alternate screen, stored in the data file: the listing, the query and the ballots and tally
+// show each of their control bytes as one '?', so every column stays where it was.
+TEST(TerminalScreen, StoredControlBytesShowAsQuestionMarksOfTheSameWidth)
+{
+    const StudentRecord retitle = make_record(1001, "\x1b]0;XY\x07", "\x1b[2J", 2003, 5, {85.5f, 90, 78, 88.5f});
+    const StudentRecord alternate = make_record(1002, "\x1b[?1049h", "\x7f\x01", 2004, 11, {60, 70, 80, 90});
+    const std::string retitle_row = "1001  ?]0;XY??[2J  2003-5 85.5 90.0 78.0 88.5 85.5 \n";
+    const std::string alternate_row = "1002  ?[?1049h??   2004-11 60.0 70.0 80.0 90.0 75.0 \n";
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({retitle, alternate, zhang(), li(), wang()}));
+    PtySession session(dir);
+    const std::vector<std::vector<std::string_view>> steps = {
+        {"2", k::ENTER, "x"},                                  // list
+        {"5", k::ENTER, "3", k::ENTER, "x"},                   // query: averages passed
+        {"6", k::ENTER, "3", k::ENTER, "1001", k::ENTER, "n", k::ENTER, "x"},  // elect, one ballot
+    };
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    for (const auto& keys : steps) {
+        for (std::size_t i = 0; i + 1 < keys.size(); ++i)
+            session.send(keys[i]);
+        ASSERT_TRUE(session.wait_for(PAUSE_PROMPT));
+        ASSERT_TRUE(wait_for_key_mode(session));
+        session.send(keys.back());
+        ASSERT_TRUE(session.wait_for(MENU_END));
+    }
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    const std::string& shown = session.output();
+    const std::string listing = on_terminal(LISTING_HEADER + row(1, retitle_row) + row(2, alternate_row) +
+                                            listed_zhang(3) + listed_li(4) + listed_wang(5) + PAUSE);
+    EXPECT_EQ(shown.substr(0, MENU_SCREEN.size() + 3 + listing.size()), MENU_SCREEN + "2\r\n" + listing);
+    EXPECT_NE(shown.find(on_terminal("姓名：?]0;XY?,学号：1001\n")), std::string::npos) << shown;
+    EXPECT_NE(shown.find(on_terminal("?[?1049h:0\n")), std::string::npos) << shown;
+    EXPECT_NE(shown.find(on_terminal("?]0;XY?:1\n")), std::string::npos) << shown;
+    std::string without_clears = shown;
+    for (std::size_t at; (at = without_clears.find(XTERM_CLEAR)) != std::string::npos;)
+        without_clears.erase(at, XTERM_CLEAR.size());
+    for (unsigned char byte : without_clears)
+        EXPECT_TRUE(byte >= 0x20 ? byte != 0x7f : byte == '\r' || byte == '\n') << "control byte " << int(byte);
+    EXPECT_EQ(session.status(), 0);
+}
+
+// A file name typed with a control byte in it (Ctrl-V quotes the Escape): the message of its
+// failed save shows the byte as '?'.
+TEST(TerminalScreen, ATypedFileNameShowsItsControlBytesAsQuestionMarks)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({li(), zhang()}));
+    PtyOptions options;
+    options.file_size_limit = 0;
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("4");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(on_terminal(SORT_QUESTION)));
+    session.send("2");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(SAVE_AS_PROMPT));
+    session.send("\x16\x1b");  // Ctrl-V, Escape
+    session.send("[2Jx");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT));
+    EXPECT_NE(session.output().find(on_terminal("保存失败：文件?[2Jx未能写完，原有内容保持不变\n")), std::string::npos)
+        << session.output();
+    ASSERT_TRUE(wait_for_key_mode(session));
+    session.send("x");
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
+}
+
+// Entry 2 on a one-record roster, up to the pause waiting for its key. The program's texts
+// come in the console's set: encode gives them from UTF-8.
+void list_up_to_the_pause(PtySession& session, const std::string& label,
+                          std::string (*encode)(std::string_view) = as_typed)
+{
+    ASSERT_TRUE(session.wait_for(encode(MENU_END))) << label;
+    session.send("2");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(encode(PAUSE_PROMPT))) << label;
+    ASSERT_TRUE(wait_for_key_mode(session)) << label << ": " << describe_settings(session.settings());
+}
+
+const std::string LISTED_ZHANG = MENU_SCREEN + "2\r\n" + on_terminal(LISTING_HEADER + listed_zhang(1) + PAUSE);
+
+// A key and the answer after it arrive in one write, as a paste does: the pause takes the key
+// alone, and the 0 that follows reaches the menu and ends the program.
+TEST(TerminalPause, TakesOneKeyAndLeavesWhatFollows)
+{
+    struct Case {
+        const char* label;
+        bool gbk_console;
+        std::string key;
+    } cases[] = {
+        {"a letter", false, "x"},
+        {"an arrow key, one escape sequence", false, std::string(k::UP)},
+        {"F5, five bytes", false, "\x1b[15~"},
+        {"F1, an SS3 sequence", false, "\x1bOP"},
+        {"a Chinese character, three bytes of UTF-8", false, "张"},
+        {"a Chinese character, two bytes on a GBK console", true, gbk("张")},
+    };
+    bool skipped = false;
+    for (const Case& c : cases) {
+        if (c.gbk_console && !gbk_locale_built()) {
+            skipped = true;
+            continue;
+        }
+        std::string (*encode)(std::string_view) = c.gbk_console ? gbk : as_typed;
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        PtyOptions options;
+        options.locale = c.gbk_console ? GBK_LOCALE : "C.UTF-8";
+        PtySession session(dir, options);
+        list_up_to_the_pause(session, c.label, encode);
+        session.send(c.key + "0\r");
+        ASSERT_TRUE(session.wait_for_exit()) << c.label << ": the 0 after the key was lost";
+        EXPECT_EQ(session.status(), 0) << c.label;
+        EXPECT_EQ(session.output(), encode(LISTED_ZHANG + MENU_SCREEN + "0\r\n")) << c.label;
+        EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+            << c.label << ": " << describe_settings(session.settings());
+    }
+    if (skipped)
+        GTEST_SKIP() << "the GBK console's case: " << NO_GBK_LOCALE;
+}
+
+// Ctrl-Z during the pause stops the program with the terminal as it was before the pause;
+// when it goes on, the pause waits for its key again.
+TEST(TerminalPause, CtrlZGivesTheTerminalBackWhileStopped)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    PtyOptions options;
+    options.job_control = true;
+    PtySession session(dir, options);
+    list_up_to_the_pause(session, "Ctrl-Z");
+    session.send("\x1a");
+    ASSERT_TRUE(session.wait_for_stop()) << "Ctrl-Z did not stop the program";
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+        << "while stopped: " << describe_settings(session.settings());
+    kill(-session.foreground_job(), SIGCONT);
+    ASSERT_TRUE(wait_for_key_mode(session)) << "after SIGCONT: " << describe_settings(session.settings());
+    session.idle(200);
+    EXPECT_TRUE(session.running()) << "the pause ended without a key";
+    session.send("x");
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("0");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(session.output(), LISTED_ZHANG + MENU_SCREEN + "0\r\n");
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
+}
+
 // Entry 1 up to the name, typed on its own line; gives the screen rows above that line.
 std::vector<std::string> start_new_record(PtySession& session, std::string (*encode)(std::string_view))
 {
@@ -231,11 +392,6 @@ void finish_record_and_leave(PtySession& session, std::string (*encode)(std::str
     EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
 }
 
-std::string as_typed(std::string_view utf8_text)
-{
-    return std::string(utf8_text);
-}
-
 // Types 张三丰, then: Left, 李 (张三李丰), Home, Right, Delete (张李丰), End, Backspace (张李).
 void check_editing_in_place(const std::string& locale, std::string (*encode)(std::string_view),
                             std::string (*decode)(std::string_view))
@@ -267,7 +423,7 @@ TEST(LineEditor, EditsChineseTextCharacterByCharacter)
 
 TEST(LineEditor, EditsGbkTextCharacterByCharacterOnAGbkConsole)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     check_editing_in_place(GBK_LOCALE, gbk, utf8);
 }
@@ -319,6 +475,27 @@ TEST(LineEditor, KeysThatAreNotTextNeverLandInAField)
     ASSERT_EQ(stored.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(hex(record_bytes(stored[i])), hex(record_bytes(expected[i]))) << cases[i].label;
+}
+
+// The editor holds a line to the same limit as piped input: 4095 bytes are a line, one more and
+// the line is refused whole; what follows is typed again.
+TEST(LineEditor, ALineOverTheLimitIsRefusedWholeAndTypedAgain)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(std::string(4095, '0') + "2" + std::string(k::ENTER));  // 4096 bytes: not a 2
+    ASSERT_TRUE(session.wait_for(on_terminal(LINE_TOO_LONG), 10000));
+    session.send(std::string(4094, '0') + "2" + std::string(k::ENTER));  // 4095 bytes: the 2 lists
+    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT, 10000));
+    ASSERT_TRUE(wait_for_key_mode(session));
+    session.send("x");
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE);
 }
 
 // 7 opens the maintenance menu, 0 comes back, an empty line joins no history; then Up goes
@@ -414,7 +591,7 @@ TEST(LineEditor, TheNewFileNamePromptStaysWhileTheNameIsEdited)
 
 TEST(LineEditor, TheNewFileNamePromptStaysOnAGbkConsole)
 {
-    if (!gbk_locale_installed())
+    if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     check_new_name_prompt(GBK_LOCALE, gbk, utf8);
 }

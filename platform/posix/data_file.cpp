@@ -1,16 +1,28 @@
-// The data file through POSIX calls. The replace writes a temporary file beside the target,
-// syncs it and renames it over the target, so a failure or a crash at any moment leaves
-// either the old file or the new one, never a mixture.
+// The data file through POSIX calls. The replace writes a temporary file of its own beside the
+// target, syncs it and renames it over the target, so a failure or a crash at any moment
+// leaves either the old file or the new one, never a mixture, and runs saving in the same
+// folder at once never touch each other's temporary files.
 #include "platform/data_file.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int MAX_LINK_DEPTH = 40;
+constexpr int CREATE_ATTEMPTS = 100;
+constexpr char TEMPORARY_SUFFIX[] = ".saving";
+constexpr std::size_t TAG_LENGTH = 16;  // hex digits between the target's name and the suffix
 
 // Reads up to size bytes, fewer only at the end of the file; -1 on a read error.
 long read_fully(int fd, unsigned char* buffer, std::size_t size)
@@ -44,55 +56,170 @@ bool write_fully(int fd, const void* data, std::size_t size)
     return true;
 }
 
-// Follows symbolic links to the file that is really written, so that a link stays a link.
-std::string resolve_links(std::string path)
+bool same_file(const struct stat& a, const struct stat& b)
 {
-    for (int depth = 0; depth < 40; ++depth) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Follows symbolic links to the file that is really written, so that a link stays a link.
+// False for a chain of links that never ends.
+bool resolve_links(std::string& path)
+{
+    for (int depth = 0; depth < MAX_LINK_DEPTH; ++depth) {
         char target[PATH_MAX];
         ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
         if (length < 0)
-            break;
+            return true;
         std::string next(target, length);
         std::size_t slash = path.rfind('/');
         if (next[0] != '/' && slash != std::string::npos)
             next = path.substr(0, slash + 1) + next;
         path = next;
     }
-    return path;
+    return false;
 }
 
-// The temporary file sits in the target's folder, so the rename never crosses file systems.
-// Its name is fixed, so a save after a crash removes what the crash left.
-std::string temporary_name(const std::string& target)
+// The folder part of a path, with its slash ("" for the working folder), and the name in it.
+std::string folder_of(const std::string& path)
 {
-    std::size_t slash = target.rfind('/');
-    std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    return target.substr(0, base) + "." + target.substr(base) + ".saving";
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string name_in_folder(const std::string& path)
+{
+    return path.substr(folder_of(path).size());
+}
+
+// Temporary files sit in the target's folder, so the rename never crosses file systems:
+// ".<name>.<16 hex digits>.saving". The digits differ for every save, so no two runs ever
+// share one.
+std::string temporary_prefix(const std::string& name)
+{
+    return "." + name + ".";
+}
+
+bool is_temporary_of(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = temporary_prefix(name);
+    const std::size_t suffix_length = sizeof TEMPORARY_SUFFIX - 1;
+    if (entry.size() != prefix.size() + TAG_LENGTH + suffix_length || entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - suffix_length, suffix_length, TEMPORARY_SUFFIX) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < prefix.size() + TAG_LENGTH; ++i)
+        if (!((entry[i] >= '0' && entry[i] <= '9') || (entry[i] >= 'a' && entry[i] <= 'f')))
+            return false;
+    return true;
+}
+
+std::string random_tag()
+{
+    std::uint64_t value = 0;
+    if (getrandom(&value, sizeof value, GRND_NONBLOCK) != sizeof value) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        value = (static_cast<std::uint64_t>(getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+                static_cast<std::uint64_t>(now.tv_sec) << 20;
+    }
+    char tag[TAG_LENGTH + 1];
+    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(value));
+    return tag;
+}
+
+// A killed save leaves its temporary file behind. A live save holds a lock on its temporary
+// file from before it can be found until after its rename, so a file of that shape that can
+// be locked belongs to no running save and is removed, and a locked one is left alone.
+void remove_leftovers(const std::string& folder, const std::string& name)
+{
+    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = readdir(entries)) {
+        if (!is_temporary_of(entry->d_name, name))
+            continue;
+        std::string path = folder + entry->d_name;
+        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held;
+        struct stat named;
+        // Still the same file under that name: no other save removed it and made a new one.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            lstat(path.c_str(), &named) == 0 && same_file(held, named))
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(entries);
+}
+
+// Creates a temporary file of this save's own beside the target and locks it; -1 when none
+// can be created.
+int create_temporary(const std::string& target, std::string& temporary)
+{
+    const std::string start = folder_of(target) + temporary_prefix(name_in_folder(target));
+    for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
+        temporary = start + random_tag() + TEMPORARY_SUFFIX;
+        int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        // Between the create and the lock another save may have taken it for a leftover: it
+        // then removes it, and this save starts again under a new name. A file system without
+        // locks has no leftovers removed, so no lock is needed there.
+        bool locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        struct stat held;
+        struct stat named;
+        if ((locked || errno != EWOULDBLOCK) && fstat(fd, &held) == 0 && lstat(temporary.c_str(), &named) == 0 &&
+            same_file(held, named))
+            return fd;
+        close(fd);
+    }
+    return -1;
+}
+
+// The replacement gets the former file's owner and group where the run may set them, else
+// the group alone; a run that may set neither keeps it as its own, like a file it creates.
+// Then the permission bits, which a change of owner may have cleared.
+bool take_over_attributes(int fd, const struct stat& former)
+{
+    bool owner_done = fchown(fd, former.st_uid, former.st_gid) == 0 ||
+                      fchown(fd, static_cast<uid_t>(-1), former.st_gid) == 0 || errno == EPERM;
+    return owner_done && fchmod(fd, former.st_mode & 07777) == 0;
 }
 
 void sync_folder(const std::string& target)
 {
-    std::size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string folder = folder_of(target);
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
     }
 }
 
+// Whether the target may be replaced: absent, or a regular file this run may write.
+bool may_replace(const std::string& target, bool& exists, struct stat& status)
+{
+    exists = stat(target.c_str(), &status) == 0;
+    if (!exists)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // The type is checked before the open, which may have effects on a device, and again on
+    // what was opened; the open never waits, not even for the writer of a FIFO.
     struct stat status;
-    if (fd < 0 || fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        if (fd >= 0)
-            close(fd);
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    }
-    long read_size = read_fully(fd, buffer, capacity);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    long read_size = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? read_fully(fd, buffer, capacity) : -1;
     close(fd);
     if (read_size < 0)
         return false;
@@ -108,23 +235,24 @@ bool file_exists(const char* path)
 
 ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size)
 {
-    std::string target = resolve_links(path);
-    struct stat status;
-    bool exists = stat(target.c_str(), &status) == 0;
-    if (target.empty() || (exists && S_ISDIR(status.st_mode)))
+    std::string target = path;
+    bool exists = false;
+    struct stat former;
+    if (target.empty() || !resolve_links(target) || !may_replace(target, exists, former))
         return ReplaceOutcome::cannot_create;
-    std::string temporary = temporary_name(target);
-    unlink(temporary.c_str());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    remove_leftovers(folder_of(target), name_in_folder(target));
+    std::string temporary;
+    int fd = create_temporary(target, temporary);
     if (fd < 0)
         return ReplaceOutcome::cannot_create;
-    bool written = (!exists || fchmod(fd, status.st_mode & 07777) == 0) && write_fully(fd, bytes, size) &&
-                   fsync(fd) == 0;
-    written = close(fd) == 0 && written;
+    // The lock is held until the temporary file is renamed or removed: closing it last.
+    bool written = (!exists || take_over_attributes(fd, former)) && write_fully(fd, bytes, size) && fsync(fd) == 0;
     if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
+        close(fd);
         return ReplaceOutcome::write_failed;
     }
+    close(fd);
     sync_folder(target);
     return ReplaceOutcome::replaced;
 }

@@ -41,6 +41,23 @@ void pass_bytes_through()
     rl_variable_bind("convert-meta", "off");
 }
 
+std::size_t line_limit = 0;
+bool line_overflowed = false;
+
+// Every key the editor reads comes through here. Once its line holds more than the limit,
+// the keys are dropped up to Enter, which then ends the line, so the line stops growing
+// however much is typed or pasted. The check falls between keys, never inside a character.
+int bounded_key(FILE* stream)
+{
+    for (;;) {
+        int key = rl_getc(stream);
+        if (static_cast<std::size_t>(rl_end) > line_limit)
+            line_overflowed = true;
+        if (!line_overflowed || key == EOF || key == '\r' || key == '\n')
+            return key;
+    }
+}
+
 // The rest of a key sequence that begins ESC O (F1 to F4 send ESC O P to ESC O S), when the
 // editor has no binding for it: it is dropped, not typed.
 int skip_ss3_key(int, int)
@@ -65,6 +82,7 @@ void start_editor()
     // of leaving the end of its sequence in the line.
     rl_bind_keyseq("\033[", rl_skip_csi_sequence);
     rl_bind_keyseq("\033O", skip_ss3_key);
+    rl_getc_function = bounded_key;
     using_history();
 }
 
@@ -99,15 +117,20 @@ void start_line_editor()
     started = true;
 }
 
-bool edit_line(const std::string& prompt, std::string& line)
+EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line)
 {
     start_line_editor();
+    line_limit = max_bytes;
+    line_overflowed = false;
     char* typed = readline(prompt.c_str());
     std::fflush(stdout);  // the editor writes through stdio; the program writes around it
     if (typed == nullptr)
-        return false;
-    remember_line(typed);
-    line = typed;
+        return EditedLine::ended;
+    EditedLine outcome = line_overflowed ? EditedLine::too_long : EditedLine::typed;
+    if (outcome == EditedLine::typed) {
+        remember_line(typed);
+        line = typed;
+    }
     std::free(typed);
-    return true;
+    return outcome;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -17,7 +18,9 @@
 namespace {
 
 termios saved_settings;
+termios key_settings;
 volatile sig_atomic_t key_mode_active = 0;
+struct sigaction stop_action_before;
 
 // Only restores and leaves: the signal's own default action then ends the process.
 void leave_on_signal(int signal_number)
@@ -25,6 +28,28 @@ void leave_on_signal(int signal_number)
     restore_terminal();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
+}
+
+// Ctrl-Z during the key wait: the terminal gets its settings back while the program is
+// stopped, and the key mode again when it goes on.
+void stop_with_terminal_given_back(int signal_number)
+{
+    int saved_errno = errno;
+    bool was_in_key_mode = key_mode_active;
+    restore_terminal();
+    struct sigaction stop{};
+    stop.sa_handler = SIG_DFL;
+    struct sigaction handler{};
+    sigaction(signal_number, &stop, &handler);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    raise(signal_number);  // the default action stops the program here until it is continued
+    sigaction(signal_number, &handler, nullptr);
+    if (was_in_key_mode && tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0)
+        key_mode_active = 1;
+    errno = saved_errno;
 }
 
 // The terminal's clear sequence from its description. The line editor, when it is in use,
@@ -90,23 +115,48 @@ void clear_terminal()
     write_console(sequence.data(), sequence.size());
 }
 
-// Non-canonical, no-echo mode. The bytes of one key (an arrow key sends several) arrive
-// together and are taken by the one read.
-void wait_for_key()
+// Non-canonical, no-echo mode, one byte at a time, so that a read takes no byte past the key.
+bool begin_key_wait()
 {
     if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
-        return;
-    termios key_settings = saved_settings;
+        return false;
+    key_settings = saved_settings;
     key_settings.c_lflag &= ~(ICANON | ECHO);
     key_settings.c_cc[VMIN] = 1;
     key_settings.c_cc[VTIME] = 0;
+    struct sigaction stop{};
+    stop.sa_handler = stop_with_terminal_given_back;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &stop_action_before);
     key_mode_active = 1;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0) {
-        char key[64];
-        while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR) {
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0)
+        return true;
+    end_key_wait();
+    return false;
+}
+
+int next_key_byte(int timeout_ms)
+{
+    if (timeout_ms >= 0) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready;
+        while ((ready = poll(&input, 1, timeout_ms)) < 0 && errno == EINTR) {
         }
+        if (ready <= 0)
+            return -1;
     }
+    unsigned char byte;
+    ssize_t n;
+    while ((n = read(STDIN_FILENO, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    return n == 1 ? byte : -1;
+}
+
+void end_key_wait()
+{
     restore_terminal();
+    sigaction(SIGTSTP, &stop_action_before, nullptr);
 }
 
 void restore_terminal()

@@ -1,0 +1,178 @@
+// Several runs saving in one folder at once: every read of the data file finds one whole
+// roster, no run fails because another was saving, and nothing but the data file is left.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "harness.h"
+#include "roster_fixtures.h"
+#include "screens.h"
+
+using namespace harness;
+using namespace screens;
+
+namespace {
+
+const std::string DATA_FILE = "Kavrel.dat";
+
+// Maintenance insert of a record with this number at the front of the roster, then back to
+// the main menu; the insert saves the data file.
+std::string insert_step(int number)
+{
+    return "7\n3\n1\n" + std::to_string(number) + " 同伴 女 2004 6\n70 80 90 60\n0\n";
+}
+
+std::string delete_step(int number)
+{
+    return "7\n2\n" + std::to_string(number) + "\n0\n";
+}
+
+// What no run may print while others save beside it: a failed save or a refused load. Gives
+// the failure that the run told, or "".
+std::string failure_told(const Result& run)
+{
+    for (const std::string& failure : {CANNOT_OPEN, NOT_WRITTEN, std::string("已损坏")})
+        if (run.out.find(failure) != std::string::npos)
+            return failure;
+    return run.status == 0 ? "" : "exit status " + std::to_string(run.status);
+}
+
+int count_of(const std::string& text, const std::string& part)
+{
+    int found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
+
+// A whole roster: a count of 0 to 40 and exactly that many records.
+bool is_whole_roster(const std::string& bytes)
+{
+    if (bytes.size() < 4)
+        return false;
+    std::int32_t count = 0;
+    std::memcpy(&count, bytes.data(), 4);
+    return count >= 0 && count <= 40 && bytes.size() == 4 + sizeof(StudentRecord) * count;
+}
+
+TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
+{
+    constexpr int RUNS = 4;
+    constexpr int SESSIONS = 50;
+    TempDir dir;
+    dir.write(DATA_FILE, data_file({zhang(), li(), wang()}));
+    std::atomic<int> running{RUNS};
+    std::atomic<int> saves{0};
+    std::vector<std::string> failures(RUNS);
+    std::vector<std::thread> runs;
+    for (int r = 0; r < RUNS; ++r)
+        runs.emplace_back([&, r] {
+            for (int s = 0; s < SESSIONS; ++s) {
+                int number = 5000 + 100 * r + s;
+                Result run = run_roster(dir, insert_step(number) + delete_step(number) + "0\n");
+                saves += count_of(run.out, INSERT_DONE) + count_of(run.out, DELETE_DONE);
+                std::string failure = failure_told(run);
+                if (!failure.empty())
+                    failures[r] += "session " + std::to_string(s) + ": " + failure + "\n";
+            }
+            --running;
+        });
+    int reads = 0;
+    int bad = 0;
+    std::string first_bad;
+    while (running > 0) {
+        std::string bytes = dir.read(DATA_FILE);
+        ++reads;
+        if (!is_whole_roster(bytes) && bad++ == 0)
+            first_bad = hex(bytes);
+    }
+    for (std::thread& run : runs)
+        run.join();
+    for (int r = 0; r < RUNS; ++r)
+        EXPECT_EQ(failures[r], "") << "run " << r;
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads; the first: " << first_bad;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE});
+    EXPECT_TRUE(is_whole_roster(dir.read(DATA_FILE)));
+    RecordProperty("runs", RUNS * SESSIONS);
+    RecordProperty("saves", saves);
+    RecordProperty("reads", reads);
+    RecordProperty("bad_reads", bad);
+    std::printf("%d runs, %d at a time: %d saves, %d reads of the data file, %d bad\n", RUNS * SESSIONS, RUNS,
+                saves.load(), reads, bad);
+}
+
+// Waits for a file other than the data file to appear in the watched folder; its name, or ""
+// after the timeout.
+std::string wait_for_new_file(int watch, int timeout_ms)
+{
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, timeout_ms) <= 0)
+        return "";
+    alignas(inotify_event) char events[4096];
+    ssize_t length = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->len > 0 && event->name != DATA_FILE)
+            return event->name;
+        at += sizeof(inotify_event) + event->len;
+    }
+    return "";
+}
+
+// One run is stopped while its save's temporary file exists; another run saves meanwhile,
+// then the first goes on. Both saves succeed, the last one is what the file holds, and no
+// temporary file is left.
+TEST(Company, ARunStoppedInsideItsSaveLosesNothingAndHarmsNoOther)
+{
+    const std::vector<StudentRecord> start = {zhang(), li()};
+    const StudentRecord first = make_record(7001, "同伴", "女", 2004, 6, {70, 80, 90, 60});
+    const StudentRecord second = make_record(7002, "同伴", "女", 2004, 6, {70, 80, 90, 60});
+    const std::string inserted = MAIN_MENU + MAINTENANCE_MENU + INSERT_PROMPT + INSERT_FORM + INSERT_DONE + PAUSE +
+                                 MAINTENANCE_MENU + MAIN_MENU;
+    int caught = 0;
+    for (int attempt = 0; attempt < 30 && caught == 0; ++attempt) {
+        TempDir dir;
+        dir.write(DATA_FILE, data_file(start));
+        int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+        std::atomic<pid_t> stopped_run{0};
+        RunOptions options;
+        options.on_start = [&](pid_t pid) { stopped_run = pid; };
+        Result first_run;
+        std::thread first_thread([&] { first_run = run_roster(dir, insert_step(7001) + "0\n", options); });
+        std::string temporary = wait_for_new_file(watch, 5000);
+        ASSERT_NE(temporary, "") << "the first run's save made no temporary file";
+        kill(stopped_run, SIGSTOP);
+        close(watch);
+        // Only a stop that came before the rename tests anything; otherwise try again.
+        bool inside_save = dir.exists(temporary);
+        Result second_run;
+        if (inside_save) {
+            ++caught;
+            second_run = run_roster(dir, insert_step(7002) + "0\n");
+            EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({second, zhang(), li()})))
+                << "the second run's save is in place while the first is stopped";
+        }
+        kill(stopped_run, SIGCONT);
+        first_thread.join();
+        if (!inside_save)
+            continue;
+        EXPECT_EQ(second_run.out, inserted);
+        EXPECT_EQ(first_run.out, inserted);
+        EXPECT_EQ(first_run.status, 0);
+        EXPECT_EQ(second_run.status, 0);
+        // Each run loaded the file before the other saved, so the later save wins.
+        EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({first, zhang(), li()})));
+        EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE});
+    }
+    EXPECT_EQ(caught, 1) << "no stop landed inside a save";
+}
+
+}  // namespace
