@@ -23,6 +23,7 @@ namespace {
 // False when no UTF-8 locale is installed.
 bool match_editor_to_console()
 {
+    load_console_locale();
     if (console_set_is_gbk() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
         return true;
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
@@ -108,13 +109,17 @@ std::size_t read_input(char* buffer, std::size_t size)
     }
 }
 
-EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line)
+void start_line_editor()
 {
     static bool started = false;
-    if (!started) {
+    if (!started)
         start_editor();
-        started = true;
-    }
+    started = true;
+}
+
+EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line)
+{
+    start_line_editor();
     line_limit = max_bytes;
     line_overflowed = false;
     char* typed = readline(prompt.c_str());

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/console_output.h"
+#include "platform/line_input.h"
 
 #include <term.h>  // last: it defines macros with common names
 
@@ -51,17 +52,31 @@ void stop_with_terminal_given_back(int signal_number)
     errno = saved_errno;
 }
 
+// The terminal's clear sequence from its description. The line editor, when it is in use,
+// reads the description as it starts and looks its capabilities up by their termcap names;
+// asking it the same way serves the sequence without a second reading or a second table.
+const char* described_clear_sequence()
+{
+    char* sequence = nullptr;
+    if (line_editor_in_use()) {
+        start_line_editor();
+        if (cur_term != nullptr)
+            sequence = tgetstr(const_cast<char*>("cl"), nullptr);
+    } else {
+        int error = 0;
+        if (setupterm(nullptr, STDOUT_FILENO, &error) == 0)
+            sequence = tigetstr(const_cast<char*>("clear"));
+    }
+    return sequence != reinterpret_cast<char*>(-1) ? sequence : nullptr;
+}
+
 std::string clear_sequence()
 {
-    int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) == 0) {
-        char* sequence = tigetstr(const_cast<char*>("clear"));
-        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) {
-            static std::string padded;
-            padded.clear();
-            tputs(sequence, 1, [](int byte) { padded.push_back(static_cast<char>(byte)); return byte; });
-            return padded;
-        }
+    if (const char* sequence = described_clear_sequence()) {
+        static std::string padded;
+        padded.clear();
+        tputs(sequence, 1, [](int byte) { padded.push_back(static_cast<char>(byte)); return byte; });
+        return padded;
     }
     return "\x1b[H\x1b[2J";
 }
