@@ -149,6 +149,9 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
     close(out[1]);
     close(err[1]);
     signal(SIGPIPE, SIG_IGN);
+    // The input goes in as the pipe takes it, so the loop also reads the output and watches the
+    // program's memory while a long input is still being written.
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
 
     Result result;
     std::size_t written = 0;
@@ -198,7 +201,8 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
             ssize_t n = write(in[1], input.data() + written, input.size() - written);
             if (n > 0)
                 written += n;
-            if (n < 0 || written == input.size()) {
+            bool full = n < 0 && (errno == EAGAIN || errno == EINTR);
+            if ((n < 0 && !full) || written == input.size()) {
                 close(in[1]);
                 in[1] = -1;
             }
