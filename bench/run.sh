@@ -140,7 +140,7 @@ printf '  %9d    the same, dynamic\n' "$floor_menu_dynamic"
 printf '  %9d    static, also taking the character set from the locale (setlocale, nl_langinfo)\n' \
   "$floor_locale_static"
 printf '  %9d    the same, dynamic\n' "$floor_locale_dynamic"
-printf '  %9d  terminal: static, the locale, terminfo once, the menu, one line read in raw mode\n' \
+printf '  %9d  terminal: static, terminfo once, the menu, one line read in raw mode\n' \
   "$floor_terminal"
 printf '  %9d  session: static, parses the script'"'"'s numbers, writes roster'"'"'s output through the tables\n' \
   "$floor_session"

@@ -1,8 +1,7 @@
-/* The floor of start-up on a terminal: a static C program that takes the character set from
- * the locale, reads the terminal's description for its clear sequence, writes it and the menu
- * (SCREEN_BYTES) and reads one line in the terminal's raw mode, echoing its keys. */
-#include <langinfo.h>
-#include <locale.h>
+/* The floor of start-up on a terminal: a static C program that reads the terminal's
+ * description for its clear sequence, writes it and the menu (SCREEN_BYTES) and reads one line
+ * in the terminal's raw mode, echoing its keys. No locale is loaded: the benchmark's locale,
+ * C.UTF-8, names its character set. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -34,9 +33,6 @@ static void read_answer(void)
 
 int main(void)
 {
-    setlocale(LC_CTYPE, "");
-    if (nl_langinfo(CODESET) == NULL)
-        return 1;
     int error = 0;
     char* clear = setupterm(NULL, STDOUT_FILENO, &error) == 0 ? tigetstr("clear") : NULL;
     if (clear != NULL && clear != (char*)-1)
