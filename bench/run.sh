@@ -4,8 +4,8 @@
 # full session, the session per step at 10, 20 and 40 records, peak memory, wall times, then
 # the micro figures. Not part of the tests.
 #   bench/run.sh [replays]      (default 200 replays for the wall times)
-# Needs valgrind, /usr/bin/time, a C compiler with the static C library, Readline and terminfo
-# archives (libreadline-dev, libncurses-dev) and Google Benchmark (libbenchmark-dev); builds
+# Needs valgrind, /usr/bin/time, a C compiler with the static C library, the terminfo archive
+# (libncurses-dev) and Google Benchmark (libbenchmark-dev); builds
 # build-bench/. Runs with the caller's environment and LC_ALL=C.UTF-8, in empty folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -106,8 +106,6 @@ menu_bytes="-include $work/menu.h"
 "$cc" -O2 -DLOAD_LOCALE $menu_bytes bench/floor/menu.c -o "$work/locale_dynamic"
 "$cc" -O2 -static -DLOAD_LOCALE $menu_bytes bench/floor/menu.c -o "$work/locale_static"
 "$cc" -O2 -static $menu_bytes bench/floor/terminal.c -o "$work/terminal_static" -ltinfo
-"$cc" -O2 -static -DWITH_READLINE $menu_bytes bench/floor/terminal.c -o "$work/readline_static" \
-  -lreadline -ltinfo 2>/dev/null
 "$cxx" -std=c++20 -O2 -static -I. -include "$work/session.h" bench/floor/session.cpp \
   build-bench/generated/gbk_tables.cpp -o "$work/session_static"
 
@@ -120,7 +118,6 @@ floor_menu_dynamic=$(instructions "$work/startup.in" "$work/menu_dynamic")
 floor_locale_static=$(instructions "$work/startup.in" "$work/locale_static")
 floor_locale_dynamic=$(instructions "$work/startup.in" "$work/locale_dynamic")
 floor_terminal=$(terminal_instructions $'0\r' "$work/terminal_static")
-floor_readline=$(terminal_instructions $'0\r' "$work/readline_static")
 floor_session=$(instructions "$work/session.in" "$work/session_static")
 floor_rss=$(peak_rss_kb "$work/session.in" "$work/session_static")
 
@@ -133,7 +130,7 @@ row() {  # measure, roster, floor, target, unit
 echo "instructions (callgrind) and peak memory, roster beside its floor:"
 printf '%-38s %11s %11s %6s   %-12s\n' measure roster floor ratio target
 row 'start-up to exit, piped ("0")' "$startup" "$floor_menu_static" $STARTUP_TARGET ""
-row 'start-up to exit on a terminal' "$terminal" "$floor_readline" $TERMINAL_TARGET ""
+row 'start-up to exit on a terminal' "$terminal" "$floor_terminal" $TERMINAL_TARGET ""
 row 'full session, 40 records' "$whole" "$floor_session" $SESSION_TARGET ""
 row 'peak resident memory, full session' "$rss" "$floor_rss" $RSS_TARGET_KB KiB
 echo
@@ -143,10 +140,8 @@ printf '  %9d    the same, dynamic\n' "$floor_menu_dynamic"
 printf '  %9d    static, also taking the character set from the locale (setlocale, nl_langinfo)\n' \
   "$floor_locale_static"
 printf '  %9d    the same, dynamic\n' "$floor_locale_dynamic"
-printf '  %9d  terminal: static, the locale, terminfo once, the menu, one line read in raw mode\n' \
+printf '  %9d  terminal: static, terminfo once, the menu, one line read in raw mode\n' \
   "$floor_terminal"
-printf '  %9d    the same with the line read by GNU Readline, as roster reads it (the floor above)\n' \
-  "$floor_readline"
 printf '  %9d  session: static, parses the script'"'"'s numbers, writes roster'"'"'s output through the tables\n' \
   "$floor_session"
 printf '  %9d  KiB peak resident memory of the session floor\n' "$floor_rss"

@@ -40,9 +40,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# A static roster has no libraries for dpkg-shlibdeps to find, yet it still loads the C
-# library's GBK module (the line editor on a GBK console) and its user database at run time,
-# and those must come from the C library release it was built with.
+# A static roster has no libraries for dpkg-shlibdeps to find, yet under a locale whose name
+# does not tell its character set it still reads the C library's locale files and the list of
+# its converter modules at run time, and those must come from the C library release it was
+# built with.
 if(ROSTER_STATIC AND NOT ROSTER_SANITIZE)
   execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE ROSTER_LIBC_VERSION
                   OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -4,7 +4,3 @@
 // True when the console's character set, as the locale names it, is GBK or one of the sets
 // that hold GBK's bytes unchanged (GB2312, GB18030, CP936).
 bool console_set_is_gbk();
-
-// Gives the C library the locale's character handling (once): only the line editor needs
-// it, as it moves over characters the way the locale defines them.
-void load_console_locale();

@@ -7,10 +7,6 @@
 // Reads what standard input has, up to size bytes; 0 at the end of input (or when it fails).
 std::size_t read_input(char* buffer, std::size_t size);
 
-// Starts the line editor, once: it takes the locale's character handling and reads the
-// terminal's description, which then serves the terminal's other sequences too.
-void start_line_editor();
-
 enum class EditedLine { typed, too_long, ended };
 
 // Lets the user type one line on the terminal with the line editor, behind prompt (console

@@ -1,17 +1,11 @@
-/* The floor of start-up on a terminal: a static C program that takes the character set from
- * the locale, reads the terminal's description for its clear sequence, writes it and the menu
- * (SCREEN_BYTES) and reads one line. Without WITH_READLINE the line is read in the terminal's
- * raw mode by hand; with it, GNU Readline reads it, as roster's line editor does.
- * bench/run.sh builds both. */
-#include <langinfo.h>
-#include <locale.h>
+/* The floor of start-up on a terminal: a static C program that reads the terminal's
+ * description for its clear sequence, writes it and the menu (SCREEN_BYTES) and reads one line
+ * in the terminal's raw mode, echoing its keys. No locale is loaded: the benchmark's locale,
+ * C.UTF-8, names its character set. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
-#ifdef WITH_READLINE
-#include <readline/readline.h>
-#endif
 #include <term.h>
 
 static const unsigned char screen[] = {SCREEN_BYTES};
@@ -24,9 +18,6 @@ static int put_byte(int byte)
 
 static void read_answer(void)
 {
-#ifdef WITH_READLINE
-    free(readline(""));
-#else
     struct termios saved, raw;
     tcgetattr(STDIN_FILENO, &saved);
     raw = saved;
@@ -38,21 +29,12 @@ static void read_answer(void)
     while (read(STDIN_FILENO, &key, 1) == 1 && key != '\r' && key != '\n')
         put_byte(key);
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-#endif
 }
 
 int main(void)
 {
-    setlocale(LC_CTYPE, "");
-    if (nl_langinfo(CODESET) == NULL)
-        return 1;
     int error = 0;
-#ifdef WITH_READLINE
-    rl_initialize();  /* reads the terminal's description itself */
-    char* clear = tgetstr("cl", NULL);
-#else
     char* clear = setupterm(NULL, STDOUT_FILENO, &error) == 0 ? tigetstr("clear") : NULL;
-#endif
     if (clear != NULL && clear != (char*)-1)
         tputs(clear, 1, put_byte);
     if (write(STDOUT_FILENO, screen, sizeof screen) != (ssize_t)sizeof screen)

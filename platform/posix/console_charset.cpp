@@ -52,6 +52,13 @@ bool names_utf8_or_c(const char* name)
     return *wanted == '\0';
 }
 
+// Only the character handling, to learn its character set: numbers are read and written the
+// same way whatever the locale is (every other category stays "C").
+void load_console_locale()
+{
+    std::setlocale(LC_CTYPE, "");
+}
+
 }  // namespace
 
 bool console_set_is_gbk()
@@ -65,14 +72,4 @@ bool console_set_is_gbk()
         return is_gbk_codeset(nl_langinfo(CODESET));
     }();
     return gbk;
-}
-
-void load_console_locale()
-{
-    // Only the character handling: numbers are read and written the same way whatever the
-    // locale is (every other category stays "C").
-    static bool loaded = false;
-    if (!loaded)
-        std::setlocale(LC_CTYPE, "");
-    loaded = true;
 }
