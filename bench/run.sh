@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# The benchmark: instruction counts (callgrind), wall time and peak memory of the real binary
-# for start-up to exit and for a scripted full session, per step and at 10, 20 and 40 records,
-# then the micro figures. Not part of the tests.
+# The benchmark: instruction counts (callgrind) of the real binary beside floor programs built
+# and measured in the same run, for start-up to exit (piped and on a terminal) and a scripted
+# full session, the session per step at 10, 20 and 40 records, peak memory, wall times, then
+# the micro figures. Not part of the tests.
 #   bench/run.sh [replays]      (default 200 replays for the wall times)
-# Needs valgrind, /usr/bin/time and Google Benchmark (libbenchmark-dev); builds build-bench/.
+# Needs valgrind, /usr/bin/time, a C compiler with the static C library, the terminfo archive
+# (libncurses-dev) and Google Benchmark (libbenchmark-dev); builds
+# build-bench/. Runs with the caller's environment and LC_ALL=C.UTF-8, in empty folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 replays=${1:-200}
 cmake -S . -B build-bench -DROSTER_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j8 >/dev/null
+cmake --build build-bench -j8 >/dev/null 2>&1 || cmake --build build-bench -j8
 binary=$PWD/build-bench/roster
 work=$(mktemp -d /tmp/roster-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
+export TERM=xterm-256color  # the terminal runs' type: its description is part of the cost
 
-STARTUP_TARGET=450000
-SESSION_TARGET=3000000
-RSS_TARGET_KB=4096
+STARTUP_TARGET=150000
+TERMINAL_TARGET=400000
+SESSION_TARGET=1000000
+RSS_TARGET_KB=2048
 
 # The scripted session's steps, from the main menu back to it, for a class of $1 records.
 step_enter() {
@@ -49,20 +54,97 @@ session() {  # the first $2 steps for $1 records, then 0
   printf '0\n'
 }
 
-# Instructions of one run from a fresh folder, the input in the file $1.
+# Instructions of one run of the command after the input file $1, from a fresh folder.
 instructions() {
-  local dir
+  local input=$1 dir
+  shift
   dir=$(mktemp -d "$work/run.XXXXXX")
   (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file="$dir/cg.out" --log-file="$dir/vg.log" \
-    "$binary" <"$1" >/dev/null)
+    "$@" <"$input" >/dev/null) || true
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$dir/vg.log"
 }
 
-verdict() { if (($1 <= $2)); then echo "ok (target <= $2)"; else echo "MISSED (target <= $2)"; fi; }
+# The same on a pseudo-terminal, with the keys $1 typed once the line editor waits.
+terminal_instructions() {
+  local keys=$1 dir
+  shift
+  dir=$(mktemp -d "$work/run.XXXXXX")
+  (cd "$dir" && "$work/on_terminal" "$keys" valgrind --tool=callgrind --callgrind-out-file="$dir/cg.out" \
+    --log-file="$dir/vg.log" "$@") || true
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$dir/vg.log"
+}
 
+peak_rss_kb() {  # of the command after the input file $1, from a fresh folder
+  local input=$1 dir
+  shift
+  dir=$(mktemp -d "$work/run.XXXXXX")
+  (cd "$dir" && /usr/bin/time -f %M "$@" <"$input" 2>&1 >/dev/null | tail -1)
+}
+
+# A header that defines SCREEN_BYTES, the bytes of the file $1 as a C initializer list.
+screen_header() {
+  printf '#define SCREEN_BYTES '
+  od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/ \([0-9a-f][0-9a-f]\)/0x\1,/g'
+  echo
+}
+
+# What roster writes for an input, the bytes the floor programs write.
 printf '0\n' >"$work/startup.in"
-startup=$(instructions "$work/startup.in")
-echo "start-up to exit with \"0\": $startup instructions: $(verdict "$startup" $STARTUP_TARGET)"
+session 40 ${#STEPS[@]} >"$work/session.in"
+(cd "$(mktemp -d "$work/run.XXXXXX")" && "$binary" <"$work/startup.in" >"$work/startup.out")
+(cd "$(mktemp -d "$work/run.XXXXXX")" && "$binary" <"$work/session.in" | iconv -f UTF-8 -t GBK >"$work/session.gbk")
+
+# The floor programs.
+cc=${CC:-cc}
+cxx=${CXX:-c++}
+screen_header "$work/startup.out" >"$work/menu.h"
+screen_header "$work/session.gbk" >"$work/session.h"
+menu_bytes="-include $work/menu.h"
+"$cc" -O2 bench/on_terminal.c -o "$work/on_terminal" -lutil
+"$cc" -O2 $menu_bytes bench/floor/menu.c -o "$work/menu_dynamic"
+"$cc" -O2 -static $menu_bytes bench/floor/menu.c -o "$work/menu_static"
+"$cc" -O2 -DLOAD_LOCALE $menu_bytes bench/floor/menu.c -o "$work/locale_dynamic"
+"$cc" -O2 -static -DLOAD_LOCALE $menu_bytes bench/floor/menu.c -o "$work/locale_static"
+"$cc" -O2 -static $menu_bytes bench/floor/terminal.c -o "$work/terminal_static" -ltinfo
+"$cxx" -std=c++20 -O2 -static -I. -include "$work/session.h" bench/floor/session.cpp \
+  build-bench/generated/gbk_tables.cpp -o "$work/session_static"
+
+startup=$(instructions "$work/startup.in" "$binary")
+terminal=$(terminal_instructions $'0\r' "$binary")
+whole=$(instructions "$work/session.in" "$binary")
+rss=$(peak_rss_kb "$work/session.in" "$binary")
+floor_menu_static=$(instructions "$work/startup.in" "$work/menu_static")
+floor_menu_dynamic=$(instructions "$work/startup.in" "$work/menu_dynamic")
+floor_locale_static=$(instructions "$work/startup.in" "$work/locale_static")
+floor_locale_dynamic=$(instructions "$work/startup.in" "$work/locale_dynamic")
+floor_terminal=$(terminal_instructions $'0\r' "$work/terminal_static")
+floor_session=$(instructions "$work/session.in" "$work/session_static")
+floor_rss=$(peak_rss_kb "$work/session.in" "$work/session_static")
+
+row() {  # measure, roster, floor, target, unit
+  local verdict=ok
+  (($2 <= $4)) || verdict=MISSED
+  printf '%-38s %11d %11d %6s   <= %-9d %s %s\n' "$1" "$2" "$3" \
+    "$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')" "$4" "$5" "$verdict"
+}
+echo "instructions (callgrind) and peak memory, roster beside its floor:"
+printf '%-38s %11s %11s %6s   %-12s\n' measure roster floor ratio target
+row 'start-up to exit, piped ("0")' "$startup" "$floor_menu_static" $STARTUP_TARGET ""
+row 'start-up to exit on a terminal' "$terminal" "$floor_terminal" $TERMINAL_TARGET ""
+row 'full session, 40 records' "$whole" "$floor_session" $SESSION_TARGET ""
+row 'peak resident memory, full session' "$rss" "$floor_rss" $RSS_TARGET_KB KiB
+echo
+echo "the floors:"
+printf '  %9d  piped start-up: a static C program that writes the menu and reads the answer\n' "$floor_menu_static"
+printf '  %9d    the same, dynamic\n' "$floor_menu_dynamic"
+printf '  %9d    static, also taking the character set from the locale (setlocale, nl_langinfo)\n' \
+  "$floor_locale_static"
+printf '  %9d    the same, dynamic\n' "$floor_locale_dynamic"
+printf '  %9d  terminal: static, terminfo once, the menu, one line read in raw mode\n' \
+  "$floor_terminal"
+printf '  %9d  session: static, parses the script'"'"'s numbers, writes roster'"'"'s output through the tables\n' \
+  "$floor_session"
+printf '  %9d  KiB peak resident memory of the session floor\n' "$floor_rss"
 
 echo
 echo "instructions per step of the scripted session (each the difference between prefixes):"
@@ -74,7 +156,7 @@ for ((k = 1; k <= ${#STEPS[@]}; k++)); do
   row=()
   for n in 10 20 40; do
     session "$n" "$k" >"$work/s.in"
-    count=$(instructions "$work/s.in")
+    count=$(instructions "$work/s.in" "$binary")
     row+=($((count - previous[$n])))
     previous[$n]=$count
     total[$n]=$count
@@ -86,13 +168,6 @@ for ((k = 1; k <= ${#STEPS[@]}; k++)); do
   printf '%-8s %12d %12d %12d%s\n' "${STEPS[k - 1]}" "${row[@]}" "$growth"
 done
 printf '%-8s %12d %12d %12d\n' whole "${total[10]}" "${total[20]}" "${total[40]}"
-echo "whole session of 40 records: ${total[40]} instructions: $(verdict "${total[40]}" $SESSION_TARGET)"
-
-session 40 ${#STEPS[@]} >"$work/session.in"
-mkdir -p "$work/replay"
-cd "$work/replay"
-rss=$(/usr/bin/time -f %M "$binary" <"$work/session.in" 2>&1 >/dev/null | tail -1)
-echo "peak RSS of the whole session: $rss KiB: $(verdict "$rss" $RSS_TARGET_KB)"
 
 wall() {  # mean microseconds of $2 runs with input $1
   local start end
@@ -101,6 +176,9 @@ wall() {  # mean microseconds of $2 runs with input $1
   end=$(date +%s%N)
   echo $(((end - start) / $2 / 1000))
 }
+mkdir -p "$work/replay"
+cd "$work/replay"
+echo
 echo "wall time, mean of $replays runs: start-up to exit $(wall "$work/startup.in" "$replays") us," \
   "whole session $(wall "$work/session.in" "$replays") us (its 5 saves sync to disk)"
 cd - >/dev/null

@@ -1,91 +1,159 @@
-// Output for the console converted one GBK character at a time, typed lines checked and
-// converted to GBK; the platform names the console's set and does the strict conversions.
+// Output for the console and typed lines, converted between GBK and UTF-8 through the tables
+// generated from iconv at build time: no converter is opened while the program runs. The
+// platform names the console's set.
 #include "console/charset.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "console/gbk_tables.h"
 #include "platform/console_charset.h"
 
 namespace {
 
 bool gbk_console = false;
 
-// Output is converted one GBK character at a time from tables filled as each character is first
-// met: a conversion call costs hundreds of instructions, and a listing converts every row. Each
-// entry holds what the whole-text conversion gives for the character, so the text shown is the
-// same.
-enum class Kind : std::uint8_t { unknown, invalid, character, needs_trail };
-
-// Zero is "unknown", so the tables start known to nobody without any start-up work.
-struct Converted {
-    Kind kind;
-    std::uint8_t length;  // UTF-8 bytes, at most 3 per GBK byte taken
-    char utf8[6];
-};
-
-Converted lone_bytes[128];  // bytes 0x80 to 0xff on their own
-Converted pairs[128][256];  // a lead byte 0x80 to 0xff and the byte after it
-
-Converted convert_character(const char* gbk, std::size_t size)
+// How many bytes from at on are ASCII, the same in GBK and UTF-8: such runs are copied
+// whole, and most of what the program prints and reads is one.
+std::size_t ascii_run(std::string_view text, std::size_t at)
 {
-    Converted result{};
-    std::string utf8;
-    if (append_utf8_from_gbk({gbk, size}, utf8) && utf8.size() <= 3 * size) {
-        result.kind = Kind::character;
-        result.length = static_cast<std::uint8_t>(utf8.size());
-        std::memcpy(result.utf8, utf8.data(), utf8.size());
-    } else {
-        result.kind = size == 1 ? Kind::needs_trail : Kind::invalid;
+    std::size_t end = at;
+    for (std::uint64_t eight; end + 8 <= text.size(); end += 8) {
+        std::memcpy(&eight, text.data() + end, 8);
+        if ((eight & 0x8080808080808080u) != 0)
+            break;
     }
-    return result;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+        ++end;
+    return end - at;
 }
 
-// The character that starts at gbk[at] (a byte of 0x80 or more), or null when none starts
-// there; taken is how many bytes it has.
-const Converted* character_at(std::string_view gbk, std::size_t at, std::size_t& taken)
+// Copies the ASCII bytes from src on to dst, eight at a time where eight follow, and stops
+// at the first other byte or at end. Gives how many it copied; dst has room for eight more.
+std::size_t copy_ascii(const char* src, const char* end, char* dst)
 {
-    unsigned char lead = gbk[at];
-    Converted& lone = lone_bytes[lead - 0x80];
-    if (lone.kind == Kind::unknown)
-        lone = convert_character(&gbk[at], 1);
-    taken = 1;
-    if (lone.kind == Kind::character)
-        return &lone;
-    if (lone.kind == Kind::invalid || at + 1 == gbk.size())
-        return nullptr;
-    Converted& pair = pairs[lead - 0x80][static_cast<unsigned char>(gbk[at + 1])];
-    if (pair.kind == Kind::unknown)
-        pair = convert_character(&gbk[at], 2);
-    taken = 2;
-    return pair.kind == Kind::character ? &pair : nullptr;
+    const char* from = src;
+    for (std::uint64_t eight, high; end - src >= 8; src += 8, dst += 8) {
+        std::memcpy(&eight, src, 8);
+        std::memcpy(dst, &eight, 8);  // the bytes past the run are written over later
+        high = eight & 0x8080808080808080u;
+        if (high != 0)
+            return src - from + std::countr_zero(high) / 8;
+    }
+    while (src < end && static_cast<unsigned char>(*src) < 0x80)
+        *dst++ = *src++;
+    return src - from;
 }
 
-void append_as_utf8(std::string_view gbk, std::string& out)
+// GBK bytes converted into one buffer on the stack before they join the output.
+constexpr std::size_t GBK_CHUNK = 256;
+// The most a chunk can become, 3 UTF-8 bytes for each GBK byte a character starts with (a
+// pair may end one byte past the chunk), and room for copy_ascii's eight.
+constexpr std::size_t UTF8_CHUNK_ROOM = 3 * GBK_CHUNK + 8;
+
+// Converts the characters that start before stop into dst; gives the end of what it wrote,
+// src past what it took. Stops early, with src at the byte, at a byte that begins no
+// character, unless replace shows it as '?'.
+char* convert_chunk(const char*& src, const char* stop, const char* end, char* dst, bool replace)
 {
-    std::size_t start = out.size();
-    out.resize(start + 3 * gbk.size());  // room for the most a GBK byte can become
-    char* dst = out.data() + start;
-    std::size_t at = 0;
-    while (at < gbk.size()) {
-        unsigned char byte = gbk[at];
-        if (byte < 0x80) {  // GBK's bytes below 0x80 are ASCII, the same in UTF-8
-            *dst++ = static_cast<char>(byte);
-            ++at;
+    while (src < stop) {
+        if (static_cast<unsigned char>(*src) < 0x80) {
+            std::size_t run = copy_ascii(src, stop, dst);
+            src += run;
+            dst += run;
             continue;
         }
         std::size_t taken = 1;
-        const Converted* character = character_at(gbk, at, taken);
+        const GbkCharacter* character = gbk_character_at(src, end, taken);
         if (character == nullptr) {
+            if (!replace)
+                break;
             *dst++ = '?';
-            ++at;
+            ++src;
             continue;
         }
-        std::memcpy(dst, character->utf8, character->length);
+        std::memcpy(dst, character, sizeof *character);  // the room holds the length byte too
         dst += character->length;
+        src += taken;
+    }
+    return dst;
+}
+
+// Appends the GBK text as UTF-8. A byte that begins no GBK character shows as '?' when
+// replace is set; otherwise the conversion stops there with false, out holding what came before.
+bool append_utf8(std::string_view gbk, std::string& out, bool replace)
+{
+    const char* src = gbk.data();
+    const char* end = src + gbk.size();
+    while (src < end) {
+        char converted[UTF8_CHUNK_ROOM];
+        const char* stop = src + std::min<std::size_t>(end - src, GBK_CHUNK);
+        char* converted_end = convert_chunk(src, stop, end, converted, replace);
+        out.append(converted, converted_end - converted);
+        if (src < stop)
+            return false;
+    }
+    return true;
+}
+
+// True when every byte belongs to a whole GBK character.
+bool is_whole_gbk(std::string_view gbk)
+{
+    const char* end = gbk.data() + gbk.size();
+    for (const char* at = gbk.data(); at < end;) {
+        std::size_t taken = 1;
+        if (static_cast<unsigned char>(*at) >= 0x80 && gbk_character_at(at, end, taken) == nullptr)
+            return false;
         at += taken;
     }
-    out.resize(dst - out.data());
+    return true;
+}
+
+// The scalar value whose UTF-8 form starts at text[at], a byte of 0x80 or more, and the
+// form's length; 0 when the bytes there are not well-formed UTF-8 (an overlong form, a
+// surrogate, a value past U+10FFFF, a sequence cut short or a stray continuation byte).
+std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& scalar)
+{
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    static constexpr char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (lead < 0xC2 || lead > 0xF4 || text.size() - at < length)
+        return 0;
+    scalar = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        scalar = scalar << 6 | (next & 0x3F);
+    }
+    if (scalar < SMALLEST[length] || scalar >= UNICODE_END || (scalar >= 0xD800 && scalar <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// Appends the UTF-8 text as GBK; false, out holding what came before, at bytes that are not
+// UTF-8 or a character GBK cannot store. Characters the conversion leaves out (the tag
+// characters) vanish, as they do through iconv.
+bool append_gbk(std::string_view utf8, std::string& out)
+{
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t run = ascii_run(utf8, at);
+        out.append(utf8.data() + at, run);
+        at += run;
+        if (at == utf8.size())
+            break;
+        char32_t scalar = 0;
+        std::size_t length = decode_utf8(utf8, at, scalar);
+        char bytes[2];
+        int size = length == 0 ? -1 : gbk_bytes_of(scalar, bytes);
+        if (size < 0)
+            return false;
+        out.append(bytes, size);
+        at += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -105,22 +173,29 @@ void append_for_console(std::string_view gbk, std::string& out)
     if (gbk_console)
         out.append(gbk);
     else
-        append_as_utf8(gbk, out);
+        append_utf8(gbk, out, true);
 }
 
-bool convert_typed_line(std::string_view typed, std::string& gbk)
+bool append_typed_line(std::string_view typed, std::string& gbk)
 {
-    gbk.clear();
+    // A line of ASCII, most of what is typed, is the same in every console set.
+    if (ascii_run(typed, 0) == typed.size()) {
+        gbk.append(typed);
+        return true;
+    }
     if (gbk_console) {
         // Kept as typed, but only when every byte belongs to a whole GBK character: a stray
         // byte or a GB18030 four-byte character would be stored as text no reader can show.
-        std::string checked;
-        if (!append_utf8_from_gbk(typed, checked))
+        if (!is_whole_gbk(typed))
             return false;
-        gbk.assign(typed);
+        gbk.append(typed);
         return true;
     }
-    return append_gbk_from_utf8(typed, gbk);
+    std::size_t before = gbk.size();
+    if (append_gbk(typed, gbk))
+        return true;
+    gbk.resize(before);
+    return false;
 }
 
 std::string native_file_name(const char* gbk_name)
@@ -133,11 +208,11 @@ std::string native_file_name(const char* gbk_name)
 bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8)
 {
     utf8.clear();
-    return append_utf8_from_gbk(gbk, utf8);
+    return append_utf8(gbk, utf8, false);
 }
 
 bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk)
 {
     gbk.clear();
-    return append_gbk_from_utf8(utf8, gbk);
+    return append_gbk(utf8, gbk);
 }

@@ -14,9 +14,10 @@ bool console_is_gbk();
 // Appends GBK text converted for the console; a byte that begins no GBK character shows as '?'.
 void append_for_console(std::string_view gbk, std::string& out);
 
-// Converts one typed line to GBK. False when the line is not valid in the console's set or
-// holds a character that GBK cannot store: such a line is refused whole.
-bool convert_typed_line(std::string_view typed, std::string& gbk);
+// Appends one typed line to gbk, converted to GBK. False, with gbk as it was, when the line is
+// not valid in the console's set or holds a character that GBK cannot store: such a line is
+// refused whole.
+bool append_typed_line(std::string_view typed, std::string& gbk);
 
 // The name under which a file named in GBK is created and opened: the name as the user
 // typed it, in the console's set.

@@ -2,9 +2,11 @@
 // single-character and line reads the dialogue relies on.
 #include "console/input_stream.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "console/charset.h"
 #include "console/line_source.h"
@@ -16,6 +18,7 @@ namespace {
 std::string stream;       // GBK bytes; the unread ones start at position
 std::size_t position = 0;
 bool input_ended = false;
+std::string typed;        // the line as typed; kept, so its room serves line after line
 
 bool is_white_space(int byte)
 {
@@ -29,11 +32,9 @@ bool is_digit(int byte)
 
 // Queues the next typed line, converted to GBK. A line that cannot be converted, or is longer
 // than a terminal's own line limit, is refused whole and typed again, so nothing garbled or
-// cut reaches a record.
+// cut reaches a record. Only called once everything queued has been read.
 bool fetch_line()
 {
-    std::string typed;
-    std::string gbk;
     for (;;) {
         flush_output();
         LineRead read = input_ended ? LineRead::ended : read_console_line(typed);
@@ -49,13 +50,12 @@ bool fetch_line()
         std::size_t length = typed.size() - has_newline;
         if (has_newline && length > 0 && typed[length - 1] == '\r')
             --length;  // a CR LF line end counts as one newline
-        if (convert_typed_line({typed.data(), length}, gbk))
+        stream.clear();
+        position = 0;
+        if (append_typed_line({typed.data(), length}, stream))
             break;
         print_text("输入中有无法识别的字符，请重新输入这一行\n");
     }
-    stream.erase(0, position);
-    position = 0;
-    stream += gbk;
     if (typed.back() == '\n')
         stream += '\n';
     return true;
@@ -88,24 +88,57 @@ void skip_white_space()
     }
 }
 
-// Takes a run of digits into text; gives how many there were.
-int take_digits(std::string& text)
+// Takes a run of digits; gives how many there were.
+int take_digits()
 {
     int taken = 0;
-    while (is_digit(peek_ahead(0))) {
-        text.push_back(stream[position++]);
-        ++taken;
-    }
+    for (; is_digit(peek_ahead(0)); ++taken)
+        ++position;
     return taken;
 }
 
-void take_sign(std::string& text)
+void take_sign()
 {
     int byte = peek_ahead(0);
-    if (byte == '+' || byte == '-') {
-        text.push_back(static_cast<char>(byte));
+    if (byte == '+' || byte == '-')
         ++position;
+}
+
+// The bytes taken since start: a number's text lies whole in the queued line.
+std::string_view taken_since(std::size_t start)
+{
+    return {stream.data() + start, position - start};
+}
+
+// An optional sign and at least one digit, as int32; out of range when the value is not.
+Scan int_of(std::string_view text, std::int32_t& value)
+{
+    bool negative = text[0] == '-';
+    std::size_t at = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    constexpr std::int64_t LIMIT = -static_cast<std::int64_t>(INT32_MIN);
+    std::int64_t magnitude = 0;
+    for (; at < text.size(); ++at) {
+        magnitude = magnitude * 10 + (text[at] - '0');
+        if (magnitude > LIMIT)
+            return Scan::out_of_range;
     }
+    if (!negative && magnitude == LIMIT)
+        return Scan::out_of_range;
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return Scan::ok;
+}
+
+// The nearest float, as strtof gives it; from_chars finds it without strtof's locale work,
+// and strtof itself is asked only where from_chars gives up (values out of its range).
+float float_of(std::string_view text)
+{
+    if (text[0] == '+')
+        text.remove_prefix(1);  // from_chars takes no plus sign
+    float parsed = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size())
+        parsed = std::strtof(std::string(text).c_str(), nullptr);
+    return parsed;
 }
 
 }  // namespace
@@ -113,27 +146,22 @@ void take_sign(std::string& text)
 Scan scan_int(std::int32_t& value)
 {
     skip_white_space();
-    std::string text;
-    take_sign(text);
-    if (take_digits(text) == 0)
+    std::size_t start = position;
+    take_sign();
+    if (take_digits() == 0)
         return Scan::no_match;
-    errno = 0;
-    long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
-        return Scan::out_of_range;
-    value = static_cast<std::int32_t>(parsed);
-    return Scan::ok;
+    return int_of(taken_since(start), value);
 }
 
 Scan scan_float(float& value)
 {
     skip_white_space();
-    std::string text;
-    take_sign(text);
-    int digits = take_digits(text);
+    std::size_t start = position;
+    take_sign();
+    int digits = take_digits();
     if (peek_ahead(0) == '.') {
-        text.push_back(stream[position++]);
-        digits += take_digits(text);
+        ++position;
+        digits += take_digits();
     }
     if (digits == 0)
         return Scan::no_match;
@@ -142,12 +170,12 @@ Scan scan_float(float& value)
     if (e == 'e' || e == 'E') {
         bool signed_exponent = peek_ahead(1) == '+' || peek_ahead(1) == '-';
         if (is_digit(peek_ahead(signed_exponent ? 2 : 1))) {
-            text.push_back(stream[position++]);
-            take_sign(text);
-            take_digits(text);
+            ++position;
+            take_sign();
+            take_digits();
         }
     }
-    float parsed = std::strtof(text.c_str(), nullptr);
+    float parsed = float_of(taken_since(start));
     if (std::isinf(parsed))
         return Scan::out_of_range;
     value = parsed;

@@ -1,89 +1,122 @@
-// Table lines are formatted whole in GBK and then printed, so every width is a GBK byte
+// Table lines are laid out whole in GBK and then printed, so every width is a GBK byte
 // count, which is also the screen width (a Chinese character is 2 of each).
 #include "console/listing.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 #include "console/output.h"
 #include "console/roster_storage.h"
-#include "console/shown_text.h"
 #include "console/terminal.h"
+#include "console/text_line.h"
 
 namespace {
 
 constexpr int SCORE_WIDTH = 5;
 constexpr int SIGNIFICANT_DIGITS = 17;  // what is shown of a value of 10^17 or more
+constexpr std::size_t SCORE_ROOM = 48;  // "-" and the 39 digits of the largest float, ".0"
 
 // The digits of an integer-valued magnitude, cut to 17 significant digits, the 17th rounded
-// (half away from zero), zeros after them.
-std::string large_magnitude_digits(double magnitude)
+// (half away from zero), zeros after them. Gives the end of what it wrote.
+char* put_large_magnitude(double magnitude, char* out)
 {
-    char exact[64];
-    std::snprintf(exact, sizeof exact, "%.0f", magnitude);  // exact for whole numbers
-    std::string digits = exact;
-    if (digits.size() <= SIGNIFICANT_DIGITS)
-        return digits;
-    bool round_up = digits[SIGNIFICANT_DIGITS] >= '5';
-    for (std::size_t i = SIGNIFICANT_DIGITS; i < digits.size(); ++i)
-        digits[i] = '0';
-    for (int i = SIGNIFICANT_DIGITS - 1; round_up && i >= 0; --i) {
-        round_up = digits[i] == '9';
-        digits[i] = round_up ? '0' : digits[i] + 1;
+    char exact[SCORE_ROOM];
+    // With a precision, to_chars writes what printf's "%.0f" would: exact for whole numbers.
+    char* end = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::fixed, 0).ptr;
+    std::size_t length = end - exact;
+    if (length > SIGNIFICANT_DIGITS) {
+        bool round_up = exact[SIGNIFICANT_DIGITS] >= '5';
+        for (std::size_t i = SIGNIFICANT_DIGITS; i < length; ++i)
+            exact[i] = '0';
+        for (int i = SIGNIFICANT_DIGITS - 1; round_up && i >= 0; --i) {
+            round_up = exact[i] == '9';
+            exact[i] = round_up ? '0' : exact[i] + 1;
+        }
+        if (round_up)
+            *out++ = '1';
     }
-    return round_up ? "1" + digits : digits;
+    for (std::size_t i = 0; i < length; ++i)
+        *out++ = exact[i];
+    return out;
 }
 
-std::string one_decimal(float value)
+// Writes the value with one decimal; gives the end of what it wrote.
+char* put_one_decimal(float value, char* out)
 {
     if (std::isnan(value))
-        return "nan";
+        return std::copy_n("nan", 3, out);
     if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    std::string text = std::signbit(value) ? "-" : "";
+        return value < 0 ? std::copy_n("-inf", 4, out) : std::copy_n("inf", 3, out);
+    if (std::signbit(value))
+        *out++ = '-';
     double magnitude = std::fabs(static_cast<double>(value));
-    if (magnitude >= 16777216.0)  // 2^24: every float from here on is a whole number
-        return text + large_magnitude_digits(magnitude) + ".0";
-    // Below 2^24 a float times 10 is exact in double, and so is adding one half, so the
-    // rounding decision is made on the exact value.
-    auto tenths = static_cast<std::uint64_t>(std::floor(magnitude * 10.0 + 0.5));
-    char digits[32];
-    char* end = std::to_chars(digits, digits + sizeof digits - 2, tenths / 10).ptr;  // cheaper than snprintf
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + tenths % 10);
-    return text.append(digits, end);
+    std::uint64_t whole = 0;
+    char tenth = '0';
+    if (magnitude >= 16777216.0) {  // 2^24: every float from here on is a whole number
+        out = put_large_magnitude(magnitude, out);
+    } else {
+        // Below 2^24 a float times 10 is exact in double, and so is adding one half, so the
+        // rounding decision is made on the exact value.
+        auto tenths = static_cast<std::uint64_t>(std::floor(magnitude * 10.0 + 0.5));
+        whole = tenths / 10;
+        tenth = static_cast<char>('0' + tenths % 10);
+        out = std::to_chars(out, out + SCORE_ROOM, whole).ptr;
+    }
+    *out++ = '.';
+    *out++ = tenth;
+    return out;
+}
+
+void put_score(TextLine& line, float value)
+{
+    char text[SCORE_ROOM];
+    char* end = put_one_decimal(value, text);
+    put_text(line, {text, static_cast<std::size_t>(end - text)}, SCORE_WIDTH);
 }
 
 }  // namespace
 
 std::string format_score(float value)
 {
-    std::string text = one_decimal(value);
-    if (text.size() < SCORE_WIDTH)
-        text.resize(SCORE_WIDTH, ' ');
-    return text;
+    TextLine line;
+    put_score(line, value);
+    return std::string(text_of(line));
 }
 
 void print_table_header()
 {
-    print_formatted("%-6s%-6s%-6s%-6s%-11s%-6s%-6s%-6s%-7s%-6s\n",
-                    "序号", "学号", " 姓名", " 性别", " 出生年月", "导论", "高数", "英语", "C语言", "平均");
+    // "%-6s%-6s%-6s%-6s%-11s%-6s%-6s%-6s%-7s%-6s\n"
+    static const struct {
+        const char* label;
+        int width;
+    } COLUMNS[] = {{"序号", 6}, {"学号", 6},  {" 姓名", 6}, {" 性别", 6}, {" 出生年月", 11},
+                   {"导论", 6}, {"高数", 6}, {"英语", 6},   {"C语言", 7}, {"平均", 6}};
+    TextLine line;
+    for (const auto& column : COLUMNS)
+        put_text(line, column.label, column.width);
+    put_text(line, "\n");
+    print_line(line);
 }
 
 void print_table_row(std::int32_t sequence_number, const StudentRecord& record)
 {
-    std::string name = shown_text({record.name, field_length(record.name)});
-    std::string gender = shown_text({record.gender, field_length(record.gender)});
-    std::string line = format_text("%-5d%-6d%-7.*s%-3.*s%6d-%d ", sequence_number, record.number,
-                                   static_cast<int>(name.size()), name.data(), static_cast<int>(gender.size()),
-                                   gender.data(), record.birth_year, record.birth_month);
+    // "%-5d%-6d%-7s%-3s%6d-%d ", then the four scores and the average
+    TextLine line;
+    put_number(line, sequence_number, 5);
+    put_number(line, record.number, 6);
+    put_user_text(line, {record.name, field_length(record.name)}, 7);
+    put_user_text(line, {record.gender, field_length(record.gender)}, 3);
+    put_number(line, record.birth_year, 6, Align::right);
+    put_text(line, "-");
+    put_number(line, record.birth_month);
+    put_text(line, " ");
     for (float score : record.scores)
-        line += format_score(score);
-    line += format_score(record.average);
-    line += '\n';
-    print_text(line);
+        put_score(line, score);
+    put_score(line, record.average);
+    put_text(line, "\n");
+    print_line(line);
 }
 
 void list_roster(const char* data_file_name)

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "console/charset.h"
 #include "platform/console_output.h"
@@ -13,6 +14,9 @@ namespace {
 
 std::string pending;           // console bytes not yet written
 std::size_t line_start = 0;    // where the unfinished last line of pending begins
+
+// The console's form of each fixed text printed so far, by the text's address.
+std::unordered_map<const char*, std::string> fixed_texts;
 
 std::string format_arguments(const char* format, va_list args)
 {
@@ -31,6 +35,14 @@ std::string format_arguments(const char* format, va_list args)
     return text;
 }
 
+// The bytes from from on have just joined pending: a line break among them starts a new line.
+void note_printed(std::size_t from)
+{
+    std::size_t last_break = pending.rfind('\n');
+    if (last_break != std::string::npos && last_break >= from)
+        line_start = last_break + 1;
+}
+
 // Writes the first size bytes of pending and drops them from the buffer.
 void write_pending(std::size_t size)
 {
@@ -45,9 +57,17 @@ void print_text(std::string_view gbk)
 {
     std::size_t from = pending.size();
     append_for_console(gbk, pending);
-    std::size_t last_break = pending.rfind('\n');
-    if (last_break != std::string::npos && last_break >= from)
-        line_start = last_break + 1;
+    note_printed(from);
+}
+
+void print_fixed_text(const char* literal)
+{
+    auto [entry, added] = fixed_texts.try_emplace(literal);
+    if (added)
+        append_for_console(literal, entry->second);
+    std::size_t from = pending.size();
+    pending.append(entry->second);
+    note_printed(from);
 }
 
 std::string format_text(const char* format, ...)

@@ -7,6 +7,11 @@
 
 void print_text(std::string_view gbk);
 
+// Prints a string literal, a text that never changes (a menu, a prompt): its console form is
+// made the first time and kept, so the texts printed again and again are converted once.
+// Nothing but a literal may come here, as the text is known by its address.
+void print_fixed_text(const char* literal);
+
 // Formats GBK text printf-style.
 [[gnu::format(printf, 1, 2)]] std::string format_text(const char* format, ...);
 

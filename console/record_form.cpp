@@ -5,6 +5,7 @@
 
 #include "console/input_stream.h"
 #include "console/output.h"
+#include "console/text_line.h"
 
 const char* const COURSE_NAMES[SCORE_COUNT] = {"计算机导论", "高等数学", "英语", "C语言"};
 const char INTEGER_LIMIT[] = "必须是-2147483648到2147483647之间的整数";
@@ -17,7 +18,11 @@ namespace {
 
 bool reject_field(const char* field, const char* limit)
 {
-    print_formatted("%s%s，请重新输入这个学生的信息\n", field, limit);
+    TextLine line;  // "%s%s，请重新输入这个学生的信息\n"
+    put_text(line, field);
+    put_text(line, limit);
+    put_text(line, "，请重新输入这个学生的信息\n");
+    print_line(line);
     discard_rest_of_line();
     return false;
 }
@@ -62,7 +67,7 @@ bool read_record_scores(StudentRecord& record)
     return true;
 }
 
-void fill_record_form(StudentRecord& slot, const std::string& fields_prompt, const std::string& scores_prompt)
+void fill_record_form(StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt)
 {
     for (;;) {
         StudentRecord staged = slot;
@@ -90,7 +95,7 @@ std::int32_t ask_whole_number(const char* question, const char* again_message)
 bool ask_continue()
 {
     read_char();
-    print_text("输入'c'继续\n");
+    print_fixed_text("输入'c'继续\n");
     return read_char() == 'c';
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
@@ -26,7 +27,7 @@ bool read_record_scores(StudentRecord& record);
 
 // Fills one slot: fields prompt, fields, scores prompt, scores, average. A bad field starts
 // the form again at its fields prompt; the slot is written only once all nine values are good.
-void fill_record_form(StudentRecord& slot, const std::string& fields_prompt, const std::string& scores_prompt);
+void fill_record_form(StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt);
 
 // Prints the question and reads a whole number; while none is typed, prints again_message and
 // reads again.

@@ -14,12 +14,17 @@ bool is_control_byte(unsigned char byte)
 
 std::string shown_text(std::string_view text)
 {
+    std::string shown(text);
+    show_in_place(shown.data(), shown.size());
+    return shown;
+}
+
+void show_in_place(char* text, std::size_t size)
+{
     // Asked once: where standard output goes does not change while the program runs.
     static const bool on_terminal = output_is_terminal();
-    std::string shown(text);
     if (on_terminal)
-        for (char& byte : shown)
-            if (is_control_byte(static_cast<unsigned char>(byte)))
-                byte = '?';
-    return shown;
+        for (std::size_t i = 0; i < size; ++i)
+            if (is_control_byte(static_cast<unsigned char>(text[i])))
+                text[i] = '?';
 }

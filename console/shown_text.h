@@ -2,6 +2,7 @@
 // none of its bytes may act as a control character and retitle, clear or switch the screen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,3 +10,6 @@
 // the text keeps its width; off a terminal the bytes pass unchanged and transcripts stay exact.
 // No GBK character has a byte in that range after its first, so no character is cut.
 std::string shown_text(std::string_view text);
+
+// The same, on size bytes where they lie (a line being laid out).
+void show_in_place(char* text, std::size_t size);

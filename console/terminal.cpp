@@ -85,7 +85,7 @@ void clear_console()
 
 void pause_console()
 {
-    print_text("请按任意键继续. . .");
+    print_fixed_text("请按任意键继续. . .");
     flush_all_output();
     if (input_is_terminal())
         wait_for_one_key();

@@ -7,8 +7,8 @@
 #include "console/output.h"
 #include "console/record_form.h"
 #include "console/roster_storage.h"
-#include "console/shown_text.h"
 #include "console/terminal.h"
+#include "console/text_line.h"
 #include "operations/operations.h"
 
 namespace {
@@ -38,10 +38,17 @@ void nominate_best_five(Candidates& candidates)
 
 void take_ballot(Candidates& candidates)
 {
-    print_text("候选人如下：\n");
-    for (const Candidate& candidate : candidates)
-        print_formatted("姓名：%s,学号：%d\n", shown_text(candidate.name).c_str(), candidate.number);
-    print_text("请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
+    print_fixed_text("候选人如下：\n");
+    for (const Candidate& candidate : candidates) {
+        TextLine line;  // "姓名：%s,学号：%d\n"
+        put_text(line, "姓名：");
+        put_user_text(line, candidate.name);
+        put_text(line, ",学号：");
+        put_number(line, candidate.number);
+        put_text(line, "\n");
+        print_line(line);
+    }
+    print_fixed_text("请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
     std::int32_t ballot = 0;
     if (!read_number(ballot))
         return;  // no number is an abstention
@@ -69,7 +76,13 @@ void elect_cadres(const char* data_file_name)
             break;
     }
     print_text("投票结果如下:\n");
-    for (const Candidate& candidate : candidates)
-        print_formatted("%5s:%d\n", shown_text(candidate.name).c_str(), candidate.votes);
+    for (const Candidate& candidate : candidates) {
+        TextLine line;  // "%5s:%d\n"
+        put_user_text(line, candidate.name, 5, Align::right);
+        put_text(line, ":");
+        put_number(line, candidate.votes);
+        put_text(line, "\n");
+        print_line(line);
+    }
     pause_console();
 }

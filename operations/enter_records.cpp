@@ -7,6 +7,7 @@
 #include "console/output.h"
 #include "console/record_form.h"
 #include "console/roster_storage.h"
+#include "console/text_line.h"
 #include "operations/operations.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::int32_t APPEND = 2;
 
 std::int32_t ask_new_or_append()
 {
-    print_text("输入1：新建数据库           输入2：追加数据库\n");
+    print_fixed_text("输入1：新建数据库           输入2：追加数据库\n");
     std::int32_t answer = 0;
     read_number(answer);
     while (answer != NEW_ROSTER && answer != APPEND) {
@@ -26,9 +27,23 @@ std::int32_t ask_new_or_append()
     return answer;
 }
 
+// "请输入第%d个学生…" for the student about to be entered.
+TextLine numbered_prompt(const char* before, std::int32_t sequence_number, const char* after)
+{
+    TextLine prompt;
+    put_text(prompt, before);
+    put_number(prompt, sequence_number);
+    put_text(prompt, after);
+    return prompt;
+}
+
 void save_under_chosen_name(const char* data_file_name)
 {
-    print_formatted("现有文件名'%s'，是否更名？\n输入'y'：更名\t\t否则输按其它键！\n", data_file_name);
+    TextLine question;  // "现有文件名'%s'，是否更名？\n输入'y'：更名\t\t否则输按其它键！\n"
+    put_text(question, "现有文件名'");
+    put_user_text(question, data_file_name);
+    put_text(question, "'，是否更名？\n输入'y'：更名\t\t否则输按其它键！\n");
+    print_line(question);
     read_char();  // the newline left after the continue answer
     if (read_char() != 'y') {
         save_roster_or_report(data_file_name);
@@ -57,8 +72,8 @@ void enter_records(const char* data_file_name)
     do {
         std::int32_t sequence_number = roster.count + 1;
         fill_record_form(roster.records[roster.count],
-                         format_text("请输入第%d个学生信息: 学号、姓名、性别、出生年、出生月\n", sequence_number),
-                         format_text("请输入第%d个学生计算机导论、高等数学、英语、C语言成绩\n", sequence_number));
+                         text_of(numbered_prompt("请输入第", sequence_number, "个学生信息: 学号、姓名、性别、出生年、出生月\n")),
+                         text_of(numbered_prompt("请输入第", sequence_number, "个学生计算机导论、高等数学、英语、C语言成绩\n")));
         ++roster.count;
     } while (ask_continue() && roster.count < ROSTER_CAPACITY);
     save_under_chosen_name(data_file_name);

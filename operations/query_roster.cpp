@@ -32,7 +32,7 @@ bool passed(const StudentRecord& record)
 
 const char* ask_gender()
 {
-    print_text("请输入想要统计的性别:\n1.男性\n2.女性\n");
+    print_fixed_text("请输入想要统计的性别:\n1.男性\n2.女性\n");
     std::int32_t answer = 0;
     return read_number(answer) && answer == 1 ? MALE : FEMALE;
 }
@@ -53,7 +53,7 @@ void print_matches(const Roster& matches)
 void query_roster(const char* data_file_name)
 {
     load_roster_or_end(data_file_name);
-    print_text("请输入您想查询的类别\n1.性别\n2.出生年\n3.平均成绩及格\n4.平均成绩不及格\n");
+    print_fixed_text("请输入您想查询的类别\n1.性别\n2.出生年\n3.平均成绩及格\n4.平均成绩不及格\n");
     std::int32_t category = 0;
     read_number(category);
     const char* gender = nullptr;

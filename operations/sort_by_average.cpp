@@ -31,7 +31,7 @@ bool sort_by_average(const char* data_file_name)
 {
     load_roster_or_end(data_file_name);
     order_by_average();
-    print_text("是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否\n");
+    print_fixed_text("是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否\n");
     std::int32_t answer = 0;
     read_number(answer);  // no number means no save, as 3 does
     if (answer == 1)

@@ -40,4 +40,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A static roster has no libraries for dpkg-shlibdeps to find, yet under a locale whose name
+# does not tell its character set it still reads the C library's locale files and the list of
+# its converter modules at run time, and those must come from the C library release it was
+# built with.
+if(ROSTER_STATIC AND NOT ROSTER_SANITIZE)
+  execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE ROSTER_LIBC_VERSION
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(ROSTER_LIBC_VERSION MATCHES "([0-9]+)\\.([0-9]+)")
+    math(EXPR ROSTER_LIBC_NEXT "${CMAKE_MATCH_2} + 1")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libc6 (>= ${CMAKE_MATCH_1}.${CMAKE_MATCH_2}), libc6 (<< ${CMAKE_MATCH_1}.${ROSTER_LIBC_NEXT})")
+  endif()
+endif()
 include(CPack)

@@ -17,15 +17,27 @@ void install_terminal_guards();
 // have been written first.
 void clear_terminal();
 
-// The pause's key, read from the terminal byte by byte without echo. begin_key_wait switches
-// the terminal to that mode (false when it cannot); next_key_byte gives the next byte typed,
-// waiting at most timeout_ms (for ever when negative), or -1 when none came; end_key_wait puts
-// the settings back. Bytes not taken stay for the reads that follow. Ctrl-Z meanwhile stops
-// the program with the terminal's settings put back, and the key mode comes again when the
-// program goes on.
+// Keys read from the terminal byte by byte without echo, for the pause and the line editor.
+// begin_key_wait switches the terminal to that mode (false when it cannot); next_key_byte
+// gives the next byte typed, waiting at most timeout_ms (for ever when negative), or -1 when
+// none came; end_key_wait puts the settings back. Bytes not taken stay for the reads that
+// follow. Ctrl-Z meanwhile stops the program with the terminal's settings put back, and the
+// key mode comes again when the program goes on.
 bool begin_key_wait();
 int next_key_byte(int timeout_ms);
 void end_key_wait();
+
+// What next_edit_byte gives besides a byte: the end of input, or that the program went on
+// after Ctrl-Z or the window changed its size while it waited, so that the line is drawn again.
+inline constexpr int KEYS_ENDED = -1;
+inline constexpr int KEYS_CONTINUED = -2;
+inline constexpr int KEYS_RESIZED = -3;
+
+// The next byte typed during the key wait, waiting as long as it takes.
+int next_edit_byte();
+
+// The terminal's width in columns (80 when it does not say).
+int terminal_columns();
 
 // Puts back settings that the key wait changed, if any are still changed.
 void restore_terminal();

@@ -44,21 +44,6 @@ TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
     expect_folder(dir, {{"Kavrel.dat", SESSION_FILE}}, "GBK console");
 }
 
-// A locale that names no codeset: the C locale's console is UTF-8 on POSIX, while the Windows
-// build, off a console, passes GBK bytes unchanged, the program's own.
-TEST(EntryCharset, LocaleThatNamesNoCodesetIsUtf8OnPosixAndGbkOnWindows)
-{
-    for (const char* locale : {"C", "POSIX"}) {
-        TempDir dir;
-        RunOptions options;
-        options.locale = locale;
-        auto console = testing_windows_build() ? gbk : [](std::string_view utf8) { return std::string(utf8); };
-        Result run = run_roster(dir, console(SESSION), options);
-        EXPECT_EQ(hex(run.out), hex(console(SESSION_SCREENS))) << locale;
-        expect_folder(dir, {{"Kavrel.dat", SESSION_FILE}}, locale);
-    }
-}
-
 const std::string ENTERED = ZHANG_SAN + "n\nn\n";
 const std::string ENTERED_SCREENS = form(1) + CONTINUE + rename_question();
 const Files ZHANG_SAVED = {{"Kavrel.dat", data_file({zhang()})}};
@@ -108,3 +93,40 @@ TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 }
 
 }  // namespace
+
+// Which locale variable names the console's set: LC_ALL, then LC_CTYPE, then LANG, the first
+// that is set and not empty; a UTF-8, C or POSIX name means a UTF-8 console whatever the
+// variables after it say.
+TEST(EntryCharset, TheFirstLocaleVariableSetNamesTheConsolesSet)
+{
+    if (!gbk_locale_built())
+        GTEST_SKIP() << NO_GBK_LOCALE;
+    const std::string gbk_name = "LC_CTYPE=" + GBK_LOCALE;
+    // A locale that names no codeset: the C locale's console is UTF-8 on POSIX, while the
+    // Windows build, off a console, passes GBK bytes unchanged, the program's own.
+    const bool no_codeset_gbk = testing_windows_build();
+    struct Case {
+        const char* label;
+        std::string lc_all;
+        std::vector<std::string> more;
+        bool gbk;
+    } cases[] = {
+        {"LC_ALL names GBK", GBK_LOCALE, {"LANG=C.UTF-8"}, true},
+        {"an empty LC_ALL, LC_CTYPE names GBK", "", {gbk_name, "LANG=C.UTF-8"}, true},
+        {"only LANG names GBK", "", {"LANG=" + GBK_LOCALE}, true},
+        {"LC_ALL's UTF-8 before LC_CTYPE's GBK", "C.UTF-8", {gbk_name}, false},
+        {"LC_ALL's UTF-8 in other letters", "C.utf8", {gbk_name}, false},
+        {"LC_ALL names C", "C", {gbk_name}, no_codeset_gbk},
+        {"LC_ALL names POSIX", "POSIX", {gbk_name}, no_codeset_gbk},
+        {"LC_CTYPE's UTF-8 with a modifier before LANG's GBK", "", {"LC_CTYPE=zh_CN.UTF-8@x", "LANG=" + GBK_LOCALE}, false},
+        {"no variable set", "", {}, no_codeset_gbk},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        RunOptions options;
+        options.locale = c.lc_all;
+        options.extra_env = c.more;
+        Result run = run_roster(dir, "0\n", options);
+        EXPECT_EQ(hex(run.out), hex(c.gbk ? gbk(MAIN_MENU) : MAIN_MENU)) << c.label;
+    }
+}

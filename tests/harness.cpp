@@ -13,12 +13,14 @@
 #include <grp.h>
 #include <fstream>
 #include <iconv.h>
+#include <map>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace harness {
 
@@ -150,6 +152,9 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
     close(out[1]);
     close(err[1]);
     signal(SIGPIPE, SIG_IGN);
+    // The input goes in as the pipe takes it, so the loop also reads the output and watches the
+    // program's memory while a long input is still being written.
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
 
     Result result;
     std::size_t written = 0;
@@ -199,7 +204,8 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
             ssize_t n = write(in[1], input.data() + written, input.size() - written);
             if (n > 0)
                 written += n;
-            if (n < 0 || written == input.size()) {
+            bool full = n < 0 && (errno == EAGAIN || errno == EINTR);
+            if ((n < 0 && !full) || written == input.size()) {
                 close(in[1]);
                 in[1] = -1;
             }
@@ -237,17 +243,10 @@ namespace {
 
 std::string convert(const char* to, const char* from, std::string_view text)
 {
-    iconv_t cd = iconv_open(to, from);
-    std::string out(text.size() * 4 + 4, '\0');
-    char* src = const_cast<char*>(text.data());
-    std::size_t src_left = text.size();
-    char* dst = out.data();
-    std::size_t dst_left = out.size();
-    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1))
+    std::optional<std::string> converted = iconv_whole(to, from, text);
+    if (!converted)
         throw std::runtime_error(std::string("cannot convert test text: ") + std::string(text));
-    iconv_close(cd);
-    out.resize(out.size() - dst_left);
-    return out;
+    return *converted;
 }
 
 template <std::size_t N>
@@ -260,6 +259,35 @@ void put_text(char (&field)[N], std::string_view utf8_text)
 }
 
 }  // namespace
+
+std::optional<std::string> iconv_whole(const char* to, const char* from, std::string_view text)
+{
+    // Closed at exit, so the leak check finds nothing of them.
+    static struct Opened : std::map<std::pair<std::string, std::string>, iconv_t> {
+        ~Opened()
+        {
+            for (auto& [names, cd] : *this)
+                if (cd != reinterpret_cast<iconv_t>(-1))
+                    iconv_close(cd);
+        }
+    } opened;
+    auto [entry, added] = opened.try_emplace({to, from});
+    if (added)
+        entry->second = iconv_open(to, from);
+    iconv_t cd = entry->second;
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error(std::string("iconv has no conversion to ") + to + " from " + from);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string out(text.size() * 4 + 4, '\0');
+    char* src = const_cast<char*>(text.data());
+    std::size_t src_left = text.size();
+    char* dst = out.data();
+    std::size_t dst_left = out.size();
+    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) || src_left != 0)
+        return std::nullopt;
+    out.resize(out.size() - dst_left);
+    return out;
+}
 
 std::string gbk(std::string_view utf8_text)
 {

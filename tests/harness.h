@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -98,6 +99,10 @@ inline const std::string NO_GBK_LOCALE = "localedef is not on this machine, so t
 // Conversions between the tests' UTF-8 literals and the program's GBK bytes.
 std::string gbk(std::string_view utf8);
 std::string utf8(std::string_view gbk);
+
+// The whole text converted by iconv from a fresh state, the reference for the program's own
+// conversions; nothing when iconv refuses any of it. Each converter is opened once and kept.
+std::optional<std::string> iconv_whole(const char* to, const char* from, std::string_view text);
 
 // A record as the record form would store it into a zero slot: texts given in UTF-8, the
 // average from the real rule unless one is given.

@@ -76,12 +76,13 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 // The screen after the keys sent so far, once the editor has drawn them (bounded wait).
 std::vector<std::string> settled_screen(PtySession& session, const std::vector<std::string>& expected,
-                                        std::string (*decode)(std::string_view) = nullptr)
+                                        std::string (*decode)(std::string_view) = nullptr,
+                                        const PtyOptions& options = {})
 {
     std::vector<std::string> rows;
     for (int waited = 0; waited < 2000; waited += 50) {
         session.idle(50);
-        Screen screen(PtyOptions{}.columns, PtyOptions{}.rows);
+        Screen screen(options.columns, options.rows);
         try {
             screen.feed(decode ? decode(session.output()) : session.output());
         } catch (const std::exception&) {
@@ -594,6 +595,77 @@ TEST(LineEditor, TheNewFileNamePromptStaysOnAGbkConsole)
     if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     check_new_name_prompt(GBK_LOCALE, gbk, utf8);
+}
+
+// On a terminal 20 columns wide the menu's answer wraps: a Chinese character that does not fit
+// in the last column starts the next row, and edits in the middle draw both rows again.
+TEST(LineEditor, ALineWiderThanTheTerminalWrapsAndIsEditedInPlace)
+{
+    PtyOptions options;
+    options.columns = 20;
+    TempDir dir;
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    // The screen a terminal shows with the line as typed after the menu.
+    auto screen_with = [&](const std::string& line) {
+        Screen screen(options.columns, options.rows);
+        screen.feed(MENU_SCREEN + line);
+        return screen.rows();
+    };
+    struct Step {
+        const char* label;
+        std::vector<std::string_view> keys;
+        std::string line;
+    } steps[] = {
+        {"19 digits and two characters: 张 starts the second row", {"0123456789012345678张三"},
+         "0123456789012345678张三"},
+        {"Home, Delete: 张 moves up into the last two columns", {k::HOME, k::DELETE}, "123456789012345678张三"},
+        {"Right over 18 digits, then ab: 张 goes down again",
+         {"\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C",
+          "ab"},
+         "123456789012345678ab张三"},
+        {"End, Backspace twice, Left, x", {k::END, k::BACKSPACE, k::BACKSPACE, k::LEFT, "x"}, "123456789012345678axb"},
+    };
+    for (const Step& step : steps) {
+        for (std::string_view keys : step.keys)
+            session.send(keys);
+        std::vector<std::string> expected = screen_with(step.line);
+        EXPECT_EQ(settled_screen(session, expected, nullptr, options), expected) << step.label;
+    }
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(MENU_END)) << "no number: the menu is drawn again";
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
+}
+
+// Ctrl-Z while a line is edited stops the program with the terminal as it was; when it goes
+// on, the editor takes its mode again and draws the line, which is still being edited.
+TEST(LineEditor, CtrlZWhileEditingGivesTheTerminalBackAndDrawsTheLineAgain)
+{
+    TempDir dir;
+    PtyOptions options;
+    options.job_control = true;
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("8");
+    session.send("\x1a");
+    ASSERT_TRUE(session.wait_for_stop()) << "Ctrl-Z did not stop the program";
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+        << "while stopped: " << describe_settings(session.settings());
+    std::string before = session.output();
+    kill(-session.foreground_job(), SIGCONT);
+    ASSERT_TRUE(wait_for_key_mode(session)) << "after SIGCONT: " << describe_settings(session.settings());
+    std::vector<std::string> expected = screen_rows(lines_of(MAIN_MENU) + std::vector<std::string>{"8"});
+    EXPECT_EQ(settled_screen(session, expected), expected);
+    EXPECT_NE(session.output(), before) << "the line was not drawn again";
+    session.send(k::BACKSPACE);
+    session.send("0");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
 }
 
 // Ctrl-C ends the program at once, by the signal, with the terminal as it was before.

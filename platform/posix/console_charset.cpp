@@ -1,10 +1,12 @@
-// The console's character set from the locale (nl_langinfo), and the GBK <-> UTF-8
-// conversions through iconv.
+// The console's character set from the locale: told from the locale's name where the name
+// settles it, otherwise from the loaded locale (nl_langinfo).
 #include "platform/console_charset.h"
 
-#include <cerrno>
+#include <cctype>
 #include <clocale>
-#include <iconv.h>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <langinfo.h>
 #include <strings.h>
 
@@ -18,48 +20,56 @@ bool is_gbk_codeset(const char* codeset)
     return false;
 }
 
-// Runs one whole conversion; false on a byte sequence the source set does not allow.
-bool convert(iconv_t cd, std::string_view in, std::string& out)
+// The locale's name as setlocale(LC_CTYPE, "") takes it from the environment.
+const char* locale_name()
 {
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in.data());
-    std::size_t src_left = in.size();
-    char chunk[256];
-    while (src_left > 0) {
-        char* dst = chunk;
-        std::size_t dst_left = sizeof chunk;
-        std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
-        out.append(chunk, dst - chunk);
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG)
-            return false;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0')
+            return value;
     }
-    return true;
+    return "C";
+}
+
+// True for C, POSIX and every name whose codeset is UTF-8 ("C.UTF-8", "en_US.utf8@euro"):
+// whether such a locale is installed or not, the console it names is never GBK.
+bool names_utf8_or_c(const char* name)
+{
+    if (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0)
+        return true;
+    const char* dot = std::strchr(name, '.');
+    if (dot == nullptr || std::strchr(name, '/') != nullptr)
+        return false;  // the default codeset of a language, or a locale's path: only loading tells
+    // The C library compares codesets by their letters and digits alone, in any case.
+    const char* wanted = "utf8";
+    for (const char* c = dot + 1; *c != '\0' && *c != '@'; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c)))
+            continue;
+        if (*wanted == '\0' || std::tolower(static_cast<unsigned char>(*c)) != *wanted)
+            return false;
+        ++wanted;
+    }
+    return *wanted == '\0';
+}
+
+// Only the character handling, to learn its character set: numbers are read and written the
+// same way whatever the locale is (every other category stays "C").
+void load_console_locale()
+{
+    std::setlocale(LC_CTYPE, "");
 }
 
 }  // namespace
 
 bool console_set_is_gbk()
 {
-    // Only the character set is taken from the locale: numbers are read and written the same
-    // way whatever it is (every other category stays "C"), and loading the other categories
-    // would cost a quarter of the program's start-up.
+    // Loading the locale costs a quarter of the program's start-up, and only its character set
+    // is wanted; where its name already tells, it is not loaded at all.
     static const bool gbk = [] {
-        std::setlocale(LC_CTYPE, "");
+        if (names_utf8_or_c(locale_name()))
+            return false;
+        load_console_locale();
         return is_gbk_codeset(nl_langinfo(CODESET));
     }();
     return gbk;
-}
-
-bool append_utf8_from_gbk(std::string_view gbk, std::string& out)
-{
-    static const iconv_t cd = iconv_open("UTF-8", "GBK");
-    return convert(cd, gbk, out);
-}
-
-bool append_gbk_from_utf8(std::string_view utf8, std::string& out)
-{
-    static const iconv_t cd = iconv_open("GBK", "UTF-8");
-    return convert(cd, utf8, out);
 }

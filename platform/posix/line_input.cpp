@@ -1,99 +1,375 @@
-// Typed bytes through POSIX reads, and lines through GNU Readline, which lets the user edit
-// the line and recall earlier ones.
+// Typed bytes through POSIX reads, and lines through a small line editor of our own: keys
+// read one byte at a time in the terminal's key mode, the line kept here and drawn again in
+// one write whenever more than its end changed.
 #include "platform/line_input.h"
 
 #include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <langinfo.h>
-#include <readline/history.h>
-#include <readline/readline.h>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
-#include "platform/console_charset.h"
+#include "platform/console_output.h"
+#include "platform/posix/line_display.h"
+#include "platform/terminal.h"
 
 namespace {
 
-// The editor moves over characters as the C library's locale defines them. A console taken
-// to be UTF-8 under a locale that is not (the C locale) gets UTF-8 character handling, so a
-// Chinese character is one character of two columns there too. The editor takes its
-// character handling from the locale variables at every read, so the locale goes there.
-// False when no UTF-8 locale is installed.
-bool match_editor_to_console()
+constexpr unsigned char ESCAPE = 0x1b;
+
+constexpr unsigned char control(char letter)
 {
-    if (console_set_is_gbk() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
-        return true;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
-        return false;
-    setenv("LC_ALL", "C.UTF-8", 1);
-    return true;
+    return static_cast<unsigned char>(letter) & 0x1f;
 }
 
-// Without a locale for the console's characters, bytes from 0x80 up still pass whole (one
-// column each) instead of being taken for Meta keys.
-void pass_bytes_through()
+enum class Command {
+    none, text, left, right, home, end, backspace, erase, erase_or_end, older, newer,
+    kill_to_end, kill_to_start, clear_screen, enter, ended
+};
+
+struct Key {
+    Command command = Command::none;
+    std::string text;  // for Command::text: one character, or one quoted byte
+};
+
+// This run's earlier non-empty lines, oldest first.
+std::vector<std::string> history;
+
+struct Editor {
+    std::string prompt;
+    std::string line;
+    std::size_t cursor = 0;     // a byte offset in line, always at the start of a character
+    int columns = 80;
+    Spot prompt_end;            // where the line starts on the terminal
+    int cursor_row = 0;         // the terminal cursor's row, counted from the prompt's first
+    std::size_t recalled = 0;   // the history entry shown; history.size() is the new line
+    std::string new_line;       // the new line, kept while an earlier one is shown
+    int pushed_back = -1;       // a byte read past a cut-short character, for the next key
+};
+
+void write_out(const std::string& bytes)
 {
-    rl_variable_bind("input-meta", "on");
-    rl_variable_bind("output-meta", "on");
-    rl_variable_bind("convert-meta", "off");
+    write_console(bytes.data(), bytes.size());
 }
 
-std::size_t line_limit = 0;
-bool line_overflowed = false;
-
-// Every key the editor reads comes through here. Once its line holds more than the limit,
-// the keys are dropped up to Enter, which then ends the line, so the line stops growing
-// however much is typed or pasted. The check falls between keys, never inside a character.
-int bounded_key(FILE* stream)
+void append_move(std::string& out, int count, char direction)
 {
+    if (count > 0)
+        out += "\x1b[" + std::to_string(count) + direction;
+}
+
+Spot cursor_spot_of(const Editor& editor)
+{
+    return cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.columns);
+}
+
+// Draws the prompt and the whole line again from the prompt's first row, then puts the
+// cursor in its place; one write, so the terminal never shows half of it.
+void refresh(Editor& editor)
+{
+    std::string out;
+    append_move(out, editor.cursor_row, 'A');
+    out += "\r\x1b[J";
+    Spot end;
+    lay_out(editor.prompt, end, editor.columns, &out);
+    lay_out(editor.line, end, editor.columns, &out);
+    Spot cursor = cursor_spot_of(editor);
+    if (cursor.row > end.row) {
+        out += "\r\n";  // the line fills its last row: the cursor goes on to the next one
+    } else {
+        append_move(out, end.row - cursor.row, 'A');
+        out += '\r';
+        append_move(out, cursor.column, 'C');
+    }
+    write_out(out);
+    editor.cursor_row = cursor.row;
+}
+
+// Moves the cursor over the line as it stands on the terminal, drawing nothing.
+void move_cursor(Editor& editor, std::size_t to)
+{
+    editor.cursor = to;
+    Spot cursor = cursor_spot_of(editor);
+    Spot end = editor.prompt_end;
+    lay_out(editor.line, end, editor.columns);
+    if (cursor.row > end.row) {
+        refresh(editor);  // the row after a full last row may not be on the terminal yet
+        return;
+    }
+    std::string out;
+    append_move(out, editor.cursor_row - cursor.row, 'A');
+    append_move(out, cursor.row - editor.cursor_row, 'B');
+    out += '\r';
+    append_move(out, cursor.column, 'C');
+    write_out(out);
+    editor.cursor_row = cursor.row;
+}
+
+void ring_bell()
+{
+    write_out("\a");
+}
+
+// Typed text goes in at the cursor; at the end of the line only the text itself is written.
+void insert(Editor& editor, const std::string& text)
+{
+    if (editor.cursor != editor.line.size()) {
+        editor.line.insert(editor.cursor, text);
+        editor.cursor += text.size();
+        refresh(editor);
+        return;
+    }
+    Spot end = editor.prompt_end;
+    lay_out(editor.line, end, editor.columns);
+    std::string out;
+    lay_out(text, end, editor.columns, &out);
+    if (end.column == editor.columns) {
+        out += "\r\n";
+        end = {end.row + 1, 0};
+    }
+    editor.line += text;
+    editor.cursor = editor.line.size();
+    write_out(out);
+    editor.cursor_row = end.row;
+}
+
+std::size_t previous_character(const Editor& editor)
+{
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < editor.cursor; at += character_length(editor.line, at))
+        start = at;
+    return start;
+}
+
+void erase(Editor& editor, std::size_t from, std::size_t to)
+{
+    editor.line.erase(from, to - from);
+    editor.cursor = from;
+    refresh(editor);
+}
+
+// Up and Down: the line shown so far is kept (an earlier one with its changes) and the
+// next one older or newer takes its place, the cursor at its end.
+void recall(Editor& editor, bool older)
+{
+    if (older ? editor.recalled == 0 : editor.recalled == history.size()) {
+        ring_bell();
+        return;
+    }
+    (editor.recalled == history.size() ? editor.new_line : history[editor.recalled]) = editor.line;
+    if (older)
+        --editor.recalled;
+    else
+        ++editor.recalled;
+    editor.line = editor.recalled == history.size() ? editor.new_line : history[editor.recalled];
+    editor.cursor = editor.line.size();
+    refresh(editor);
+}
+
+// The next byte typed. Meanwhile the line is drawn again, whole, after the program went on
+// from Ctrl-Z (on the row where the shell left the cursor) or the window changed its width.
+int next_byte(Editor& editor)
+{
+    if (editor.pushed_back >= 0) {
+        int byte = editor.pushed_back;
+        editor.pushed_back = -1;
+        return byte;
+    }
     for (;;) {
-        int key = rl_getc(stream);
-        if (static_cast<std::size_t>(rl_end) > line_limit)
-            line_overflowed = true;
-        if (!line_overflowed || key == EOF || key == '\r' || key == '\n')
-            return key;
+        int byte = next_edit_byte();
+        if (byte == KEYS_CONTINUED) {
+            editor.cursor_row = 0;
+        } else if (byte == KEYS_RESIZED) {
+            editor.columns = terminal_columns();
+            editor.prompt_end = {};
+            lay_out(editor.prompt, editor.prompt_end, editor.columns);
+        } else {
+            return byte;
+        }
+        refresh(editor);
     }
 }
 
-// The rest of a key sequence that begins ESC O (F1 to F4 send ESC O P to ESC O S), when the
-// editor has no binding for it: it is dropped, not typed.
-int skip_ss3_key(int, int)
+Command cursor_key(unsigned char final_byte)
 {
-    rl_read_key();
-    return 0;
+    switch (final_byte) {
+    case 'A': return Command::older;
+    case 'B': return Command::newer;
+    case 'C': return Command::right;
+    case 'D': return Command::left;
+    case 'H': return Command::home;
+    case 'F': return Command::end;
+    default: return Command::none;
+    }
 }
 
-void start_editor()
+// ESC [ parameters and a final byte (CSI), or ESC O and one byte (SS3): the sequence is read
+// whole, so a key without a binding leaves nothing of itself in the line. ESC and any other
+// byte is that key with Alt, which has no binding either.
+Command escape_key(Editor& editor)
 {
-    rl_readline_name = "roster";
-    bool characters_known = match_editor_to_console();
-    rl_initialize();
-    if (!characters_known)
-        pass_bytes_through();
-    // A pasted script then arrives as typed lines, one at a time, just as it would without
-    // the editor; and no paste mode is left switched on at the terminal.
-    rl_variable_bind("enable-bracketed-paste", "off");
-    // Tab is typed text here (white space between fields), not a request to complete.
-    rl_bind_key('\t', rl_insert);
-    // A key the editor has no binding for (F5 sends ESC [ 1 5 ~) is swallowed whole instead
-    // of leaving the end of its sequence in the line.
-    rl_bind_keyseq("\033[", rl_skip_csi_sequence);
-    rl_bind_keyseq("\033O", skip_ss3_key);
-    rl_getc_function = bounded_key;
-    using_history();
+    int kind = next_byte(editor);
+    if (kind == 'O')
+        return cursor_key(static_cast<unsigned char>(next_byte(editor)));
+    if (kind != '[')
+        return Command::none;
+    std::string parameters;
+    int byte;
+    while ((byte = next_byte(editor)) >= 0x20 && byte <= 0x3f)
+        parameters.push_back(static_cast<char>(byte));
+    if (byte == '~') {
+        if (parameters == "1" || parameters == "7")
+            return Command::home;
+        if (parameters == "4" || parameters == "8")
+            return Command::end;
+        return parameters == "3" ? Command::erase : Command::none;
+    }
+    return parameters.empty() || parameters == "1" ? cursor_key(static_cast<unsigned char>(byte)) : Command::none;
+}
+
+Command control_key(unsigned char byte)
+{
+    switch (byte) {
+    case control('A'): return Command::home;
+    case control('B'): return Command::left;
+    case control('D'): return Command::erase_or_end;
+    case control('E'): return Command::end;
+    case control('F'): return Command::right;
+    case control('H'): case 0x7f: return Command::backspace;
+    case control('J'): case control('M'): return Command::enter;
+    case control('K'): return Command::kill_to_end;
+    case control('L'): return Command::clear_screen;
+    case control('N'): return Command::newer;
+    case control('P'): return Command::older;
+    case control('U'): return Command::kill_to_start;
+    default: return Command::none;
+    }
+}
+
+// One character of the console's set, read whole; a byte that cannot go on with it is left
+// for the next key, and what came before it stands as bytes of their own.
+std::string typed_character(Editor& editor, unsigned char lead)
+{
+    std::string character(1, static_cast<char>(lead));
+    while (character.size() < expected_character_length(character)) {
+        int byte = next_byte(editor);
+        if (byte < 0)
+            break;
+        if (!continues_character(character, static_cast<unsigned char>(byte))) {
+            editor.pushed_back = byte;
+            break;
+        }
+        character.push_back(static_cast<char>(byte));
+    }
+    return character;
+}
+
+Key read_key(Editor& editor)
+{
+    int byte = next_byte(editor);
+    if (byte < 0)
+        return {Command::ended, {}};
+    if (byte == ESCAPE)
+        return {escape_key(editor), {}};
+    if (byte == control('V')) {  // the next byte as it is, a control byte too
+        int quoted = next_byte(editor);
+        if (quoted < 0)
+            return {Command::ended, {}};
+        return {Command::text, std::string(1, static_cast<char>(quoted))};
+    }
+    if (byte == '\t')
+        return {Command::text, "\t"};
+    if (byte < 0x20 || byte == 0x7f)
+        return {control_key(static_cast<unsigned char>(byte)), {}};
+    return {Command::text, typed_character(editor, static_cast<unsigned char>(byte))};
+}
+
+// Carries out one key; false when it ends the line.
+bool carry_out(Editor& editor, const Key& key)
+{
+    std::size_t size = editor.line.size();
+    switch (key.command) {
+    case Command::text: insert(editor, key.text); break;
+    case Command::left:
+        if (editor.cursor == 0)
+            ring_bell();
+        else
+            move_cursor(editor, previous_character(editor));
+        break;
+    case Command::right:
+        if (editor.cursor == size)
+            ring_bell();
+        else
+            move_cursor(editor, editor.cursor + character_length(editor.line, editor.cursor));
+        break;
+    case Command::home: move_cursor(editor, 0); break;
+    case Command::end: move_cursor(editor, size); break;
+    case Command::backspace:
+        if (editor.cursor == 0)
+            ring_bell();
+        else
+            erase(editor, previous_character(editor), editor.cursor);
+        break;
+    case Command::erase:
+    case Command::erase_or_end:
+        if (editor.cursor == size)
+            ring_bell();
+        else
+            erase(editor, editor.cursor, editor.cursor + character_length(editor.line, editor.cursor));
+        break;
+    case Command::older: recall(editor, true); break;
+    case Command::newer: recall(editor, false); break;
+    case Command::kill_to_end: erase(editor, editor.cursor, size); break;
+    case Command::kill_to_start:
+        editor.line.erase(0, editor.cursor);
+        editor.cursor = 0;
+        refresh(editor);
+        break;
+    case Command::clear_screen:
+        clear_terminal();
+        editor.cursor_row = 0;
+        refresh(editor);
+        break;
+    case Command::none: break;
+    case Command::enter:
+    case Command::ended: return false;
+    }
+    return true;
 }
 
 // Non-empty lines join the history for Up and Down, a line the same as the one before
 // only once.
-void remember_line(const char* typed)
+void remember_line(const std::string& typed)
 {
-    if (typed[0] == '\0')
-        return;
-    HIST_ENTRY* last = history_get(history_base + history_length - 1);
-    if (last == nullptr || std::strcmp(last->line, typed) != 0)
-        add_history(typed);
+    if (!typed.empty() && (history.empty() || history.back() != typed))
+        history.push_back(typed);
+}
+
+// Reads keys until Enter or the end of input. Once the line holds more than max_bytes, the
+// keys after it are dropped up to Enter, so the line stops growing however much is typed or
+// pasted; the check falls between keys, never inside a character.
+EditedLine edit(Editor& editor, std::size_t max_bytes)
+{
+    bool overflowed = false;
+    for (;;) {
+        Key key = read_key(editor);
+        overflowed = overflowed || editor.line.size() > max_bytes;
+        if (key.command == Command::ended ||
+            (key.command == Command::erase_or_end && editor.line.empty() && !overflowed))
+            return EditedLine::ended;
+        if (key.command == Command::enter)
+            break;
+        if (!overflowed)
+            carry_out(editor, key);
+    }
+    if (editor.cursor != editor.line.size()) {
+        editor.cursor = editor.line.size();
+        refresh(editor);
+    }
+    // The next output starts on a row of its own; a cursor already at the start of one (an
+    // empty line behind no prompt) stays where it is.
+    if (cursor_spot_of(editor).column > 0)
+        write_out("\n");
+    return overflowed ? EditedLine::too_long : EditedLine::typed;
 }
 
 }  // namespace
@@ -110,22 +386,20 @@ std::size_t read_input(char* buffer, std::size_t size)
 
 EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line)
 {
-    static bool started = false;
-    if (!started) {
-        start_editor();
-        started = true;
-    }
-    line_limit = max_bytes;
-    line_overflowed = false;
-    char* typed = readline(prompt.c_str());
-    std::fflush(stdout);  // the editor writes through stdio; the program writes around it
-    if (typed == nullptr)
+    Editor editor;
+    editor.prompt = prompt;
+    editor.columns = terminal_columns();
+    editor.recalled = history.size();
+    lay_out(prompt, editor.prompt_end, editor.columns);
+    editor.cursor_row = editor.prompt_end.row;
+    write_out(prompt);
+    if (!begin_key_wait())
         return EditedLine::ended;
-    EditedLine outcome = line_overflowed ? EditedLine::too_long : EditedLine::typed;
+    EditedLine outcome = edit(editor, max_bytes);
+    end_key_wait();
     if (outcome == EditedLine::typed) {
-        remember_line(typed);
-        line = typed;
+        remember_line(editor.line);
+        line = editor.line;
     }
-    std::free(typed);
     return outcome;
 }

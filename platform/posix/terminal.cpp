@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -19,7 +20,10 @@ namespace {
 termios saved_settings;
 termios key_settings;
 volatile sig_atomic_t key_mode_active = 0;
+volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t resized = 0;
 struct sigaction stop_action_before;
+struct sigaction resize_action_before;
 
 // Only restores and leaves: the signal's own default action then ends the process.
 void leave_on_signal(int signal_number)
@@ -48,20 +52,43 @@ void stop_with_terminal_given_back(int signal_number)
     sigaction(signal_number, &handler, nullptr);
     if (was_in_key_mode && tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0)
         key_mode_active = 1;
+    continued = 1;
     errno = saved_errno;
+}
+
+void note_resize(int)
+{
+    resized = 1;
+}
+
+// Without SA_RESTART, so that a read waiting for a key returns and the line editor can draw
+// its line again; the reads of the pause just go on waiting.
+void catch_during_key_wait(int signal_number, void (*handler)(int), struct sigaction* before)
+{
+    struct sigaction action{};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, before);
+}
+
+// The terminal's clear sequence from its description: the only capability the program asks
+// for, so terminfo is read only once a screen is cleared.
+const char* described_clear_sequence()
+{
+    int error = 0;
+    char* sequence = nullptr;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) == 0)
+        sequence = tigetstr(const_cast<char*>("clear"));
+    return sequence != reinterpret_cast<char*>(-1) ? sequence : nullptr;
 }
 
 std::string clear_sequence()
 {
-    int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) == 0) {
-        char* sequence = tigetstr(const_cast<char*>("clear"));
-        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) {
-            static std::string padded;
-            padded.clear();
-            tputs(sequence, 1, [](int byte) { padded.push_back(static_cast<char>(byte)); return byte; });
-            return padded;
-        }
+    if (const char* sequence = described_clear_sequence()) {
+        static std::string padded;
+        padded.clear();
+        tputs(sequence, 1, [](int byte) { padded.push_back(static_cast<char>(byte)); return byte; });
+        return padded;
     }
     return "\x1b[H\x1b[2J";
 }
@@ -109,11 +136,10 @@ bool begin_key_wait()
     key_settings.c_lflag &= ~(ICANON | ECHO);
     key_settings.c_cc[VMIN] = 1;
     key_settings.c_cc[VTIME] = 0;
-    struct sigaction stop{};
-    stop.sa_handler = stop_with_terminal_given_back;
-    stop.sa_flags = SA_RESTART;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGTSTP, &stop, &stop_action_before);
+    continued = 0;
+    resized = 0;
+    catch_during_key_wait(SIGTSTP, stop_with_terminal_given_back, &stop_action_before);
+    catch_during_key_wait(SIGWINCH, note_resize, &resize_action_before);
     key_mode_active = 1;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0)
         return true;
@@ -142,6 +168,35 @@ void end_key_wait()
 {
     restore_terminal();
     sigaction(SIGTSTP, &stop_action_before, nullptr);
+    sigaction(SIGWINCH, &resize_action_before, nullptr);
+}
+
+int next_edit_byte()
+{
+    for (;;) {
+        if (continued) {
+            continued = 0;
+            return KEYS_CONTINUED;
+        }
+        if (resized) {
+            resized = 0;
+            return KEYS_RESIZED;
+        }
+        unsigned char byte;
+        ssize_t n = read(STDIN_FILENO, &byte, 1);
+        if (n == 1)
+            return byte;
+        if (n == 0 || errno != EINTR)
+            return KEYS_ENDED;
+    }
+}
+
+int terminal_columns()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 2)
+        return size.ws_col;
+    return 80;
 }
 
 void restore_terminal()

@@ -1,5 +1,5 @@
-// The console's character set named by the locale variables, and the strict GBK <-> UTF-8
-// conversions through code page 936, refusing the user-defined characters as GBK elsewhere does.
+// The console's character set: UTF-8 for a console, otherwise the one the locale variables
+// name, GBK when they name none.
 #include "platform/console_charset.h"
 
 #include <cstdlib>
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/terminal.h"
-#include "platform/windows/wide_text.h"
 
 namespace {
 
@@ -48,34 +47,4 @@ bool console_set_is_gbk()
         return codeset.empty() || is_gbk_codeset(codeset);
     }();
     return gbk;
-}
-
-bool append_utf8_from_gbk(std::string_view gbk, std::string& out)
-{
-    std::size_t at = 0;
-    while (at < gbk.size()) {
-        std::size_t size = gbk_character_length(gbk[at]);
-        wchar_t wide;
-        if (at + size > gbk.size() || !wide_from_gbk(gbk.data() + at, size, wide))
-            return false;
-        append_utf8(static_cast<char16_t>(wide), out);
-        at += size;
-    }
-    return true;
-}
-
-bool append_gbk_from_utf8(std::string_view utf8, std::string& out)
-{
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        char32_t code_point = 0;
-        std::size_t size = decode_utf8(utf8.substr(at), code_point);
-        char bytes[2];
-        std::size_t gbk_size = size > 0 && code_point < 0x10000 ? gbk_from_wide(static_cast<wchar_t>(code_point), bytes) : 0;
-        if (gbk_size == 0)
-            return false;
-        out.append(bytes, gbk_size);
-        at += size;
-    }
-    return true;
 }

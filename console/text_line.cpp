@@ -1,0 +1,31 @@
+// Lines laid out in a fixed buffer: padding, integers through std::to_chars, no printf.
+#include "console/text_line.h"
+
+#include <charconv>
+
+#include "console/output.h"
+#include "console/shown_text.h"
+
+void put_number(TextLine& line, std::int64_t value, int width, Align align)
+{
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    put_text(line, {digits, static_cast<std::size_t>(end - digits)}, width, align);
+}
+
+void put_user_text(TextLine& line, std::string_view gbk, int width, Align align)
+{
+    std::size_t from = line.size;
+    put_text(line, gbk, width, align);
+    show_in_place(line.bytes + from, line.size - from);  // the padding's blanks stay blanks
+}
+
+std::string_view text_of(const TextLine& line)
+{
+    return {line.bytes, line.size};
+}
+
+void print_line(const TextLine& line)
+{
+    print_text(text_of(line));
+}

@@ -1,0 +1,34 @@
+// How a line being edited shows on the terminal: its characters in the console's set, their
+// widths, and where they fall on the terminal's rows.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The length the character that starts a key will have, judged from its bytes so far.
+std::size_t expected_character_length(std::string_view start);
+
+// Whether byte can follow start (a character's first bytes) inside the same character.
+bool continues_character(std::string_view start, unsigned char byte);
+
+// The bytes of the character at text[at]: 1 for a byte that starts none or is cut short.
+std::size_t character_length(std::string_view text, std::size_t at);
+
+// A place on the terminal, counted from the row where the prompt starts. A column equal to
+// the width is the end of a full row: the terminal goes to the next row with the next byte.
+struct Spot {
+    int row = 0;
+    int column = 0;
+};
+
+// Moves spot over text laid out on rows of the given width, and appends to shown (when
+// given) the bytes that draw it from there: a control byte as ^ and a letter, a tab as
+// blanks up to the next tab stop, a byte that starts no character as '?', and blanks to the
+// end of a row that the next character does not fit in, so that it starts the next one.
+void lay_out(std::string_view text, Spot& spot, int columns, std::string* shown = nullptr);
+
+// Where the cursor stands before the character at line[at] when the line is laid out from
+// start: at the start of the next row where that character, or the end of a full row, is
+// there.
+Spot cursor_spot(Spot start, std::string_view line, std::size_t at, int columns);
