@@ -1,13 +1,23 @@
 // roster: keeps the grade records of one class in "Kavrel.dat" in the working directory.
 // With no arguments everything happens through the menus; see command_line.h for the rest.
+#include <string>
+#include <vector>
+
 #include "console/charset.h"
 #include "console/command_line.h"
 #include "console/main_menu.h"
 #include "console/terminal.h"
+#include "platform/arguments.h"
 
 int main(int argc, char** argv)
 {
     init_console_charset();
     init_terminal();
-    end_program(argc > 1 ? run_command_line(argc, argv) : run_main_menu());
+    std::vector<std::string> arguments = program_arguments(argc, argv);
+    if (arguments.size() <= 1)
+        end_program(run_main_menu());
+    std::vector<char*> words;
+    for (std::string& argument : arguments)
+        words.push_back(argument.data());
+    end_program(run_command_line(static_cast<int>(words.size()), words.data()));
 }

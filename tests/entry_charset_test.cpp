@@ -58,6 +58,8 @@ TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
         {"an encoded surrogate", "1\n1\n1001 \xed\xa0\x80 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
         {"an overlong encoding", "1\n1\n1001 \xc0\xaf 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
         {"an emoji, which GBK cannot store", "1\n1\n1001 张😀 男 2003 5\n" + ENTERED, REFUSED_FIELDS, ZHANG_SAVED},
+        {"a private-use character, which only Windows maps to GBK", "1\n1\n1001 张\xee\x80\x80 男 2003 5\n" + ENTERED,
+         REFUSED_FIELDS, ZHANG_SAVED},
         {"a refused scores line keeps the fields already read",
          "1\n1\n" + ZHANG_SAN_FIELDS + "85.5 90 78 \xff\n" + ZHANG_SAN_SCORES + "n\nn\n",
          START + form(1) + LINE_REFUSED + CONTINUE + rename_question(), ZHANG_SAVED},
@@ -81,6 +83,8 @@ TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
         {"a lead byte without its second byte", "1\n1\n1001 " + gbk("张") + "\xc4\n" + entered, REFUSED_FIELDS, ZHANG_SAVED},
         {"a lead byte followed by a byte that cannot end it", "1\n1\n1001 \xc4\x20 " + gbk("男") + " 2003 5\n" + entered,
          REFUSED_FIELDS, ZHANG_SAVED},
+        {"a user-defined pair, which only Windows maps to a character", "1\n1\n1001 \xaa\xa1 " + gbk("男") + " 2003 5\n" + entered,
+         REFUSED_FIELDS, ZHANG_SAVED},
     };
     RunOptions gbk_console;
     gbk_console.locale = GBK_LOCALE;
@@ -98,6 +102,9 @@ TEST(EntryCharset, TheFirstLocaleVariableSetNamesTheConsolesSet)
     if (!gbk_locale_built())
         GTEST_SKIP() << NO_GBK_LOCALE;
     const std::string gbk_name = "LC_CTYPE=" + GBK_LOCALE;
+    // A locale that names no codeset: the C locale's console is UTF-8 on POSIX, while the
+    // Windows build, off a console, passes GBK bytes unchanged, the program's own.
+    const bool no_codeset_gbk = testing_windows_build();
     struct Case {
         const char* label;
         std::string lc_all;
@@ -109,10 +116,10 @@ TEST(EntryCharset, TheFirstLocaleVariableSetNamesTheConsolesSet)
         {"only LANG names GBK", "", {"LANG=" + GBK_LOCALE}, true},
         {"LC_ALL's UTF-8 before LC_CTYPE's GBK", "C.UTF-8", {gbk_name}, false},
         {"LC_ALL's UTF-8 in other letters", "C.utf8", {gbk_name}, false},
-        {"LC_ALL names C", "C", {gbk_name}, false},
-        {"LC_ALL names POSIX", "POSIX", {gbk_name}, false},
+        {"LC_ALL names C", "C", {gbk_name}, no_codeset_gbk},
+        {"LC_ALL names POSIX", "POSIX", {gbk_name}, no_codeset_gbk},
         {"LC_CTYPE's UTF-8 with a modifier before LANG's GBK", "", {"LC_CTYPE=zh_CN.UTF-8@x", "LANG=" + GBK_LOCALE}, false},
-        {"no variable set", "", {}, false},
+        {"no variable set", "", {}, no_codeset_gbk},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -91,15 +91,15 @@ namespace {
     start.exec();
 }
 
-// The high-water mark of the resident memory of the process, once it runs build/roster; it
-// only grows, so the last reading is the peak so far.
+// The high-water mark of the resident memory of the process, once it runs build/roster (or,
+// under Wine, roster.exe); it only grows, so the last reading is the peak so far.
 void note_peak_memory(pid_t child, long& peak_kib)
 {
     std::ifstream status("/proc/" + std::to_string(child) + "/status");
     bool is_roster = false;
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("Name:", 0) == 0)
-            is_roster = line == "Name:\troster";
+            is_roster = line == "Name:\troster" || line == "Name:\troster.exe";
         if (is_roster && line.rfind("VmHWM:", 0) == 0)
             peak_kib = std::max(peak_kib, std::atol(line.c_str() + 6));
     }
@@ -120,7 +120,10 @@ RosterStart::RosterStart(const std::string& locale, const std::string& term, con
     for (std::string& entry : env_)
         envp_.push_back(entry.data());
     envp_.push_back(nullptr);
-    argv_.push_back(const_cast<char*>(ROSTER_BINARY));
+    if (const char* launcher = getenv("ROSTER_LAUNCHER"); launcher != nullptr && *launcher != '\0')
+        argv_.push_back(const_cast<char*>(launcher));
+    const char* program = getenv("ROSTER_PROGRAM");
+    argv_.push_back(const_cast<char*>(program != nullptr && *program != '\0' ? program : ROSTER_BINARY));
     for (std::string& argument : arguments_)
         argv_.push_back(argument.data());
     argv_.push_back(nullptr);
@@ -130,7 +133,7 @@ void RosterStart::exec() const
 {
     for (int fd = 3; fd < 256; ++fd)
         close(fd);
-    execve(ROSTER_BINARY, argv_.data(), envp_.data());
+    execve(argv_[0], argv_.data(), envp_.data());
     _exit(127);
 }
 
@@ -221,6 +224,12 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         if (result.err.find(report) != std::string::npos)
             throw std::runtime_error("sanitizer report from roster:\n" + result.err);
     return result;
+}
+
+bool testing_windows_build()
+{
+    const char* program = getenv("ROSTER_PROGRAM");
+    return program != nullptr && std::string_view(program).ends_with(".exe");
 }
 
 bool gbk_locale_built()

@@ -67,7 +67,9 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
 // The start of build/roster, made ready before fork so that the child allocates nothing: its
 // arguments (after the program's name), and its whole environment: LC_ALL (with LOCPATH for
 // the GBK locale), PATH, TERM, the sanitizers' options of the test run, and extra_env
-// ("NAME=value").
+// ("NAME=value"). The test run's ROSTER_PROGRAM names another build to run instead
+// (roster.exe), and ROSTER_LAUNCHER the path of a command that starts it, given the program
+// and its arguments (tests/wine/run-tests sets both to run the tests under Wine).
 class RosterStart {
 public:
     RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
@@ -82,6 +84,10 @@ private:
     std::vector<std::string> arguments_;
     std::vector<char*> argv_;
 };
+
+// Whether the program under test is the Windows build (ROSTER_PROGRAM names roster.exe), for
+// the few rules that differ by design between the two systems.
+bool testing_windows_build();
 
 // The locale of a GBK console, built by the test build with localedef into the build tree and
 // given to the program through LOCPATH; whether it was built, and why a test that needs it skips.

@@ -74,11 +74,47 @@ void write_protected(const TempDir& dir, uid_t owner)
     chmod(dir.file("Kavrel.dat").c_str(), 0444);
 }
 
-TEST(OddDataFile, OnlyARegularFileThisUserMayWriteIsReplaced)
+// Lists the data file, then saves a new roster over it; each case says what both must do.
+void expect_load_and_save(const std::vector<OddFile>& cases)
 {
     const bool root = geteuid() == 0;
+    int skipped = 0;
+    for (const OddFile& c : cases) {
+        if (c.needs_root && !root) {
+            ++skipped;  // mknod, chown and saving as root need root
+            continue;
+        }
+        TempDir dir;
+        c.make(dir);
+        RunOptions options;
+        options.as_unprivileged_user = c.as_ordinary_user;
+        options.timeout_seconds = 5;  // a load that blocks fails here instead of hanging the test
+
+        Result listed = run_roster(dir, "2\n0\n", options);
+        EXPECT_FALSE(listed.timed_out) << c.label;
+        if (c.loads) {
+            EXPECT_EQ(listed.out, MAIN_MENU + LISTING_HEADER + listed_li(1) + PAUSE + MAIN_MENU) << c.label;
+            EXPECT_EQ(listed.status, 0) << c.label;
+        } else {
+            EXPECT_EQ(listed.out, MAIN_MENU + CANNOT_OPEN) << c.label;
+            EXPECT_EQ(listed.status, 1) << c.label;
+        }
+
+        Result saved = run_roster(dir, new_roster_input({TYPED_ZHANG}) + "0\n", options);
+        EXPECT_FALSE(saved.timed_out) << c.label;
+        const std::string refused = c.replaced ? "" : CANNOT_OPEN + PAUSE;
+        EXPECT_EQ(saved.out, MAIN_MENU + new_roster_screen(1) + refused + MAIN_MENU) << c.label;
+        EXPECT_EQ(saved.status, 0) << c.label;
+        c.check(dir, c.label);
+    }
+    if (skipped > 0)
+        GTEST_SKIP() << skipped << " cases need root (mknod, chown, a save by root); the others passed";
+}
+
+TEST(OddDataFile, OnlyARegularFileThisUserMayWriteIsReplaced)
+{
     const uid_t me = geteuid();
-    const OddFile cases[] = {
+    expect_load_and_save({
         {"a link to a device node", true,
          [](const TempDir& dir) {
              mknod(dir.file("node").c_str(), S_IFCHR | 0666, makedev(1, 3));
@@ -117,6 +153,13 @@ TEST(OddDataFile, OnlyARegularFileThisUserMayWriteIsReplaced)
              expect_file(dir, label, STORED, 0444, me);
              EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << label;
          }},
+    });
+}
+
+// What root may do with the permission bits and owners of a data file.
+TEST(OddDataFile, RootReplacesAWriteProtectedFileAndKeepsAnotherUsersOwnership)
+{
+    expect_load_and_save({
         {"a write-protected file, saved by root, who may write it", true,
          [](const TempDir& dir) { write_protected(dir, 0); }, false, true, true,
          [](const TempDir& dir, const std::string& label) { expect_file(dir, label, ZHANG_FILE, 0444, 0); }},
@@ -131,38 +174,7 @@ TEST(OddDataFile, OnlyARegularFileThisUserMayWriteIsReplaced)
              expect_file(dir, label, ZHANG_FILE, 0600, NOBODY);
              EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << label;
          }},
-    };
-    int skipped = 0;
-    for (const OddFile& c : cases) {
-        if (c.needs_root && !root) {
-            ++skipped;  // mknod, chown and saving as root need root
-            continue;
-        }
-        TempDir dir;
-        c.make(dir);
-        RunOptions options;
-        options.as_unprivileged_user = c.as_ordinary_user;
-        options.timeout_seconds = 5;  // a load that blocks fails here instead of hanging the test
-
-        Result listed = run_roster(dir, "2\n0\n", options);
-        EXPECT_FALSE(listed.timed_out) << c.label;
-        if (c.loads) {
-            EXPECT_EQ(listed.out, MAIN_MENU + LISTING_HEADER + listed_li(1) + PAUSE + MAIN_MENU) << c.label;
-            EXPECT_EQ(listed.status, 0) << c.label;
-        } else {
-            EXPECT_EQ(listed.out, MAIN_MENU + CANNOT_OPEN) << c.label;
-            EXPECT_EQ(listed.status, 1) << c.label;
-        }
-
-        Result saved = run_roster(dir, new_roster_input({TYPED_ZHANG}) + "0\n", options);
-        EXPECT_FALSE(saved.timed_out) << c.label;
-        const std::string refused = c.replaced ? "" : CANNOT_OPEN + PAUSE;
-        EXPECT_EQ(saved.out, MAIN_MENU + new_roster_screen(1) + refused + MAIN_MENU) << c.label;
-        EXPECT_EQ(saved.status, 0) << c.label;
-        c.check(dir, c.label);
-    }
-    if (skipped > 0)
-        GTEST_SKIP() << skipped << " cases need root (mknod, chown, a save by root); the others passed";
+    });
 }
 
 }  // namespace

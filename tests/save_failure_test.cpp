@@ -45,6 +45,27 @@ TEST(SaveFailure, FullDiskLeavesTheOldFile)
     }
 }
 
+// A save under a typed name over a file of that name: with room for none or only part of the
+// new bytes the file keeps its old ones, with room for all it holds the new ones, and no
+// temporary file stays behind either way.
+TEST(SaveFailure, FullDiskLeavesAnExistingFileUnderATypedNameAsItWas)
+{
+    const std::string name = "新 名单.dat";
+    const std::string old_file = data_file({li(), wang()});
+    for (rlim_t limit : {0, 4, 51, 52}) {
+        std::string label = "file size limit " + std::to_string(limit);
+        TempDir dir;
+        dir.write(name, old_file);
+        RunOptions options;
+        options.file_size_limit = limit;
+        Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}, name) + "0\n", options);
+        bool room = limit >= ZHANG_FILE.size();
+        std::string told = room ? "" : not_written(name) + PAUSE;
+        EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + told + MAIN_MENU) << label;
+        expect_folder(dir, {{name, room ? ZHANG_FILE : old_file}}, label);
+    }
+}
+
 TEST(SaveFailure, RoomForExactlyTheNewFileIsEnough)
 {
     TempDir dir;
@@ -149,31 +170,35 @@ TEST(SaveOver, PermissionBitsAreKept)
     }
 }
 
+// Saves the new roster of 张三 through a symbolic link named Kavrel.dat to target: the link
+// must stay as it was and its target get the new bytes.
+void expect_saved_through_link(const TempDir& dir, const std::string& target, const std::string& label)
+{
+    std::filesystem::create_symlink(target, dir.file("Kavrel.dat"));
+    Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}) + "0\n");
+    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1) + MAIN_MENU) << label;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("Kavrel.dat"))) << label;
+    EXPECT_EQ(std::filesystem::read_symlink(dir.file("Kavrel.dat")).string(), target) << label;
+    EXPECT_EQ(hex(dir.read("data/real.dat")), hex(ZHANG_FILE)) << label;
+    EXPECT_EQ(dir.names("data"), std::vector<std::string>{"real.dat"}) << label;
+}
+
 TEST(SaveOver, SymbolicLinkStaysALinkAndItsTargetIsWritten)
 {
-    struct Case {
-        const char* label;
-        bool absolute;
-        bool target_exists;
-    } cases[] = {
-        {"relative link into a subfolder", false, true},
-        {"absolute link", true, true},
-        {"link whose target does not exist yet", false, false},
-    };
-    for (const Case& row : cases) {
+    for (bool absolute : {false, true}) {
         TempDir dir;
         std::filesystem::create_directory(dir.file("data"));
-        const std::string target = row.absolute ? dir.file("data/real.dat") : "data/real.dat";
-        if (row.target_exists)
-            dir.write("data/real.dat", data_file({li(), wang()}));
-        std::filesystem::create_symlink(target, dir.file("Kavrel.dat"));
-        Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}) + "0\n");
-        EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1) + MAIN_MENU) << row.label;
-        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("Kavrel.dat"))) << row.label;
-        EXPECT_EQ(std::filesystem::read_symlink(dir.file("Kavrel.dat")).string(), target) << row.label;
-        EXPECT_EQ(hex(dir.read("data/real.dat")), hex(ZHANG_FILE)) << row.label;
-        EXPECT_EQ(dir.names("data"), std::vector<std::string>{"real.dat"}) << row.label;
+        dir.write("data/real.dat", data_file({li(), wang()}));
+        const std::string target = absolute ? dir.file("data/real.dat") : "data/real.dat";
+        expect_saved_through_link(dir, target, absolute ? "absolute link" : "relative link into a subfolder");
     }
+}
+
+TEST(SaveOver, SymbolicLinkToAFileThatDoesNotExistYetCreatesTheTarget)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("data"));
+    expect_saved_through_link(dir, "data/real.dat", "link whose target does not exist yet");
 }
 
 }  // namespace

@@ -35,7 +35,11 @@ inline const std::string PAUSE = PAUSE_PROMPT + "\n";
 
 // Saving.
 inline const std::string CANNOT_OPEN = "cannot open file\n";
-inline const std::string NOT_WRITTEN = "保存失败：文件Kavrel.dat未能写完，原有内容保持不变\n";
+inline std::string not_written(const std::string& file_name)
+{
+    return "保存失败：文件" + file_name + "未能写完，原有内容保持不变\n";
+}
+inline const std::string NOT_WRITTEN = not_written("Kavrel.dat");
 
 // The listing's header line: 66 GBK bytes and the newline.
 inline const std::string LISTING_HEADER = "序号  学号   姓名  性别  出生年月  导论  高数  英语  C语言  平均  \n";

@@ -1,0 +1,71 @@
+// Console bytes to standard output or error: in UTF-16 through WriteConsoleW on a console, so
+// the text is right whatever the console's code page, and as they are through WriteFile
+// elsewhere.
+#include "platform/console_output.h"
+
+#include <algorithm>
+#include <string>
+#include <windows.h>
+
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+// A console takes a bounded amount in one call.
+constexpr DWORD CONSOLE_CHUNK = 8192;
+
+bool write_to_console(HANDLE console, std::string_view bytes)
+{
+    std::wstring wide = widen(bytes);
+    std::size_t written = 0;
+    while (written < wide.size()) {
+        DWORD size = static_cast<DWORD>(std::min<std::size_t>(wide.size() - written, CONSOLE_CHUNK));
+        DWORD done = 0;
+        if (!WriteConsoleW(console, wide.data() + written, size, &done, nullptr) || done == 0)
+            return false;
+        written += done;
+    }
+    return true;
+}
+
+// WriteFile to a pipe or file; false when not all of the bytes were written.
+bool write_all(HANDLE stream, const char* bytes, std::size_t size)
+{
+    std::size_t written = 0;
+    while (written < size) {
+        DWORD done = 0;
+        if (!WriteFile(stream, bytes + written, static_cast<DWORD>(size - written), &done, nullptr) || done == 0)
+            return false;
+        written += done;
+    }
+    return true;
+}
+
+// To a console as UTF-16, elsewhere as they are.
+bool write_to(DWORD stream_id, const char* bytes, std::size_t size)
+{
+    HANDLE stream = GetStdHandle(stream_id);
+    DWORD mode = 0;
+    if (stream == nullptr || stream == INVALID_HANDLE_VALUE)
+        return false;
+    if (GetConsoleMode(stream, &mode))
+        return write_to_console(stream, {bytes, size});
+    return write_all(stream, bytes, size);
+}
+
+}  // namespace
+
+void write_console(const char* bytes, std::size_t size)
+{
+    write_to(STD_OUTPUT_HANDLE, bytes, size);  // when the console is gone nothing more can be shown
+}
+
+bool write_standard_output(const char* bytes, std::size_t size)
+{
+    return write_to(STD_OUTPUT_HANDLE, bytes, size);
+}
+
+void write_standard_error(const char* bytes, std::size_t size)
+{
+    write_to(STD_ERROR_HANDLE, bytes, size);
+}

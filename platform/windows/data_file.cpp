@@ -1,0 +1,211 @@
+// The data file through the wide Windows calls, so that a Chinese file name is the name the
+// user typed. The replace writes a temporary file of its own beside the target, flushes it and
+// moves it over the target, so a failure or a crash at any moment leaves the old file or the
+// new one, and runs saving in the same folder at once never touch each other's temporary files.
+#define _CRT_RAND_S  // rand_s, from the system's own random source
+#include "platform/data_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <windows.h>
+
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr int CREATE_ATTEMPTS = 100;
+constexpr int MOVE_ATTEMPTS = 200;
+constexpr DWORD MOVE_RETRY_MS = 5;
+constexpr wchar_t TEMPORARY_SUFFIX[] = L".saving";
+constexpr std::size_t TAG_LENGTH = 16;  // hex digits between the target's name and the suffix
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    bool close()
+    {
+        bool closed = !valid() || CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// Only a file on a disk is a data file: a device (NUL, CON, COM1) opens too, but is refused.
+bool is_disk_file(const Handle& file)
+{
+    return file.valid() && GetFileType(file.get()) == FILE_TYPE_DISK;
+}
+
+bool write_fully(HANDLE file, const void* data, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        DWORD done = 0;
+        // A full disk may first take part of the bytes, then refuse the rest.
+        if (!WriteFile(file, bytes, static_cast<DWORD>(size), &done, nullptr) || done == 0)
+            return false;
+        bytes += done;
+        size -= done;
+    }
+    return true;
+}
+
+// The file that is really written, after any symbolic links, so that a link stays a link; ""
+// when the path names something that is not a plain file, or a file this user may not write
+// (opening it for writing tells, and a read-only file is refused even where that open would
+// not be: moving a file over it would bypass its protection).
+std::wstring file_to_replace(const std::wstring& path)
+{
+    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, SHARE_ALL, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid())
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? path : L"";
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!is_disk_file(file) || !GetFileInformationByHandle(file.get(), &information) ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return L"";
+    wchar_t final_path[MAX_PATH * 4];
+    DWORD length = GetFinalPathNameByHandleW(file.get(), final_path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+    return length > 0 && length < MAX_PATH * 4 ? std::wstring(final_path, length) : path;
+}
+
+// The folder part of a path, with its separator ("" for the working folder), and the name.
+std::wstring folder_of(const std::wstring& path)
+{
+    std::size_t separator = path.find_last_of(L"\\/:");
+    return separator == std::wstring::npos ? L"" : path.substr(0, separator + 1);
+}
+
+// Temporary files sit in the target's folder, so the move never crosses volumes:
+// ".<name>.<16 hex digits>.saving". The digits differ for every save, so no two runs share one.
+std::wstring temporary_prefix(const std::wstring& target)
+{
+    return folder_of(target) + L"." + target.substr(folder_of(target).size()) + L".";
+}
+
+std::wstring random_tag()
+{
+    unsigned int halves[2] = {0, 0};
+    if (rand_s(&halves[0]) != 0 || rand_s(&halves[1]) != 0) {
+        halves[0] = GetCurrentProcessId();
+        halves[1] = static_cast<unsigned int>(GetTickCount64()) ^ GetCurrentThreadId();
+    }
+    wchar_t tag[TAG_LENGTH + 1];
+    std::swprintf(tag, TAG_LENGTH + 1, L"%08x%08x", halves[0], halves[1]);
+    return tag;
+}
+
+bool is_tag(const std::wstring& text)
+{
+    return text.size() == TAG_LENGTH && text.find_first_not_of(L"0123456789abcdef") == std::wstring::npos;
+}
+
+// A killed save leaves its temporary file behind. A live save holds its temporary file open
+// from its creation until after the move, so a file of that shape that can be opened alone
+// belongs to no running save and is removed as that handle closes; one still open is left.
+void remove_leftovers(const std::wstring& target)
+{
+    const std::wstring prefix = temporary_prefix(target);
+    const std::size_t suffix_length = std::size(TEMPORARY_SUFFIX) - 1;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((prefix + L"*" + TEMPORARY_SUFFIX).c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const std::wstring folder = folder_of(target);
+    const std::size_t tag_start = prefix.size() - folder.size();
+    do {
+        std::wstring name = entry.cFileName;
+        if (name.size() != tag_start + TAG_LENGTH + suffix_length || !is_tag(name.substr(tag_start, TAG_LENGTH)))
+            continue;
+        HANDLE alone = CreateFileW((folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (alone != INVALID_HANDLE_VALUE)
+            CloseHandle(alone);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
+// Creates a temporary file of this save's own beside the target. Its handle lets others read
+// it and move it but not open it alone, which tells a live save from a killed one.
+HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
+{
+    for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
+        temporary = temporary_prefix(target) + random_tag() + TEMPORARY_SUFFIX;
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Windows refuses to replace a file while anyone holds it open, as another run does for the
+// moment it loads the file or finishes its own save; such a moment passes, so the move is
+// tried again for a while before the save counts as failed.
+bool move_over(const std::wstring& temporary, const std::wstring& target)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == MOVE_ATTEMPTS)
+            return false;
+        Sleep(MOVE_RETRY_MS);
+    }
+}
+
+}  // namespace
+
+bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
+{
+    Handle file(CreateFileW(widen(path).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!is_disk_file(file))
+        return false;
+    size = 0;
+    while (size < capacity) {
+        DWORD done = 0;
+        if (!ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr))
+            return false;
+        if (done == 0)
+            break;
+        size += done;
+    }
+    return true;
+}
+
+bool file_exists(const char* path)
+{
+    return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size)
+{
+    std::wstring given = widen(path);
+    std::wstring target = given.empty() ? L"" : file_to_replace(given);
+    if (target.empty())
+        return ReplaceOutcome::cannot_create;
+    remove_leftovers(target);
+    std::wstring temporary;
+    Handle file(create_temporary(target, temporary));
+    if (!file.valid())
+        return ReplaceOutcome::cannot_create;
+    // The handle stays open until after the move, so no other save takes the file for a
+    // leftover; it lets the move through.
+    bool written = write_fully(file.get(), bytes, size) && FlushFileBuffers(file.get()) && move_over(temporary, target);
+    if (!written) {
+        DeleteFileW(temporary.c_str());  // gone as the handle closes
+        return ReplaceOutcome::write_failed;
+    }
+    return ReplaceOutcome::replaced;
+}

@@ -1,0 +1,156 @@
+// The Windows console behind the standard streams: whether there is one, clearing it through
+// the console API, and the pause's key from the console's input events.
+#include "platform/terminal.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <initializer_list>
+#include <io.h>
+#include <string>
+#include <windows.h>
+
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+// A console answers GetConsoleMode; _isatty would also take the NUL device for one.
+bool is_console(DWORD stream)
+{
+    DWORD mode = 0;
+    HANDLE handle = GetStdHandle(stream);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+bool is_modifier(WORD virtual_key)
+{
+    switch (virtual_key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string key_bytes;  // the rest of the key read last, in the console's set
+
+// Reads the next input event, waiting at most timeout_ms (for ever when negative); false when
+// none came in that time or the console is gone.
+bool read_event(HANDLE in, int timeout_ms, INPUT_RECORD& event)
+{
+    DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms);
+    DWORD count = 0;
+    return WaitForSingleObject(in, wait) == WAIT_OBJECT_0 && ReadConsoleInputW(in, &event, 1, &count) && count == 1;
+}
+
+// The next key pressed, a key-down event that is not a modifier alone, as bytes: its character
+// in the console's set, or one zero byte for a key without one (an arrow, F1). A character
+// beyond the first 65536 comes as two events, one for each half.
+bool read_key(int timeout_ms, std::string& bytes)
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms < 0 ? 0 : timeout_ms);
+    std::wstring character;
+    for (;;) {
+        int left = timeout_ms < 0 ? -1 : static_cast<int>(std::max<LONGLONG>(0, deadline - GetTickCount64()));
+        INPUT_RECORD event;
+        if (!read_event(in, left, event))
+            return false;
+        const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+        if (event.EventType != KEY_EVENT || !key.bKeyDown || is_modifier(key.wVirtualKeyCode))
+            continue;
+        character.push_back(key.uChar.UnicodeChar);
+        if (character.size() == 1 && character[0] >= 0xD800 && character[0] <= 0xDBFF)
+            continue;
+        if (character[0] == 0)
+            bytes.push_back('\0');
+        else
+            append_narrowed(character, bytes);
+        return true;
+    }
+}
+
+// Ctrl-C and Ctrl-Break end the program at once, with the status Windows gives a program
+// that the console's own handler ends (Wine's own handler would end it with status 0).
+BOOL WINAPI end_on_interrupt(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+}  // namespace
+
+bool input_is_terminal()
+{
+    static const bool console = is_console(STD_INPUT_HANDLE);
+    return console;
+}
+
+bool output_is_terminal()
+{
+    static const bool console = is_console(STD_OUTPUT_HANDLE);
+    return console;
+}
+
+bool line_editor_in_use()
+{
+    return input_is_terminal() && output_is_terminal();
+}
+
+void install_terminal_guards()
+{
+    // The program reads and writes its standard streams with ReadFile and WriteFile; should
+    // anything reach them through the C runtime, binary mode keeps "\n" one byte and Ctrl-Z a
+    // byte like any other, as in every transcript on other systems.
+    for (int stream : {0, 1, 2})
+        _setmode(stream, _O_BINARY);
+    // No settings to put back: the pause reads input events, which needs no other console
+    // mode, so the console's settings are never changed.
+    SetConsoleCtrlHandler(end_on_interrupt, TRUE);
+}
+
+void clear_terminal()
+{
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (!GetConsoleScreenBufferInfo(out, &screen))
+        return;
+    DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+    COORD home = {0, 0};
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(out, L' ', cells, home, &done);
+    FillConsoleOutputAttribute(out, screen.wAttributes, cells, home, &done);
+    SetConsoleCursorPosition(out, home);
+}
+
+bool begin_key_wait()
+{
+    // Input events come whatever the console's mode, so there is no mode to change.
+    key_bytes.clear();
+    return input_is_terminal();
+}
+
+int next_key_byte(int timeout_ms)
+{
+    if (key_bytes.empty() && !read_key(timeout_ms, key_bytes))
+        return -1;
+    unsigned char byte = key_bytes[0];
+    key_bytes.erase(0, 1);
+    return byte;
+}
+
+void end_key_wait()
+{
+    key_bytes.clear();
+}
+
+void restore_terminal()
+{
+}
