@@ -47,9 +47,7 @@ std::string forty_records_csv()
 
 Result export_folder(const TempDir& dir, std::vector<std::string> arguments = {"--export-csv"})
 {
-    RunOptions options;
-    options.arguments = std::move(arguments);
-    return run_roster(dir, "", options);
+    return run_with_arguments(dir, std::move(arguments));
 }
 
 TEST(CsvExport, WritesTheHeaderAndOneRowPerRecord)

@@ -16,13 +16,6 @@ const std::string HEADER = screens::CSV_HEADER;
 const std::string HEADER_WITHOUT_AVERAGE = "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言\r\n";
 const std::string ZHANG_ROW = "1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r\n";
 
-Result import_in(const TempDir& dir, std::vector<std::string> arguments)
-{
-    RunOptions options;
-    options.arguments = std::move(arguments);
-    return run_roster(dir, "", options);
-}
-
 TEST(CsvImport, TakesTheFormsOfCsvThatSpreadsheetsWrite)
 {
     struct Case {
@@ -42,7 +35,7 @@ TEST(CsvImport, TakesTheFormsOfCsvThatSpreadsheetsWrite)
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("t.csv", c.csv);
-        Result run = import_in(dir, {"--import-csv", "t.csv"});
+        Result run = run_with_arguments(dir, {"--import-csv", "t.csv"});
         EXPECT_EQ(run.out, screens::imported(1)) << c.label;
         EXPECT_EQ(run.err, "") << c.label;
         EXPECT_EQ(run.status, 0) << c.label;
@@ -54,7 +47,7 @@ TEST(CsvImport, AQuotedFieldKeepsItsCommasAndQuotes)
 {
     TempDir dir;
     dir.write("t.csv", HEADER + "1,\"A,B\",\"a\"\"b\",2000,1,60,70,80,90,75\r\n");
-    EXPECT_EQ(import_in(dir, {"--import-csv", "t.csv"}).status, 0);
+    EXPECT_EQ(run_with_arguments(dir, {"--import-csv", "t.csv"}).status, 0);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(data_file({make_record(1, "A,B", "a\"b", 2000, 1, {60, 70, 80, 90})})));
 }
 
@@ -114,7 +107,7 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
         std::string err;
         for (const auto& [line, reason] : c.problems)
             err += csv_problem("t.csv", line, reason);
-        Result run = import_in(dir, {"--import-csv", "t.csv", "--replace"});
+        Result run = run_with_arguments(dir, {"--import-csv", "t.csv", "--replace"});
         EXPECT_EQ(run.out, "") << c.label;
         EXPECT_EQ(run.err, err) << c.label;
         EXPECT_EQ(run.status, 1) << c.label;
@@ -128,15 +121,15 @@ TEST(CsvImport, AnExistingDataFileIsReplacedOnlyWithReplace)
     TempDir dir;
     dir.write("Kavrel.dat", ZHANG_FILE);
     dir.write("t.csv", csv);
-    Result refused = import_in(dir, {"--import-csv", "t.csv"});
+    Result refused = run_with_arguments(dir, {"--import-csv", "t.csv"});
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, screens::WOULD_REPLACE);
     EXPECT_EQ(refused.status, 1);
     expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}, {"t.csv", csv}}, "without --replace");
 
-    Result replaced = import_in(dir, {"--replace", "--import-csv", "t.csv"});
+    Result replaced = run_with_arguments(dir, {"--replace", "--import-csv", "t.csv"});
     EXPECT_EQ(replaced.err, screens::unknown_option("--replace") + screens::USAGE) << "--replace belongs after the option";
-    Result done = import_in(dir, {"--import-csv", "--replace", "t.csv"});
+    Result done = run_with_arguments(dir, {"--import-csv", "--replace", "t.csv"});
     EXPECT_EQ(done.out, screens::imported(1));
     EXPECT_EQ(done.status, 0);
     expect_folder(dir, {{"Kavrel.dat", data_file({li()})}, {"t.csv", csv}}, "with --replace");
@@ -163,7 +156,7 @@ TEST(CsvImport, AFailedSaveIsToldAndLeavesTheDataFileAsItWas)
     TempDir dir;
     std::filesystem::create_directory(dir.file("Kavrel.dat"));
     dir.write("t.csv", csv);
-    Result run = import_in(dir, {"--import-csv", "t.csv", "--replace"});
+    Result run = run_with_arguments(dir, {"--import-csv", "t.csv", "--replace"});
     EXPECT_EQ(run.err, screens::CANNOT_OPEN);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(dir.names("Kavrel.dat").empty());
@@ -173,7 +166,7 @@ TEST(CsvImport, AFailedSaveIsToldAndLeavesTheDataFileAsItWas)
 TEST(CsvImport, ACsvFileThatCannotBeReadIsRefused)
 {
     TempDir dir;
-    Result run = import_in(dir, {"--import-csv", "没有.csv"});
+    Result run = run_with_arguments(dir, {"--import-csv", "没有.csv"});
     EXPECT_EQ(run.err, "没有.csv: 无法打开这个文件\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{});

@@ -137,6 +137,13 @@ void RosterStart::exec() const
     _exit(127);
 }
 
+Result run_with_arguments(const TempDir& dir, std::vector<std::string> arguments)
+{
+    RunOptions options;
+    options.arguments = std::move(arguments);
+    return run_roster(dir, "", options);
+}
+
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options)
 {
     const RosterStart roster_start(options.locale, "xterm", options.extra_env, options.arguments);

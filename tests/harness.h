@@ -64,6 +64,9 @@ struct Result {
 // child's standard error throws, so no test passes over one. Several threads may run at once.
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options = {});
 
+// Runs build/roster in dir with these arguments and no input at all.
+Result run_with_arguments(const TempDir& dir, std::vector<std::string> arguments);
+
 // The start of build/roster, made ready before fork so that the child allocates nothing: its
 // arguments (after the program's name), and its whole environment: LC_ALL (with LOCPATH for
 // the GBK locale), PATH, TERM, the sanitizers' options of the test run, and extra_env
