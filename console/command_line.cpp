@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/command_output.h"
 #include "operations/operations.h"
@@ -60,7 +61,7 @@ bool read_action(std::string_view argument, Action& action)
 }
 
 // One argument after the action: an option of that action or its one file name.
-bool read_argument(char* text, Request& request)
+bool read_argument(const std::string& text, Request& request)
 {
     std::string_view argument = text;
     if (request.action == Action::export_csv && argument == "--bom")
@@ -70,18 +71,18 @@ bool read_argument(char* text, Request& request)
     else if (is_option(argument))
         return refuse("roster: 不认识的选项“", argument, "”\n");
     else if (request.file_name == nullptr && (request.action == Action::export_csv || request.action == Action::import_csv))
-        request.file_name = text;
+        request.file_name = text.c_str();
     else
         return refuse("roster: 多余的参数“", argument, "”\n");
     return true;
 }
 
-bool read_request(int argc, char** argv, Request& request)
+bool read_request(const std::vector<std::string>& arguments, Request& request)
 {
-    if (!read_action(argv[1], request.action))
+    if (!read_action(arguments[1], request.action))
         return false;
-    for (int i = 2; i < argc; ++i)
-        if (!read_argument(argv[i], request))
+    for (std::size_t i = 2; i < arguments.size(); ++i)
+        if (!read_argument(arguments[i], request))
             return false;
     if (request.action == Action::import_csv && request.file_name == nullptr)
         return refuse("roster: --import-csv后面要给出CSV文件名", "", "\n");
@@ -95,10 +96,10 @@ int show(std::string_view bytes)
 
 }  // namespace
 
-int run_command_line(int argc, char** argv)
+int run_command_line(const std::vector<std::string>& arguments)
 {
     Request request;
-    if (!read_request(argc, argv, request))
+    if (!read_request(arguments, request))
         return 2;
     switch (request.action) {
     case Action::help: return show(console_text(USAGE));

@@ -2,7 +2,10 @@
 // the CSV import. With no arguments main runs the menus instead and this is never called.
 #pragma once
 
-// Does what the arguments ask and gives the exit status: 0 when it is done, 1 when the
+#include <string>
+#include <vector>
+
+// Does what the arguments (the program's name first) ask and gives the exit status: 0 when it is done, 1 when the
 // operation failed (the user has been told on standard error), 2 when the arguments are not
 // ones the program takes (a message and the usage on standard error).
-int run_command_line(int argc, char** argv);
+int run_command_line(const std::vector<std::string>& arguments);

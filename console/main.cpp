@@ -14,10 +14,5 @@ int main(int argc, char** argv)
     init_console_charset();
     init_terminal();
     std::vector<std::string> arguments = program_arguments(argc, argv);
-    if (arguments.size() <= 1)
-        end_program(run_main_menu());
-    std::vector<char*> words;
-    for (std::string& argument : arguments)
-        words.push_back(argument.data());
-    end_program(run_command_line(static_cast<int>(words.size()), words.data()));
+    end_program(arguments.size() <= 1 ? run_main_menu() : run_command_line(arguments));
 }
