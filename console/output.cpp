@@ -46,7 +46,7 @@ void note_printed(std::size_t from)
 // Writes the first size bytes of pending and drops them from the buffer.
 void write_pending(std::size_t size)
 {
-    write_console(pending.data(), size);
+    write_standard_output(pending.data(), size);  // when the console is gone nothing more can be shown
     pending.erase(0, size);
     line_start = line_start > size ? line_start - size : 0;
 }

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/write_all.h"
+
 namespace {
 
 constexpr int MAX_LINK_DEPTH = 40;
@@ -39,21 +41,6 @@ long read_fully(int fd, unsigned char* buffer, std::size_t size)
         done += n;
     }
     return static_cast<long>(done);
-}
-
-bool write_fully(int fd, const void* data, std::size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= n;
-    }
-    return true;
 }
 
 bool same_file(const struct stat& a, const struct stat& b)
@@ -246,7 +233,7 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
     if (fd < 0)
         return ReplaceOutcome::cannot_create;
     // The lock is held until the temporary file is renamed or removed: closing it last.
-    bool written = (!exists || take_over_attributes(fd, former)) && write_fully(fd, bytes, size) && fsync(fd) == 0;
+    bool written = (!exists || take_over_attributes(fd, former)) && write_all(fd, bytes, size) && fsync(fd) == 0;
     if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
         close(fd);

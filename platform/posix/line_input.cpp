@@ -48,7 +48,7 @@ struct Editor {
 
 void write_out(const std::string& bytes)
 {
-    write_console(bytes.data(), bytes.size());
+    write_standard_output(bytes.data(), bytes.size());
 }
 
 void append_move(std::string& out, int count, char direction)

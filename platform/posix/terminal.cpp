@@ -124,7 +124,7 @@ void install_terminal_guards()
 void clear_terminal()
 {
     static const std::string sequence = clear_sequence();
-    write_console(sequence.data(), sequence.size());
+    write_standard_output(sequence.data(), sequence.size());
 }
 
 // Non-canonical, no-echo mode, one byte at a time, so that a read takes no byte past the key.

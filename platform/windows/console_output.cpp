@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
+#include "platform/windows/write_all.h"
 
 namespace {
 
@@ -28,19 +29,6 @@ bool write_to_console(HANDLE console, std::string_view bytes)
     return true;
 }
 
-// WriteFile to a pipe or file; false when not all of the bytes were written.
-bool write_all(HANDLE stream, const char* bytes, std::size_t size)
-{
-    std::size_t written = 0;
-    while (written < size) {
-        DWORD done = 0;
-        if (!WriteFile(stream, bytes + written, static_cast<DWORD>(size - written), &done, nullptr) || done == 0)
-            return false;
-        written += done;
-    }
-    return true;
-}
-
 // To a console as UTF-16, elsewhere as they are.
 bool write_to(DWORD stream_id, const char* bytes, std::size_t size)
 {
@@ -54,11 +42,6 @@ bool write_to(DWORD stream_id, const char* bytes, std::size_t size)
 }
 
 }  // namespace
-
-void write_console(const char* bytes, std::size_t size)
-{
-    write_to(STD_OUTPUT_HANDLE, bytes, size);  // when the console is gone nothing more can be shown
-}
 
 bool write_standard_output(const char* bytes, std::size_t size)
 {

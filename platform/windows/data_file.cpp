@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
+#include "platform/windows/write_all.h"
 
 namespace {
 
@@ -44,20 +45,6 @@ private:
 bool is_disk_file(const Handle& file)
 {
     return file.valid() && GetFileType(file.get()) == FILE_TYPE_DISK;
-}
-
-bool write_fully(HANDLE file, const void* data, std::size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        DWORD done = 0;
-        // A full disk may first take part of the bytes, then refuse the rest.
-        if (!WriteFile(file, bytes, static_cast<DWORD>(size), &done, nullptr) || done == 0)
-            return false;
-        bytes += done;
-        size -= done;
-    }
-    return true;
 }
 
 // The file that is really written, after any symbolic links, so that a link stays a link; ""
@@ -202,7 +189,7 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
         return ReplaceOutcome::cannot_create;
     // The handle stays open until after the move, so no other save takes the file for a
     // leftover; it lets the move through.
-    bool written = write_fully(file.get(), bytes, size) && FlushFileBuffers(file.get()) && move_over(temporary, target);
+    bool written = write_all(file.get(), bytes, size) && FlushFileBuffers(file.get()) && move_over(temporary, target);
     if (!written) {
         DeleteFileW(temporary.c_str());  // gone as the handle closes
         return ReplaceOutcome::write_failed;

@@ -65,7 +65,7 @@ std::size_t read_input(char* buffer, std::size_t size)
 
 EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line)
 {
-    write_console(prompt.data(), prompt.size());
+    write_standard_output(prompt.data(), prompt.size());
     line.clear();
     bool too_long = false;
     for (;;) {
