@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/charset.h"
 #include "console/output.h"
+#include "platform/console_characters.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -30,25 +30,12 @@ bool is_whole_escape_sequence(const std::string& key)
     return key.size() > 2 && (last < 0x20 || last >= 0x40);  // a final byte, or one no sequence holds
 }
 
-// How many bytes the character that starts the key has in the console's set.
-std::size_t character_length(const std::string& key)
-{
-    unsigned char lead = key[0];
-    if (console_is_gbk()) {
-        if (lead < 0x81 || lead == 0xff)
-            return 1;
-        // GB18030 has four-byte characters, whose second byte is a digit.
-        return key.size() >= 2 && key[1] >= '0' && key[1] <= '9' ? 4 : 2;
-    }
-    return lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xc2 && lead <= 0xdf ? 2 : 1;
-}
-
 // One key is one byte, one whole escape sequence or one whole character of the console's set.
 bool is_whole_key(const std::string& key)
 {
     if (static_cast<unsigned char>(key[0]) == ESCAPE)
         return is_whole_escape_sequence(key);
-    return key.size() >= character_length(key);
+    return key.size() >= expected_character_length(key);
 }
 
 // Takes exactly one key from the terminal: whatever was typed or pasted after it stays.

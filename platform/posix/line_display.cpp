@@ -3,16 +3,12 @@
 // locale: a two-byte GBK character and an East Asian wide character take two columns.
 #include "platform/posix/line_display.h"
 
+#include "platform/console_characters.h"
 #include "platform/console_charset.h"
 
 namespace {
 
 constexpr int TAB_STOP = 8;
-
-bool between(unsigned char byte, unsigned char low, unsigned char high)
-{
-    return byte >= low && byte <= high;
-}
 
 bool is_control(unsigned char byte)
 {
@@ -77,28 +73,6 @@ void show(std::string_view character, int width, std::string& shown)
 }
 
 }  // namespace
-
-std::size_t expected_character_length(std::string_view start)
-{
-    auto lead = static_cast<unsigned char>(start[0]);
-    if (console_set_is_gbk()) {
-        if (!between(lead, 0x81, 0xfe))
-            return 1;
-        return start.size() >= 2 && between(static_cast<unsigned char>(start[1]), '0', '9') ? 4 : 2;
-    }
-    return between(lead, 0xc2, 0xdf) ? 2 : between(lead, 0xe0, 0xef) ? 3 : between(lead, 0xf0, 0xf4) ? 4 : 1;
-}
-
-bool continues_character(std::string_view start, unsigned char byte)
-{
-    if (!console_set_is_gbk())
-        return between(byte, 0x80, 0xbf);
-    switch (start.size()) {
-    case 1: return between(byte, 0x40, 0x7e) || between(byte, 0x80, 0xfe) || between(byte, '0', '9');
-    case 2: return between(byte, 0x81, 0xfe);
-    default: return between(byte, '0', '9');
-    }
-}
 
 std::size_t character_length(std::string_view text, std::size_t at)
 {

@@ -6,12 +6,6 @@
 #include <string>
 #include <string_view>
 
-// The length the character that starts a key will have, judged from its bytes so far.
-std::size_t expected_character_length(std::string_view start);
-
-// Whether byte can follow start (a character's first bytes) inside the same character.
-bool continues_character(std::string_view start, unsigned char byte);
-
 // The bytes of the character at text[at]: 1 for a byte that starts none or is cut short.
 std::size_t character_length(std::string_view text, std::size_t at);
 

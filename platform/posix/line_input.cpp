@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/console_characters.h"
 #include "platform/console_output.h"
 #include "platform/posix/line_display.h"
 #include "platform/terminal.h"
