@@ -52,11 +52,14 @@ std::string reason(const CsvProblem& problem, std::size_t field_count)
 void convert_text(CsvRow& row, int column, std::vector<CsvProblem>& problems)
 {
     std::string& text = row.fields[column];
+    bool utf8 = is_utf8_text(text);
     std::string gbk;
-    bool converted = is_utf8_text(text) && convert_utf8_to_gbk(text, gbk);
-    if (!converted)
-        problems.push_back({row.line, is_utf8_text(text) ? CsvFault::not_in_gbk : CsvFault::invalid_utf8, column, {}});
-    text = converted ? gbk : "";
+    if (utf8 && convert_utf8_to_gbk(text, gbk)) {
+        text = gbk;
+        return;
+    }
+    problems.push_back({row.line, utf8 ? CsvFault::not_in_gbk : CsvFault::invalid_utf8, column, {}});
+    text.clear();
 }
 
 // Reads the rows after the header into imported, and every problem of every row into problems.
@@ -118,7 +121,6 @@ bool import_csv(const char* csv_file_name, bool replace)
         report_about_file(csv_file_name, format_text(":%d: %s\n", problem.line, reason(problem, field_count).c_str()));
     if (!problems.empty())
         return false;
-    roster.in_use = true;
     SaveOutcome outcome = save_roster(DEFAULT_DATA_FILE);
     if (outcome != SaveOutcome::saved) {
         write_message(console_text(describe_save_failure(DEFAULT_DATA_FILE, outcome)));
