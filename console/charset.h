@@ -27,4 +27,12 @@ std::string native_file_name(const char* gbk_name);
 // as UTF-8. False when the text is not valid in its set or holds a character the other
 // cannot store.
 bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8);
+
+// Appends GBK text as UTF-8 whatever the console's set (a page written in UTF-8); a byte that
+// begins no GBK character shows as '?'.
+void append_gbk_as_utf8(std::string_view gbk, std::string& utf8);
+
+// The GBK text with every byte that begins no GBK character shown as '?', so that such a byte
+// at the end of a stored text cannot take the first byte of what follows it as its partner.
+std::string whole_gbk_characters(std::string_view gbk);
 bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk);

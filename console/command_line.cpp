@@ -20,16 +20,20 @@ const char USAGE[] =
     "  或：roster --import-csv [--replace] CSV文件\n"
     "                                   把CSV文件中的记录写入当前文件夹中的Kavrel.dat；\n"
     "                                   --replace：替换已有的Kavrel.dat\n"
+    "  或：roster --report [--html 网页文件] [文件]\n"
+    "                                   把数据文件（默认Kavrel.dat）的成绩分析报告写到标准输出；\n"
+    "                                   --html：写成一个网页文件（-为标准输出），可以打印\n"
     "  或：roster --help                显示本说明\n"
     "  或：roster --version             显示版本\n";
 
-enum class Action { help, version, export_csv, import_csv };
+enum class Action { help, version, export_csv, import_csv, report };
 
 struct Request {
     Action action = Action::help;
     bool with_byte_order_mark = false;
     bool replace = false;
     const char* file_name = nullptr;
+    const char* html_file_name = nullptr;
 };
 
 bool is_option(std::string_view argument)
@@ -53,6 +57,8 @@ bool read_action(std::string_view argument, Action& action)
         action = Action::export_csv;
     else if (argument == "--import-csv")
         action = Action::import_csv;
+    else if (argument == "--report")
+        action = Action::report;
     else if (is_option(argument))
         return refuse("roster: 不认识的选项“", argument, "”\n");
     else
@@ -70,7 +76,7 @@ bool read_argument(const std::string& text, Request& request)
         request.replace = true;
     else if (is_option(argument))
         return refuse("roster: 不认识的选项“", argument, "”\n");
-    else if (request.file_name == nullptr && (request.action == Action::export_csv || request.action == Action::import_csv))
+    else if (request.file_name == nullptr && request.action != Action::help && request.action != Action::version)
         request.file_name = text.c_str();
     else
         return refuse("roster: 多余的参数“", argument, "”\n");
@@ -81,9 +87,15 @@ bool read_request(const std::vector<std::string>& arguments, Request& request)
 {
     if (!read_action(arguments[1], request.action))
         return false;
-    for (std::size_t i = 2; i < arguments.size(); ++i)
-        if (!read_argument(arguments[i], request))
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        if (request.action == Action::report && arguments[i] == "--html" && request.html_file_name == nullptr) {
+            if (++i == arguments.size())
+                return refuse("roster: --html后面要给出网页文件名", "", "\n");
+            request.html_file_name = arguments[i].c_str();
+        } else if (!read_argument(arguments[i], request)) {
             return false;
+        }
+    }
     if (request.action == Action::import_csv && request.file_name == nullptr)
         return refuse("roster: --import-csv后面要给出CSV文件名", "", "\n");
     return true;
@@ -107,6 +119,8 @@ int run_command_line(const std::vector<std::string>& arguments)
     case Action::export_csv:
         return export_csv(request.file_name ? request.file_name : DEFAULT_DATA_FILE, request.with_byte_order_mark) ? 0 : 1;
     case Action::import_csv: return import_csv(request.file_name, request.replace) ? 0 : 1;
+    case Action::report:
+        return report_class(request.file_name ? request.file_name : DEFAULT_DATA_FILE, request.html_file_name) ? 0 : 1;
     }
     return 2;
 }

@@ -15,3 +15,6 @@ void insert_record(const char* data_file_name);
 bool export_csv(const char* data_file_name, bool with_byte_order_mark);
 // Replaces Kavrel.dat by the records of a CSV file; an existing one only when replace is set.
 bool import_csv(const char* csv_file_name, bool replace);
+// Writes the class report of the data file: as text on standard output, or, when
+// html_file_name is given, as an HTML page to that file ("-": standard output).
+bool report_class(const char* data_file_name, const char* html_file_name);

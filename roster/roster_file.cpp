@@ -49,14 +49,20 @@ LoadReport load_roster(const char* path)
 
 SaveOutcome save_roster(const char* path)
 {
-    std::string bytes = encode_roster(roster);
+    SaveOutcome outcome = save_file(path, encode_roster(roster));
+    if (outcome == SaveOutcome::saved)
+        roster.in_use = true;
+    return outcome;
+}
+
+SaveOutcome save_file(const char* path, std::string_view bytes)
+{
     switch (replace_file(path, bytes.data(), bytes.size())) {
-    case ReplaceOutcome::replaced: break;
+    case ReplaceOutcome::replaced: return SaveOutcome::saved;
     case ReplaceOutcome::cannot_create: return SaveOutcome::cannot_create;
     case ReplaceOutcome::write_failed: return SaveOutcome::write_failed;
     }
-    roster.in_use = true;
-    return SaveOutcome::saved;
+    return SaveOutcome::write_failed;
 }
 
 bool data_file_exists(const char* path)

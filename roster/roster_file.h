@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "roster/student_record.h"
 
@@ -50,5 +51,9 @@ enum class SaveOutcome { saved, cannot_create, write_failed };
 // Writes count and the live records, replacing the file's former content atomically. On any
 // failure the file keeps its former bytes and the roster stays in memory.
 SaveOutcome save_roster(const char* path);
+
+// Gives a file the program writes for the user (a report) exactly these bytes, replaced the
+// way a save replaces the data file.
+SaveOutcome save_file(const char* path, std::string_view bytes);
 
 bool data_file_exists(const char* path);

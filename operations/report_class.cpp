@@ -1,0 +1,50 @@
+// roster --report: the class report of the data file, as text on standard output or as an
+// HTML page. Like the export it only reads the data file.
+#include <string>
+
+#include "console/command_output.h"
+#include "console/roster_storage.h"
+#include "operations/operations.h"
+#include "operations/report_html.h"
+#include "operations/report_text.h"
+#include "roster/class_report.h"
+#include "roster/roster_file.h"
+
+namespace {
+
+// The report of the roster just loaded, after the load: what the benchmark measures.
+bool write_class_report(const std::string& file_name, const char* html_file_name)
+{
+    ClassReport report = make_class_report(roster);
+    if (html_file_name == nullptr) {
+        if (write_result(console_text(class_report_text(roster, report, file_name))))
+            return true;
+        write_message(console_text("roster: 报告未能全部写到标准输出\n"));
+        return false;
+    }
+    std::string html = class_report_html(roster, report, file_name);
+    if (std::string(html_file_name) == "-") {
+        if (write_result(html))
+            return true;
+        write_message(console_text("roster: 报告未能全部写到标准输出\n"));
+        return false;
+    }
+    SaveOutcome outcome = save_file(html_file_name, html);
+    if (outcome == SaveOutcome::saved)
+        return true;
+    write_message(console_text(describe_save_failure(gbk_file_name(html_file_name).c_str(), outcome)));
+    return false;
+}
+
+}  // namespace
+
+bool report_class(const char* data_file_name, const char* html_file_name)
+{
+    std::string file_name = gbk_file_name(data_file_name);
+    LoadReport report = load_roster(data_file_name);
+    if (report.outcome == LoadOutcome::cannot_open || report.outcome == LoadOutcome::damaged) {
+        write_message(console_text(describe_load_failure(file_name.c_str(), report)));
+        return false;
+    }
+    return write_class_report(file_name, html_file_name);
+}
