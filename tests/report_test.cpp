@@ -134,8 +134,6 @@ TEST(Report, TheTextReportOfTheClassWhole)
 
 TEST(Report, OnAGbkConsoleTheReportIsGbk)
 {
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     dir.write("Kavrel.dat", FIXTURE_FILE);
     EXPECT_EQ(hex(report_of(dir, {"--report"}, GBK_LOCALE).out), hex(gbk(FIXTURE_REPORT)));

@@ -159,6 +159,9 @@ inline const std::string USAGE =
     "  或：roster --import-csv [--replace] CSV文件\n"
     "                                   把CSV文件中的记录写入当前文件夹中的Kavrel.dat；\n"
     "                                   --replace：替换已有的Kavrel.dat\n"
+    "  或：roster --report [--html 网页文件] [文件]\n"
+    "                                   把数据文件（默认Kavrel.dat）的成绩分析报告写到标准输出；\n"
+    "                                   --html：写成一个网页文件（-为标准输出），可以打印\n"
     "  或：roster --help                显示本说明\n"
     "  或：roster --version             显示版本\n";
 
