@@ -216,18 +216,15 @@ void append_gbk_as_utf8(std::string_view gbk, std::string& utf8)
     append_utf8(gbk, utf8, true);
 }
 
-std::string whole_gbk_characters(std::string_view gbk)
+void mark_broken_gbk(char* text, std::size_t size)
 {
-    std::string whole(gbk);
-    const char* start = whole.data();
-    const char* end = start + whole.size();
-    for (const char* at = start; at < end;) {
+    const char* end = text + size;
+    for (char* at = text; at < end;) {
         std::size_t taken = 1;
         if (static_cast<unsigned char>(*at) >= 0x80 && gbk_character_at(at, end, taken) == nullptr)
-            whole[at - start] = '?';
+            *at = '?';
         at += taken;
     }
-    return whole;
 }
 
 bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk)

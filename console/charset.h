@@ -32,7 +32,7 @@ bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8);
 // begins no GBK character shows as '?'.
 void append_gbk_as_utf8(std::string_view gbk, std::string& utf8);
 
-// The GBK text with every byte that begins no GBK character shown as '?', so that such a byte
-// at the end of a stored text cannot take the first byte of what follows it as its partner.
-std::string whole_gbk_characters(std::string_view gbk);
+// Shows every byte of the GBK text that begins no GBK character as '?', where the text lies, so
+// that such a byte at the end of a stored text cannot pair with the first byte after it.
+void mark_broken_gbk(char* text, std::size_t size);
 bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk);

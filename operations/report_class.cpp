@@ -2,6 +2,7 @@
 // HTML page. Like the export it only reads the data file.
 #include <string>
 
+#include "console/charset.h"
 #include "console/command_output.h"
 #include "console/roster_storage.h"
 #include "operations/operations.h"
@@ -12,12 +13,17 @@
 
 namespace {
 
-// The report of the roster just loaded, after the load: what the benchmark measures.
-bool write_class_report(const std::string& file_name, const char* html_file_name)
+// The report of the roster just loaded. Kept out of line: the benchmark counts what the report
+// costs beyond the load as the instructions of this function (callgrind --toggle-collect).
+[[gnu::noinline]] bool write_class_report(const std::string& file_name, const char* html_file_name)
 {
     ClassReport report = make_class_report(roster);
     if (html_file_name == nullptr) {
-        if (write_result(console_text(class_report_text(roster, report, file_name))))
+        std::string text = class_report_text(roster, report, file_name);
+        std::string shown;
+        shown.reserve(2 * text.size());  // GBK's two bytes a character become UTF-8's three
+        append_for_console(text, shown);
+        if (write_result(shown))
             return true;
         write_message(console_text("roster: 报告未能全部写到标准输出\n"));
         return false;

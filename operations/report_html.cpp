@@ -106,7 +106,7 @@ void put_cell(std::string& html, const char* tag, std::string_view gbk, const ch
     html += '>';
 }
 
-void put_head_row(std::string& html, const char* first, const char* const* names, int count)
+void put_head_row(std::string& html, std::string_view first, const std::string_view* names, int count)
 {
     put(html, "<thead><tr>");
     put_cell(html, "th", first, "name");
@@ -126,7 +126,7 @@ void put_figures(std::string& html, const ClassReport& report)
         put(html, "<tr>");
         put_cell(html, "th", FIGURE_NAMES[row], "name");
         for (const SubjectFigures& figures : report.subjects)
-            put_cell(html, "td", figure_text(figures, static_cast<FigureRow>(row)));
+            put_cell(html, "td", figure_text(figures, static_cast<FigureRow>(row)).text());
         put(html, "</tr>\n");
     }
     put(html, "</tbody>\n</table>\n");
@@ -134,7 +134,7 @@ void put_figures(std::string& html, const ClassReport& report)
     put(html, "\n</section>\n");
 }
 
-void put_students(std::string& html, const Roster& roster, const std::vector<int>& slots)
+void put_students(std::string& html, const Roster& roster, const PerRecord<int>& slots)
 {
     put(html, "<td class=\"name\">");
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -150,7 +150,7 @@ void put_extremes(std::string& html, const Roster& roster, const ClassReport& re
     put(html, "<section>\n");
     put_cell(html, "h2", REPORT_EXTREMES);
     put(html, "\n<table>\n");
-    const char* const columns[] = {FIGURE_NAMES[highest], REPORT_STUDENTS_COLUMN, FIGURE_NAMES[lowest],
+    const std::string_view columns[] = {FIGURE_NAMES[highest], REPORT_STUDENTS_COLUMN, FIGURE_NAMES[lowest],
                                    REPORT_STUDENTS_COLUMN};
     put_head_row(html, REPORT_SUBJECT_COLUMN, columns, 4);
     put(html, "<tbody>\n");
@@ -158,9 +158,9 @@ void put_extremes(std::string& html, const Roster& roster, const ClassReport& re
         const SubjectFigures& figures = report.subjects[subject];
         put(html, "<tr>");
         put_cell(html, "th", SUBJECT_NAMES[subject], "name");
-        put_cell(html, "td", figure_text(figures, highest));
+        put_cell(html, "td", figure_text(figures, highest).text());
         put_students(html, roster, figures.highest_slots);
-        put_cell(html, "td", figure_text(figures, lowest));
+        put_cell(html, "td", figure_text(figures, lowest).text());
         put_students(html, roster, figures.lowest_slots);
         put(html, "</tr>\n");
     }
@@ -179,9 +179,10 @@ void put_chart_text(std::string& html, int x, int y, std::string_view gbk)
     put(html, "</text>");
 }
 
-void put_band_chart(std::string& html, const SubjectFigures& figures, const char* subject)
+void put_band_chart(std::string& html, const SubjectFigures& figures, std::string_view subject)
 {
-    std::string caption = std::string(subject) + REPORT_BAND_CHART;
+    std::string caption(subject);
+    caption += REPORT_BAND_CHART;
     int tallest = std::max(1, *std::max_element(figures.bands.begin(), figures.bands.end()));
     put(html, "<figure>\n<svg width=\"");
     put_number(html, CHART_WIDTH);
@@ -273,10 +274,8 @@ void put_ranking(std::string& html, const Roster& roster, const ClassReport& rep
         put_cell(html, "td", std::to_string(record.number));
         put(html, "<td class=\"name\">");
         put_stored(html, record.name);
-        put(html, "</td><td class=\"name\">");
-        put_stored(html, record.gender);
         put(html, "</td>");
-        put_cell(html, "td", one_decimal(record.average));
+        put_cell(html, "td", one_decimal(record.average).text());
         put(html, "</tr>\n");
     }
     put(html, "</tbody>\n</table>\n");
@@ -302,13 +301,13 @@ void put_genders(std::string& html, const ClassReport& report)
     put(html, "<tbody>\n");
     for (const GenderFigures& gender : report.genders) {
         put(html, "<tr><td class=\"name\">");
-        if (gender.gender.empty())
+        if (gender.gender_size == 0)
             put_words(html, REPORT_EMPTY_GENDER);
         else
-            put_stored(html, gender.gender);
+            put_stored(html, gender.gender_text());
         put(html, "</td>");
         put_cell(html, "td", std::to_string(gender.students));
-        put_cell(html, "td", mean_text(gender.sum, gender.count));
+        put_cell(html, "td", mean_text(gender.sum, gender.count).text());
         put_cell(html, "td", std::to_string(gender.invalid));
         put(html, "</tr>\n");
     }

@@ -1,6 +1,9 @@
-// The text report, section by section; each line is laid out in GBK and loses its trailing
-// blanks.
+// The text report, section by section, laid out straight into one GBK buffer the way the
+// listing lays out its rows (widths count GBK bytes); each line loses its trailing blanks.
 #include "operations/report_text.h"
+
+#include <charconv>
+#include <cstring>
 
 #include "console/charset.h"
 #include "console/shown_text.h"
@@ -8,167 +11,235 @@
 
 namespace {
 
-constexpr std::size_t LABEL_WIDTH = 12;   // a figure's or subject's name: "有效成绩数", "计算机导论"
-constexpr std::size_t COLUMN_WIDTH = 12;  // a subject's figure
-constexpr std::size_t EXTREME_WIDTH = 7;  // "100.0" and room
-constexpr std::size_t GRADE_WIDTH = 8;    // "不及格"
-constexpr std::size_t RANGE_WIDTH = 12;   // "90分及以上"
-constexpr std::size_t BAND_COUNT_WIDTH = 3;
-constexpr std::size_t RANKING_WIDTHS[] = {8, 12, 11, 7};  // rank, number, name, gender
-constexpr std::size_t GENDER_WIDTHS[] = {8, 8, 12};       // gender, students, mean
+constexpr int LABEL_WIDTH = 12;   // a figure's or subject's name: "有效成绩数", "计算机导论"
+constexpr int COLUMN_WIDTH = 12;  // a subject's figure
+constexpr int EXTREME_WIDTH = 7;  // "100.0" and room
+constexpr int GRADE_WIDTH = 8;    // "不及格"
+constexpr int BAND_COUNT_WIDTH = 3;
+constexpr int RANKING_WIDTHS[] = {8, 12, 11};  // place, number, name
+constexpr int GENDER_WIDTHS[] = {8, 8, 12};       // gender, students, mean
 
-// Appends text padded with blanks to width bytes (never cut).
-void put(std::string& line, std::string_view text, std::size_t width = 0)
-{
-    line += text;
-    if (text.size() < width)
-        line.append(width - text.size(), ' ');
-}
+// The report's bytes. Every line fits in LINE_ROOM: the longest is a list of 40 names of at
+// most 10 bytes and their separators, under 600 bytes; room for the next line is made when a
+// line ends.
+class Page {
+public:
+    static constexpr std::size_t LINE_ROOM = 1024;
 
-void end_line(std::string& out, std::string& line)
-{
-    std::size_t end = line.find_last_not_of(' ');
-    line.resize(end == std::string::npos ? 0 : end + 1);
-    out += line;
-    out += '\n';
-    line.clear();
-}
+    Page() { bytes_.resize(8 * LINE_ROOM); }
 
-// A stored text as the console shows it.
-std::string stored(std::string_view gbk)
-{
-    return shown_text(whole_gbk_characters(gbk));
-}
-
-template <std::size_t N>
-std::string stored(const char (&field)[N])
-{
-    return stored({field, field_length(field)});
-}
-
-void put_heading(std::string& out, const char* heading)
-{
-    out += '\n';
-    out += heading;
-    out += '\n';
-}
-
-void put_figures(std::string& out, const ClassReport& report)
-{
-    put_heading(out, REPORT_FIGURES);
-    std::string line;
-    put(line, REPORT_FIGURE_COLUMN, LABEL_WIDTH);
-    for (const char* subject : SUBJECT_NAMES)
-        put(line, subject, COLUMN_WIDTH);
-    end_line(out, line);
-    for (int row = 0; row < FIGURE_ROW_COUNT; ++row) {
-        put(line, FIGURE_NAMES[row], LABEL_WIDTH);
-        for (const SubjectFigures& figures : report.subjects)
-            put(line, figure_text(figures, static_cast<FigureRow>(row)), COLUMN_WIDTH);
-        end_line(out, line);
+    // Appends text padded with blanks to width bytes (never cut).
+    [[gnu::always_inline]] void put(std::string_view text, int width = 0)
+    {
+        std::memcpy(bytes_.data() + size_, text.data(), text.size());
+        size_ += text.size();
+        if (text.size() < static_cast<std::size_t>(width))
+            pad(width - text.size());
     }
-    out += REPORT_INVALID_NOTE;
-    out += '\n';
+
+    void put_number(long value, int width = 0)
+    {
+        char digits[24];
+        put({digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)}, width);
+    }
+
+    void put_right(long value, int width)
+    {
+        char digits[24];
+        auto size = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+        if (size < width)
+            pad(width - size);
+        put({digits, static_cast<std::size_t>(size)});
+    }
+
+    void put_figure(const FigureText& figure, int width = 0) { put(figure.text(), width); }
+
+    // A stored or typed text as the console shows it: control bytes as '?' on a terminal.
+    // Blanks or a line end follow it, which no GBK character takes as its second byte.
+    void put_stored(std::string_view gbk, int width = 0)
+    {
+        char* from = bytes_.data() + size_;
+        put(gbk, width);
+        show_in_place(from, gbk.size());
+    }
+
+    template <std::size_t N>
+    void put_stored(const char (&field)[N], int width = 0)
+    {
+        put_stored({field, field_length(field)}, width);
+    }
+
+    // A name in a list: the separator that follows it could be the second byte of a GBK
+    // character, so a byte that begins no character shows as '?' and pairs with nothing.
+    template <std::size_t N>
+    void put_listed(const char (&field)[N])
+    {
+        char* from = bytes_.data() + size_;
+        put_stored(field);
+        mark_broken_gbk(from, bytes_.data() + size_ - from);
+    }
+
+    void put_bar(int count)
+    {
+        std::memset(bytes_.data() + size_, '#', count);
+        size_ += count;
+    }
+
+    [[gnu::always_inline]] void end_line()
+    {
+        while (size_ > 0 && bytes_[size_ - 1] == ' ')
+            --size_;
+        bytes_[size_++] = '\n';
+        if (bytes_.size() - size_ < LINE_ROOM)
+            bytes_.resize(2 * bytes_.size());
+    }
+
+    void put_line(std::string_view text)
+    {
+        put(text);
+        end_line();
+    }
+
+    std::string take()
+    {
+        bytes_.resize(size_);
+        return std::move(bytes_);
+    }
+
+private:
+    // Blanks are written sixteen at a time, whatever fewer a field needs: the line's room has
+    // space past them.
+    static constexpr std::size_t BLANKS_AT_ONCE = 16;
+
+    void pad(std::size_t blanks)
+    {
+        for (std::size_t done = 0; done < blanks; done += BLANKS_AT_ONCE)
+            std::memcpy(bytes_.data() + size_ + done, "                ", BLANKS_AT_ONCE);
+        size_ += blanks;
+    }
+
+    std::string bytes_;
+    std::size_t size_ = 0;
+};
+
+void put_heading(Page& page, std::string_view heading)
+{
+    page.end_line();
+    page.put_line(heading);
 }
 
-void put_students(std::string& line, const Roster& roster, const std::vector<int>& slots)
+void put_figures(Page& page, const ClassReport& report)
 {
+    put_heading(page, REPORT_FIGURES);
+    page.put(REPORT_FIGURE_COLUMN, LABEL_WIDTH);
+    for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
+        page.put(SUBJECT_NAMES[subject], subject < SUBJECT_COUNT - 1 ? COLUMN_WIDTH : 0);
+    page.end_line();
+    for (int row = 0; row < FIGURE_ROW_COUNT; ++row) {
+        page.put(FIGURE_NAMES[row], LABEL_WIDTH);
+        for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
+            page.put_figure(figure_text(report.subjects[subject], static_cast<FigureRow>(row)),
+                            subject < SUBJECT_COUNT - 1 ? COLUMN_WIDTH : 0);
+        page.end_line();
+    }
+    bool invalid = false;
+    for (const SubjectFigures& figures : report.subjects)
+        invalid = invalid || figures.invalid > 0;
+    if (invalid)
+        page.put_line(REPORT_INVALID_NOTE);
+}
+
+void put_extreme(Page& page, const Roster& roster, std::string_view which, const FigureText& value,
+                 const PerRecord<int>& slots)
+{
+    page.put(which);
+    page.put(" ");
+    page.put_figure(value, EXTREME_WIDTH);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (i > 0)
-            line += REPORT_NAME_SEPARATOR;
-        line += stored(roster.records[slots[i]].name);
+            page.put(REPORT_NAME_SEPARATOR);
+        page.put_listed(roster.records[slots[i]].name);
     }
+    page.end_line();
 }
 
-void put_extremes(std::string& out, const Roster& roster, const ClassReport& report)
+void put_extremes(Page& page, const Roster& roster, const ClassReport& report)
 {
-    put_heading(out, REPORT_EXTREMES);
-    std::string line;
+    put_heading(page, REPORT_EXTREMES);
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
         const SubjectFigures& figures = report.subjects[subject];
-        put(line, SUBJECT_NAMES[subject], LABEL_WIDTH);
-        put(line, REPORT_HIGHEST);
-        line += ' ';
-        put(line, figure_text(figures, highest), EXTREME_WIDTH);
-        put_students(line, roster, figures.highest_slots);
-        end_line(out, line);
-        put(line, "", LABEL_WIDTH);
-        put(line, REPORT_LOWEST);
-        line += ' ';
-        put(line, figure_text(figures, lowest), EXTREME_WIDTH);
-        put_students(line, roster, figures.lowest_slots);
-        end_line(out, line);
+        page.put(SUBJECT_NAMES[subject], LABEL_WIDTH);
+        put_extreme(page, roster, REPORT_HIGHEST, figure_text(figures, highest), figures.highest_slots);
+        page.put("", LABEL_WIDTH);  // under the subject's name
+        put_extreme(page, roster, REPORT_LOWEST, figure_text(figures, lowest), figures.lowest_slots);
     }
 }
 
-void put_bands(std::string& out, const ClassReport& report)
+// The bands' grades and their scores once, then each subject's bands by grade.
+void put_bands(Page& page, const ClassReport& report)
 {
-    put_heading(out, REPORT_BANDS);
-    std::string line;
+    put_heading(page, REPORT_BANDS);
+    page.put_line(REPORT_BAND_LEGEND);
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
-        out += SUBJECT_NAMES[subject];
-        out += '\n';
+        page.put_line(SUBJECT_NAMES[subject]);
         for (int band = 0; band < BAND_COUNT; ++band) {
             int count = report.subjects[subject].bands[band];
-            std::string digits = std::to_string(count);
-            put(line, "  ");
-            put(line, BAND_GRADES[band], GRADE_WIDTH);
-            put(line, BAND_RANGES[band], RANGE_WIDTH);
-            put(line, std::string(BAND_COUNT_WIDTH - std::min(digits.size(), BAND_COUNT_WIDTH), ' ') + digits);
-            line += "  ";
-            line.append(count, '#');
-            end_line(out, line);
+            page.put("  ");
+            page.put(BAND_GRADES[band], GRADE_WIDTH);
+            page.put_right(count, BAND_COUNT_WIDTH);
+            page.put("  ");
+            page.put_bar(count);
+            page.end_line();
         }
     }
 }
 
-void put_ranking(std::string& out, const Roster& roster, const ClassReport& report)
+void put_ranking(Page& page, const Roster& roster, const ClassReport& report)
 {
-    put_heading(out, REPORT_RANKING);
+    put_heading(page, REPORT_RANKING);
     if (report.ranking.empty()) {
-        out += REPORT_NO_STUDENTS;
-        out += '\n';
+        page.put_line(REPORT_NO_STUDENTS);
         return;
     }
-    std::string line;
     for (int column = 0; column < RANKING_COLUMN_COUNT; ++column)
-        put(line, RANKING_COLUMNS[column], column < 4 ? RANKING_WIDTHS[column] : 0);
-    end_line(out, line);
+        page.put(RANKING_COLUMNS[column], column < 3 ? RANKING_WIDTHS[column] : 0);
+    page.end_line();
     bool unranked = false;
     for (const RankedStudent& student : report.ranking) {
         const StudentRecord& record = roster.records[student.slot];
         unranked = unranked || student.rank == 0;
-        put(line, student.rank == 0 ? std::string(REPORT_UNRANKED) : std::to_string(student.rank), RANKING_WIDTHS[0]);
-        put(line, std::to_string(record.number), RANKING_WIDTHS[1]);
-        put(line, stored(record.name), RANKING_WIDTHS[2]);
-        put(line, stored(record.gender), RANKING_WIDTHS[3]);
-        put(line, one_decimal(record.average));
-        end_line(out, line);
+        if (student.rank == 0)
+            page.put(REPORT_UNRANKED, RANKING_WIDTHS[0]);
+        else
+            page.put_number(student.rank, RANKING_WIDTHS[0]);
+        page.put_number(record.number, RANKING_WIDTHS[1]);
+        page.put_stored(record.name, RANKING_WIDTHS[2]);
+        page.put_figure(one_decimal(record.average));
+        page.end_line();
     }
-    if (unranked) {
-        out += REPORT_UNRANKED_NOTE;
-        out += '\n';
-    }
+    if (unranked)
+        page.put_line(REPORT_UNRANKED_NOTE);
 }
 
-void put_genders(std::string& out, const ClassReport& report)
+void put_genders(Page& page, const ClassReport& report)
 {
-    put_heading(out, REPORT_GENDERS);
+    put_heading(page, REPORT_GENDERS);
     if (report.genders.empty()) {
-        out += REPORT_NO_STUDENTS;
-        out += '\n';
+        page.put_line(REPORT_NO_STUDENTS);
         return;
     }
-    std::string line;
     for (int column = 0; column < GENDER_COLUMN_COUNT; ++column)
-        put(line, GENDER_COLUMNS[column], column < 3 ? GENDER_WIDTHS[column] : 0);
-    end_line(out, line);
+        page.put(GENDER_COLUMNS[column], column < 3 ? GENDER_WIDTHS[column] : 0);
+    page.end_line();
     for (const GenderFigures& gender : report.genders) {
-        put(line, gender.gender.empty() ? std::string(REPORT_EMPTY_GENDER) : stored(gender.gender), GENDER_WIDTHS[0]);
-        put(line, std::to_string(gender.students), GENDER_WIDTHS[1]);
-        put(line, mean_text(gender.sum, gender.count), GENDER_WIDTHS[2]);
-        put(line, std::to_string(gender.invalid));
-        end_line(out, line);
+        if (gender.gender_size == 0)
+            page.put(REPORT_EMPTY_GENDER, GENDER_WIDTHS[0]);
+        else
+            page.put_stored(gender.gender_text(), GENDER_WIDTHS[0]);
+        page.put_number(gender.students, GENDER_WIDTHS[1]);
+        page.put_figure(mean_text(gender.sum, gender.count), GENDER_WIDTHS[2]);
+        page.put_number(gender.invalid);
+        page.end_line();
     }
 }
 
@@ -176,20 +247,18 @@ void put_genders(std::string& out, const ClassReport& report)
 
 std::string class_report_text(const Roster& roster, const ClassReport& report, std::string_view data_file_name)
 {
-    std::string out;
-    out.reserve(4096);
-    out += REPORT_TITLE;
-    out += '\n';
-    out += REPORT_DATA_FILE;
-    out += stored(data_file_name);
-    out += '\n';
-    out += REPORT_STUDENTS;
-    out += std::to_string(report.students);
-    out += '\n';
-    put_figures(out, report);
-    put_extremes(out, roster, report);
-    put_bands(out, report);
-    put_ranking(out, roster, report);
-    put_genders(out, report);
-    return out;
+    Page page;
+    page.put_line(REPORT_TITLE);
+    page.put(REPORT_DATA_FILE);
+    page.put_stored(data_file_name);
+    page.end_line();
+    page.put(REPORT_STUDENTS);
+    page.put_number(report.students);
+    page.end_line();
+    put_figures(page, report);
+    put_extremes(page, roster, report);
+    put_bands(page, report);
+    put_ranking(page, roster, report);
+    put_genders(page, report);
+    return page.take();
 }

@@ -8,6 +8,6 @@
 
 #include "roster/class_report.h"
 
-// The report of the roster's figures; data_file_name is the data file's name in GBK. Stored
-// texts appear as the console may show them (control bytes as '?' on a terminal).
+// The report of the roster's figures, in GBK; data_file_name is the data file's name in GBK.
+// Stored texts appear as the console may show them (control bytes as '?' on a terminal).
 std::string class_report_text(const Roster& roster, const ClassReport& report, std::string_view data_file_name);

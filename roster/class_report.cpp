@@ -5,44 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
-void find_extremes(const Roster& roster, int subject, SubjectFigures& figures)
-{
-    bool first = true;
-    for (int slot = 0; slot < roster.count; ++slot) {
-        float value = subject_value(roster.records[slot], subject);
-        if (!std::isfinite(value))
-            continue;
-        if (first || value > figures.highest) {
-            figures.highest = value;
-            figures.highest_slots.clear();
-        }
-        if (first || value < figures.lowest) {
-            figures.lowest = value;
-            figures.lowest_slots.clear();
-        }
-        first = false;
-        if (value == figures.highest)
-            figures.highest_slots.push_back(slot);
-        if (value == figures.lowest)
-            figures.lowest_slots.push_back(slot);
-    }
-}
-
 double median_of(float* values, int count)
 {
-    std::sort(values, values + count);
+    // Only the middle values are needed: partition around them, no whole sort.
     int middle = count / 2;
+    std::nth_element(values, values + middle, values + count);
     if (count % 2 == 1)
         return values[middle];
-    return (static_cast<double>(values[middle - 1]) + values[middle]) / 2;
+    float below = *std::max_element(values, values + middle);
+    return (static_cast<double>(below) + values[middle]) / 2;
 }
 
-SubjectFigures figures_of(const Roster& roster, int subject)
+// Fills figures, which start as a SubjectFigures{} (filled where it lies: it holds the lists
+// of slots).
+void fill_figures(const Roster& roster, int subject, SubjectFigures& figures)
 {
-    SubjectFigures figures;
     float values[ROSTER_CAPACITY];
     double sum = 0;
     for (int slot = 0; slot < roster.count; ++slot) {
@@ -51,14 +34,27 @@ SubjectFigures figures_of(const Roster& roster, int subject)
             ++figures.invalid;
             continue;
         }
+        bool first = figures.count == 0;
+        if (first || value > figures.highest) {
+            figures.highest = value;
+            figures.highest_slots.clear();
+        }
+        if (value == figures.highest)
+            figures.highest_slots.push_back(slot);
+        if (first || value < figures.lowest) {
+            figures.lowest = value;
+            figures.lowest_slots.clear();
+        }
+        if (value == figures.lowest)
+            figures.lowest_slots.push_back(slot);
         values[figures.count++] = value;
         sum += value;
-        figures.passed += value >= PASS_MARK;
-        figures.excellent += value >= EXCELLENCE_MARK;
         ++figures.bands[score_band(value)];
     }
     if (figures.count == 0)
-        return figures;
+        return;
+    figures.passed = figures.count - figures.bands[0];
+    figures.excellent = figures.bands[BAND_COUNT - 1];
     figures.sum = sum;
     figures.mean = sum / figures.count;
     double squares = 0;
@@ -66,62 +62,80 @@ SubjectFigures figures_of(const Roster& roster, int subject)
         squares += (values[i] - figures.mean) * (values[i] - figures.mean);
     figures.deviation = std::sqrt(squares / figures.count);
     figures.median = median_of(values, figures.count);
-    find_extremes(roster, subject, figures);
-    return figures;
 }
 
-std::vector<RankedStudent> ranking_of(const Roster& roster)
+void fill_ranking(const Roster& roster, PerRecord<RankedStudent>& ranking)
 {
-    std::vector<RankedStudent> ranking;
-    ranking.reserve(roster.count);
+    struct Entry {
+        float average;
+        int slot;
+    };
+    Entry finite[ROSTER_CAPACITY];
+    int count = 0;
     for (int slot = 0; slot < roster.count; ++slot)
         if (std::isfinite(roster.records[slot].average))
-            ranking.push_back({slot, 0});
-    std::stable_sort(ranking.begin(), ranking.end(), [&](RankedStudent a, RankedStudent b) {
-        return roster.records[a.slot].average > roster.records[b.slot].average;
+            finite[count++] = {roster.records[slot].average, slot};
+    // Highest first; equal averages in roster order.
+    std::sort(finite, finite + count, [](const Entry& a, const Entry& b) {
+        return a.average > b.average || (a.average == b.average && a.slot < b.slot);
     });
-    for (std::size_t i = 0; i < ranking.size(); ++i) {
-        bool tied = i > 0 && roster.records[ranking[i].slot].average == roster.records[ranking[i - 1].slot].average;
-        ranking[i].rank = tied ? ranking[i - 1].rank : static_cast<int>(i + 1);
+    for (int i = 0; i < count; ++i) {
+        bool tied = i > 0 && finite[i].average == finite[i - 1].average;
+        ranking.push_back({finite[i].slot, tied ? ranking[i - 1].rank : i + 1});
     }
     for (int slot = 0; slot < roster.count; ++slot)
         if (!std::isfinite(roster.records[slot].average))
             ranking.push_back({slot, 0});
-    return ranking;
 }
 
-std::vector<GenderFigures> genders_of(const Roster& roster)
+// A gender text of at most GENDER_SIZE bytes and its length as one number, compared at once.
+std::uint64_t gender_key(const StudentRecord& record)
 {
-    std::vector<GenderFigures> genders;
+    static_assert(GENDER_SIZE < 8);
+    std::uint64_t length = field_length(record.gender);
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, record.gender, GENDER_SIZE);
+    // The bytes after the text carry no meaning: only the text's own bytes count.
+    std::uint64_t text = length == 0 ? 0 : bytes & (~std::uint64_t{0} >> (64 - 8 * length));
+    return text << 8 | length;
+}
+
+void fill_genders(const Roster& roster, PerRecord<GenderFigures>& genders)
+{
+    std::uint64_t keys[ROSTER_CAPACITY];
     for (int slot = 0; slot < roster.count; ++slot) {
         const StudentRecord& record = roster.records[slot];
-        std::string gender(record.gender, field_length(record.gender));
-        auto found = std::find_if(genders.begin(), genders.end(), [&](const GenderFigures& g) { return g.gender == gender; });
-        if (found == genders.end())
-            found = genders.insert(found, {gender});
-        ++found->students;
+        std::uint64_t key = gender_key(record);
+        std::size_t found = 0;
+        while (found < genders.size() && keys[found] != key)
+            ++found;
+        if (found == genders.size()) {
+            keys[found] = key;
+            GenderFigures first;
+            first.gender_size = field_length(record.gender);
+            std::memcpy(first.gender, record.gender, first.gender_size);
+            genders.push_back(first);
+        }
+        GenderFigures& figures = genders[found];
+        ++figures.students;
         if (std::isfinite(record.average)) {
-            ++found->count;
-            found->sum += record.average;
+            ++figures.count;
+            figures.sum += record.average;
         } else {
-            ++found->invalid;
+            ++figures.invalid;
         }
     }
     for (GenderFigures& figures : genders)
         if (figures.count > 0)
             figures.mean = figures.sum / figures.count;
-    return genders;
 }
 
 }  // namespace
 
 int score_band(float score)
 {
-    static constexpr float BAND_TOPS[BAND_COUNT - 1] = {PASS_MARK, 70, 80, EXCELLENCE_MARK};
-    int band = 0;
-    while (band < BAND_COUNT - 1 && score >= BAND_TOPS[band])
-        ++band;
-    return band;
+    // Ten points a band from the pass mark up to excellence.
+    return (score >= PASS_MARK) + (score >= 70) + (score >= 80) + (score >= EXCELLENCE_MARK);
 }
 
 float subject_value(const StudentRecord& record, int subject)
@@ -134,8 +148,8 @@ ClassReport make_class_report(const Roster& roster)
     ClassReport report;
     report.students = roster.count;
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
-        report.subjects[subject] = figures_of(roster, subject);
-    report.ranking = ranking_of(roster);
-    report.genders = genders_of(roster);
+        fill_figures(roster, subject, report.subjects[subject]);
+    fill_ranking(roster, report.ranking);
+    fill_genders(roster, report.genders);
     return report;
 }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <array>
-#include <string>
-#include <vector>
+#include <cstddef>
+#include <string_view>
 
 #include "roster/student_record.h"
 
@@ -26,6 +26,26 @@ int score_band(float score);
 // The value of a subject for one record: scores[subject], or the stored average.
 float subject_value(const StudentRecord& record, int subject);
 
+// At most one entry for each record of a roster, held in place (a report allocates nothing).
+template <typename T>
+class PerRecord {
+public:
+    void push_back(const T& item) { items_[size_++] = item; }
+    void clear() { size_ = 0; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    T& operator[](std::size_t i) { return items_[i]; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + size_; }
+
+private:
+    std::array<T, ROSTER_CAPACITY> items_;
+    std::size_t size_ = 0;
+};
+
 struct SubjectFigures {
     int count = 0;    // finite values; every figure below is over these alone
     int invalid = 0;  // NaN or infinite values, left out of everything else
@@ -36,8 +56,8 @@ struct SubjectFigures {
     double deviation = 0;  // population standard deviation
     float highest = 0;
     float lowest = 0;
-    std::vector<int> highest_slots;  // every record with the highest value, roster order
-    std::vector<int> lowest_slots;
+    PerRecord<int> highest_slots;  // every record with the highest value, roster order
+    PerRecord<int> lowest_slots;
     int passed = 0;     // values of PASS_MARK or more
     int excellent = 0;  // values of EXCELLENCE_MARK or more
     std::array<int, BAND_COUNT> bands{};
@@ -52,12 +72,15 @@ struct RankedStudent {
 
 // The records of one gender text, exactly as stored.
 struct GenderFigures {
-    std::string gender;  // the stored bytes up to the zero byte
+    char gender[GENDER_SIZE];  // the stored bytes up to the zero byte, gender_size of them
+    std::size_t gender_size = 0;
     int students = 0;
     int count = 0;    // finite averages among them
     int invalid = 0;  // averages that are NaN or infinite
     double sum = 0;   // of the finite averages
     double mean = 0;  // sum / count; no value when count is 0
+
+    std::string_view gender_text() const { return {gender, gender_size}; }
 };
 
 struct ClassReport {
@@ -65,8 +88,8 @@ struct ClassReport {
     std::array<SubjectFigures, SUBJECT_COUNT> subjects;
     // Every record: by average, highest first; equal averages share the rank of the first of
     // them (1, 2, 2, 4) and keep roster order; averages that are not finite last, roster order.
-    std::vector<RankedStudent> ranking;
-    std::vector<GenderFigures> genders;  // in the order each gender first appears
+    PerRecord<RankedStudent> ranking;
+    PerRecord<GenderFigures> genders;  // in the order each gender first appears
 };
 
 ClassReport make_class_report(const Roster& roster);

@@ -23,6 +23,11 @@ Roster roster_of(const std::vector<StudentRecord>& records)
     return roster;
 }
 
+std::vector<int> slots_of(const PerRecord<int>& slots)
+{
+    return {slots.begin(), slots.end()};
+}
+
 struct SubjectCase {
     const char* label;
     int count, invalid;
@@ -69,8 +74,8 @@ TEST(ClassReport, FiguresOfEachSubjectAreTheOnesWorkedOutByHand)
         EXPECT_NEAR(figures.deviation, c.deviation, 1e-5) << c.label;
         EXPECT_EQ(figures.highest, c.highest) << c.label;
         EXPECT_EQ(figures.lowest, c.lowest) << c.label;
-        EXPECT_EQ(figures.highest_slots, c.highest_slots) << c.label;
-        EXPECT_EQ(figures.lowest_slots, c.lowest_slots) << c.label;
+        EXPECT_EQ(slots_of(figures.highest_slots), c.highest_slots) << c.label;
+        EXPECT_EQ(slots_of(figures.lowest_slots), c.lowest_slots) << c.label;
         EXPECT_EQ(figures.passed, c.passed) << c.label;
         EXPECT_EQ(figures.excellent, c.excellent) << c.label;
         EXPECT_EQ(figures.bands, c.bands) << c.label;
@@ -100,7 +105,7 @@ TEST(ClassReport, GendersAsStoredInTheOrderTheyFirstAppear)
     } expected[] = {{gbk("男"), 2, 2, 0, 157.75}, {gbk("女"), 3, 2, 1, 153.125}, {"", 1, 0, 1, 0}};
     for (std::size_t i = 0; i < 3; ++i) {
         const GenderFigures& figures = report.genders[i];
-        EXPECT_EQ(figures.gender, expected[i].gender) << i;
+        EXPECT_EQ(figures.gender_text(), expected[i].gender) << i;
         EXPECT_EQ(figures.students, expected[i].students) << i;
         EXPECT_EQ(figures.count, expected[i].count) << i;
         EXPECT_EQ(figures.invalid, expected[i].invalid) << i;
@@ -138,9 +143,9 @@ TEST(ClassReport, AClassWithoutScoresHasNoFigures)
         for (const SubjectFigures& figures : report.subjects) {
             EXPECT_EQ(figures.count, 0) << c.label;
             EXPECT_EQ(figures.invalid, c.invalid) << c.label;
-            EXPECT_EQ(figure_text(figures, valid_count), "0") << c.label;
+            EXPECT_EQ(figure_text(figures, valid_count).text(), "0") << c.label;
             for (FigureRow row : {mean, median, highest, lowest, deviation, pass_rate, excellence_rate})
-                EXPECT_EQ(figure_text(figures, row), gbk("—")) << c.label << " row " << row;
+                EXPECT_EQ(figure_text(figures, row).text(), gbk("—")) << c.label << " row " << row;
             EXPECT_TRUE(figures.highest_slots.empty() && figures.lowest_slots.empty()) << c.label;
         }
     }
@@ -150,14 +155,14 @@ TEST(ClassReport, OneRecordIsItsOwnMedianHighestAndLowest)
 {
     ClassReport report = make_class_report(roster_of({make_record(7, "A", "B", 1, 1, {85.25f, 90, 59, 100})}));
     const SubjectFigures& first = report.subjects[0];
-    EXPECT_EQ(figure_text(first, mean), "85.3");
-    EXPECT_EQ(figure_text(first, median), "85.3");
-    EXPECT_EQ(figure_text(first, deviation), "0.0");
-    EXPECT_EQ(figure_text(first, pass_rate), "100.0%");
-    EXPECT_EQ(figure_text(first, excellence_rate), "0.0%");
-    EXPECT_EQ(figure_text(report.subjects[2], pass_rate), "0.0%");
-    EXPECT_EQ(first.highest_slots, std::vector<int>{0});
-    EXPECT_EQ(first.lowest_slots, std::vector<int>{0});
+    EXPECT_EQ(figure_text(first, mean).text(), "85.3");
+    EXPECT_EQ(figure_text(first, median).text(), "85.3");
+    EXPECT_EQ(figure_text(first, deviation).text(), "0.0");
+    EXPECT_EQ(figure_text(first, pass_rate).text(), "100.0%");
+    EXPECT_EQ(figure_text(first, excellence_rate).text(), "0.0%");
+    EXPECT_EQ(figure_text(report.subjects[2], pass_rate).text(), "0.0%");
+    EXPECT_EQ(slots_of(first.highest_slots), std::vector<int>{0});
+    EXPECT_EQ(slots_of(first.lowest_slots), std::vector<int>{0});
     ASSERT_EQ(report.ranking.size(), 1u);
     EXPECT_EQ(report.ranking[0].rank, 1);
 }
@@ -180,7 +185,7 @@ TEST(ReportWording, OneDecimalRoundsAsTheListingDoes)
         {std::nan(""), 1, "nan"}, {HUGE_VAL, 1, "inf"},  {-HUGE_VAL, 1, "-inf"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(one_decimal(c.numerator, c.denominator), c.text) << c.numerator << " / " << c.denominator;
+        EXPECT_EQ(one_decimal(c.numerator, c.denominator).text(), c.text) << c.numerator << " / " << c.denominator;
 }
 
 }  // namespace
