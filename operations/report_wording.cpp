@@ -2,6 +2,8 @@
 // decimal of its figures.
 #include "operations/report_wording.h"
 
+#include "console/listing.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -44,10 +46,9 @@ const std::string_view GENDER_COLUMNS[GENDER_COLUMN_COUNT] = {"性别", "人数"
 
 namespace {
 
-constexpr int SIGNIFICANT_DIGITS = 17;  // what is shown of a value of 10^17 or more
+// From here on a figure shows 17 significant digits and zeros. Every figure lies within twice
+// the largest float, whose 40 digits the listing's room holds.
 constexpr double LARGE = 1e17;
-// The most digits a figure's whole part has: every figure lies within twice the largest float.
-constexpr std::size_t MOST_DIGITS = 40;
 
 void put(FigureText& figure, std::string_view text)
 {
@@ -68,23 +69,11 @@ void put_tenths(FigureText& figure, std::uint64_t tenths)
     figure.bytes[figure.size++] = static_cast<char>('0' + tenths % 10);
 }
 
-// A whole number of 10^17 or more: its first 17 digits, the 17th rounded half away from
-// zero, zeros after them, and ".0".
+// A whole number of 10^17 or more as the listing shows it, and ".0".
 void put_large(FigureText& figure, double magnitude)
 {
-    char exact[400];  // any double's digits
-    char* end = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::fixed, 0).ptr;
-    std::size_t length = std::min<std::size_t>(end - exact, MOST_DIGITS);
-    bool round_up = exact[SIGNIFICANT_DIGITS] >= '5';
-    for (std::size_t i = SIGNIFICANT_DIGITS; i < length; ++i)
-        exact[i] = '0';
-    for (int i = SIGNIFICANT_DIGITS - 1; round_up && i >= 0; --i) {
-        round_up = exact[i] == '9';
-        exact[i] = round_up ? '0' : exact[i] + 1;
-    }
-    if (round_up)
-        put(figure, "1");
-    put(figure, {exact, length});
+    char digits[48];
+    put(figure, {digits, static_cast<std::size_t>(put_large_magnitude(magnitude, digits) - digits)});
     put(figure, ".0");
 }
 
