@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "harness.h"
@@ -289,10 +290,17 @@ TEST(ReportHtml, StoredTextIsEscapedAndNothingComesFromElsewhere)
         EXPECT_FALSE(contains(page, outside)) << outside;
     EXPECT_TRUE(contains(page, "@page{size:A4")) << "a print style for A4";
 
-    // The file name is stored text too.
+    // The file name is stored text too; a name that is no GBK text shows '?' for each byte that
+    // begins no character, and the page stays UTF-8.
     TempDir dir;
     dir.write("a&<b>.dat", FIXTURE_FILE);
     EXPECT_TRUE(contains(report_of(dir, {"--report", "--html", "-", "a&<b>.dat"}).out, "<p>数据文件：a&amp;&lt;b&gt;.dat</p>"));
+    StudentRecord broken = make_record(1, "x", "y", 1, 1, {1, 2, 3, 4});
+    std::memcpy(broken.name, "\xff\xd5<\x81", 5);
+    dir.write("Kavrel.dat", data_file({broken}));
+    std::string broken_page = report_of(dir, {"--report", "--html", "-"}).out;
+    EXPECT_TRUE(contains(broken_page, "<td class=\"name\">??&lt;?</td>"));
+    EXPECT_TRUE(iconv_whole("UTF-8", "UTF-8", broken_page).has_value());
 }
 
 // A chart for each course and one for the average, each bar labelled with its count.
