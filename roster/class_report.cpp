@@ -22,8 +22,7 @@ double median_of(float* values, int count)
     return (static_cast<double>(below) + values[middle]) / 2;
 }
 
-// Fills figures, which start as a SubjectFigures{} (filled where it lies: it holds the lists
-// of slots).
+// Fills one subject's figures where they lie (they hold the lists of slots); they start empty.
 void fill_figures(const Roster& roster, int subject, SubjectFigures& figures)
 {
     float values[ROSTER_CAPACITY];
