@@ -37,15 +37,19 @@ public:
             pad(width - text.size());
     }
 
+    // A number's digits go straight into the line.
     void put_number(long value, int width = 0)
     {
-        char digits[24];
-        put({digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)}, width);
+        char* at = bytes_.data() + size_;
+        auto size = static_cast<std::size_t>(std::to_chars(at, at + DIGITS_ROOM, value).ptr - at);
+        size_ += size;
+        if (size < static_cast<std::size_t>(width))
+            pad(width - size);
     }
 
     void put_right(long value, int width)
     {
-        char digits[24];
+        char digits[DIGITS_ROOM];
         auto size = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
         if (size < width)
             pad(width - size);
@@ -110,6 +114,7 @@ private:
     // Blanks are written sixteen at a time, whatever fewer a field needs: the line's room has
     // space past them.
     static constexpr std::size_t BLANKS_AT_ONCE = 16;
+    static constexpr std::size_t DIGITS_ROOM = 24;  // a long's sign and digits
 
     void pad(std::size_t blanks)
     {

@@ -293,8 +293,8 @@ TEST(ReportHtml, StoredTextIsEscapedAndNothingComesFromElsewhere)
     // The file name is stored text too; a name that is no GBK text shows '?' for each byte that
     // begins no character, and the page stays UTF-8.
     TempDir dir;
-    dir.write("a&<b>.dat", FIXTURE_FILE);
-    EXPECT_TRUE(contains(report_of(dir, {"--report", "--html", "-", "a&<b>.dat"}).out, "<p>数据文件：a&amp;&lt;b&gt;.dat</p>"));
+    dir.write("a&b'.dat", FIXTURE_FILE);  // a name Windows can hold too
+    EXPECT_TRUE(contains(report_of(dir, {"--report", "--html", "-", "a&b'.dat"}).out, "<p>数据文件：a&amp;b&#39;.dat</p>"));
     StudentRecord broken = make_record(1, "x", "y", 1, 1, {1, 2, 3, 4});
     std::memcpy(broken.name, "\xff\xd5<\x81", 5);
     dir.write("Kavrel.dat", data_file({broken}));
