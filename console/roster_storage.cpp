@@ -24,9 +24,14 @@ std::string describe_load_failure(const char* file_name, const LoadReport& repor
 
 std::string describe_save_failure(const char* file_name, SaveOutcome outcome)
 {
-    if (outcome == SaveOutcome::write_failed)
+    switch (outcome) {
+    case SaveOutcome::write_failed:
         return format_text("保存失败：文件%s未能写完，原有内容保持不变\n", shown_text(file_name).c_str());
-    return "cannot open file\n";
+    case SaveOutcome::changed_meanwhile:
+        return format_text("保存失败：文件%s已被另一个程序修改，这次的修改没有保存\n", shown_text(file_name).c_str());
+    default:
+        return "cannot open file\n";
+    }
 }
 
 void load_roster_or_end(const char* file_name)
@@ -38,9 +43,9 @@ void load_roster_or_end(const char* file_name)
     end_program(1);
 }
 
-bool save_roster_or_report(const char* file_name)
+bool save_roster_or_report(const char* file_name, SaveRule rule)
 {
-    SaveOutcome outcome = save_roster(native_file_name(file_name).c_str());
+    SaveOutcome outcome = save_roster(native_file_name(file_name).c_str(), rule);
     if (outcome == SaveOutcome::saved)
         return true;
     print_text(describe_save_failure(file_name, outcome));
@@ -48,9 +53,23 @@ bool save_roster_or_report(const char* file_name)
     return false;
 }
 
+bool names_data_file(const char* file_name, const char* data_file_name)
+{
+    return is_same_file(native_file_name(file_name).c_str(), native_file_name(data_file_name).c_str());
+}
+
 void save_held_roster(const char* file_name)
 {
-    if (!roster.in_use && data_file_exists(native_file_name(file_name).c_str()))
+    if (roster.in_use) {
+        save_roster_or_report(file_name);
         return;
-    save_roster_or_report(file_name);
+    }
+    std::string path = native_file_name(file_name);
+    if (data_file_exists(path.c_str()))
+        return;
+    SaveOutcome outcome = save_roster(path.c_str(), SaveRule::create_only);
+    if (outcome == SaveOutcome::saved || outcome == SaveOutcome::exists_now)
+        return;  // a file that another run created meanwhile stays as it is, as any stored one does
+    print_text(describe_save_failure(file_name, outcome));
+    pause_console();
 }
