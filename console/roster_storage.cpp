@@ -43,19 +43,35 @@ void load_roster_or_end(const char* file_name)
     end_program(1);
 }
 
-bool save_roster_or_report(const char* file_name, SaveRule rule)
+namespace {
+
+// Saves to the file at path, telling a failure under the name shown.
+bool save_or_report(const std::string& path, const char* shown_name, SaveRule rule)
 {
-    SaveOutcome outcome = save_roster(native_file_name(file_name).c_str(), rule);
+    SaveOutcome outcome = save_roster(path.c_str(), rule);
     if (outcome == SaveOutcome::saved)
         return true;
-    print_text(describe_save_failure(file_name, outcome));
+    print_text(describe_save_failure(shown_name, outcome));
     pause_console();
     return false;
 }
 
-bool names_data_file(const char* file_name, const char* data_file_name)
+}  // namespace
+
+bool save_roster_or_report(const char* file_name, SaveRule rule)
 {
-    return is_same_file(native_file_name(file_name).c_str(), native_file_name(data_file_name).c_str());
+    return save_or_report(native_file_name(file_name), file_name, rule);
+}
+
+bool save_under_typed_name(const char* typed_name, const char* data_file_name, SaveRule data_file_rule)
+{
+    std::string path = native_file_name(typed_name);
+    std::string data_file = native_file_name(data_file_name);
+    // The save goes to the data file's own name: a rename over a hard link would leave the
+    // data file as it was.
+    if (is_same_file(path.c_str(), data_file.c_str()))
+        return save_or_report(data_file, typed_name, data_file_rule);
+    return save_or_report(path, typed_name, SaveRule::replace);
 }
 
 void save_held_roster(const char* file_name)

@@ -15,9 +15,10 @@ void load_roster_or_end(const char* file_name);
 // pressed a key, the roster stays in memory, and the result is false.
 bool save_roster_or_report(const char* file_name, SaveRule rule = SaveRule::replace);
 
-// Whether a name the user typed is the data file itself (another spelling, or a link to it),
-// so that a save under it may not undo another run's change either.
-bool names_data_file(const char* file_name, const char* data_file_name);
+// Saves under a new name the user typed. A name that is the data file itself (another
+// spelling, or a link to it, by the file's identity) is a save to the data file under the
+// data file's rule; any other name is replaced on purpose. Messages name the file as typed.
+bool save_under_typed_name(const char* typed_name, const char* data_file_name, SaveRule data_file_rule);
 
 // Entry 3: saves the roster held in memory. Before this run has loaded or entered anything,
 // that is the empty start-up roster, which must not wipe a stored file: it is written only

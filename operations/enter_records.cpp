@@ -54,10 +54,7 @@ void save_under_chosen_name(const char* data_file_name, SaveRule rule)
     print_text("请输入新文件名:\n");
     char new_file_name[FILE_NAME_SIZE];
     read_new_file_name(new_file_name);
-    if (names_data_file(new_file_name, data_file_name))
-        save_roster_or_report(data_file_name, rule);
-    else
-        save_roster_or_report(new_file_name);
+    save_under_typed_name(new_file_name, data_file_name, rule);
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ struct HeldOperation {
     std::string before;
     std::string loaded;
     std::string rest;
-    std::string done;  // its success message, where it has one
+    std::string done;                         // its success message, where it has one
+    std::string file_shown = "Kavrel.dat";    // the name its messages give the data file
 };
 
 std::vector<HeldOperation> held_operations()
@@ -49,13 +50,13 @@ std::vector<HeldOperation> held_operations()
         {"insert", "7\n3\n", INSERT_PROMPT, "2\n7001 同伴 女 2004 6\n70 80 90 60\n0\n0\n", INSERT_DONE},
         {"entry that appends", "1\n2\n", fields_prompt(6), appended + "n\nn\n0\n", ""},
         {"entry that appends, renamed ./Kavrel.dat", "1\n2\n", fields_prompt(6), appended + "n\ny\n./Kavrel.dat\n0\n",
-         ""},
+         "", "./Kavrel.dat"},
         {"sort saved to the data file", "4\n", SORT_QUESTION, "1\n0\n", ""},
-        {"sort saved as ./Kavrel.dat", "4\n", SORT_QUESTION, "2\n./Kavrel.dat\n0\n", ""},
+        {"sort saved as ./Kavrel.dat", "4\n", SORT_QUESTION, "2\n./Kavrel.dat\n0\n", "", "./Kavrel.dat"},
         {"sort inside the election", "6\n", SORT_QUESTION, "1\n", ""},
     };
     if (testing_windows_build())  // one file under any case of its name
-        operations.push_back({"sort saved as kavrel.DAT", "4\n", SORT_QUESTION, "2\nkavrel.DAT\n0\n", ""});
+        operations.push_back({"sort saved as kavrel.DAT", "4\n", SORT_QUESTION, "2\nkavrel.DAT\n0\n", "", "kavrel.DAT"});
     return operations;
 }
 
@@ -83,7 +84,8 @@ TEST(SharedFile, AChangeThatAnotherRunSavedMeanwhileIsNeverUndone)
         dir.write(DATA_FILE, data_file(start_roster()));
         std::string after_other;
         Result run = run_held(dir, operation, true, after_other);
-        EXPECT_NE(run.out.find(CHANGED_MEANWHILE + PAUSE), std::string::npos) << operation.label << "\n" << run.out;
+        EXPECT_NE(run.out.find(changed_meanwhile(operation.file_shown) + PAUSE), std::string::npos)
+            << operation.label << "\n" << run.out;
         if (!operation.done.empty()) {
             EXPECT_EQ(run.out.find(operation.done), std::string::npos) << operation.label;
         }
@@ -106,7 +108,7 @@ TEST(SharedFile, WithNoChangeInBetweenEachOperationSavesAsAlone)
         Result held = run_held(held_dir, operation, false, unused);
         Result alone = run_roster(alone_dir, operation.before + operation.rest);
         EXPECT_EQ(held.out, alone.out) << operation.label;
-        EXPECT_EQ(held.out.find(CHANGED_MEANWHILE), std::string::npos) << operation.label;
+        EXPECT_EQ(held.out.find("已被另一个程序修改"), std::string::npos) << operation.label;
         if (!operation.done.empty()) {
             EXPECT_NE(held.out.find(operation.done), std::string::npos) << operation.label;
         }
@@ -143,15 +145,16 @@ TEST(SharedFile, ALinkToTheDataFileTypedAsTheNewNameIsTheDataFile)
     std::string after_other;
     Result run = run_held(dir, {"sort as a symbolic link", "4\n", SORT_QUESTION, "2\nsoft.dat\n0\n", ""}, true,
                           after_other);
-    EXPECT_NE(run.out.find(CHANGED_MEANWHILE + PAUSE), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(changed_meanwhile("soft.dat") + PAUSE), std::string::npos) << run.out;
     EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(after_other));
 
     TempDir linked;
     linked.write(DATA_FILE, data_file({li(), wang()}));
     ASSERT_EQ(link(linked.file(DATA_FILE).c_str(), linked.file("hard.dat").c_str()), 0);
     Result sorted = run_roster(linked, "4\n2\nhard.dat\n0\n");
-    EXPECT_EQ(sorted.out.find(CHANGED_MEANWHILE), std::string::npos);
+    EXPECT_EQ(sorted.out.find("已被另一个程序修改"), std::string::npos);
     EXPECT_EQ(hex(linked.read(DATA_FILE)), hex(data_file({wang(), li()})));
+    EXPECT_EQ(hex(linked.read("hard.dat")), hex(data_file({li(), wang()}))) << "the other link keeps the former file";
 }
 
 // Another program holds the save lock (flock on the data file's folder) past the bound: a
