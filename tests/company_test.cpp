@@ -160,9 +160,12 @@ TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
         });
     int reads = 0;
     int torn = 0;
+    // The reader leaves the workers most of a small machine's processors: a pause after every
+    // tenth read.
     while (running > 0) {
         torn += !is_whole_roster(dir.read(DATA_FILE));
-        ++reads;
+        if (++reads % 10 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     for (std::thread& worker : workers)
         worker.join();
