@@ -203,8 +203,12 @@ public:
         BY_HANDLE_FILE_INFORMATION information;
         if (!identity_of(folder.empty() ? L"." : folder, information))
             return;
-        std::wstring name = target.substr(folder.size());
-        CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+        // In capitals, as the file system compares names (a kernel call, not User32's).
+        std::wstring given = target.substr(folder.size());
+        std::wstring name(given.size(), L'\0');
+        if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, given.c_str(), static_cast<int>(given.size()),
+                          name.data(), static_cast<int>(name.size()), nullptr, nullptr, 0) == 0)
+            name = given;
         // The name, hashed: a mutex name is short and may hold no backslash.
         unsigned long long hash = 14695981039346656037ull;
         for (wchar_t c : name)
