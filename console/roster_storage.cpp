@@ -29,9 +29,12 @@ std::string describe_save_failure(const char* file_name, SaveOutcome outcome)
         return format_text("保存失败：文件%s未能写完，原有内容保持不变\n", shown_text(file_name).c_str());
     case SaveOutcome::changed_meanwhile:
         return format_text("保存失败：文件%s已被另一个程序修改，这次的修改没有保存\n", shown_text(file_name).c_str());
-    default:
-        return "cannot open file\n";
+    case SaveOutcome::cannot_create:
+    case SaveOutcome::exists_now:
+    case SaveOutcome::saved:
+        break;
     }
+    return "cannot open file\n";
 }
 
 void load_roster_or_end(const char* file_name)

@@ -40,14 +40,13 @@ LoadReport load_roster(const char* path)
     if (!read_file_start(path, content, sizeof content, size))
         return {LoadOutcome::cannot_open, {}, 0};
     LoadReport report = decode_roster(content, size, roster);
-    if (report.outcome != LoadOutcome::damaged) {
-        std::memcpy(roster.loaded, content, size);
-        roster.loaded_size = size;
-    }
+    if (report.outcome == LoadOutcome::damaged)
+        return report;
     // Even an empty file counts as loaded: records appended to it must not be taken for the
     // start-up roster, which entry 3 leaves unsaved.
-    if (report.outcome != LoadOutcome::damaged)
-        roster.in_use = true;
+    roster.in_use = true;
+    std::memcpy(roster.loaded, content, size);
+    roster.loaded_size = size;
     return report;
 }
 
