@@ -191,8 +191,9 @@ bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& informati
 
 // The lock that every save of a file takes around its check and its move: a named mutex of
 // the system, named after the folder's identity (its volume and index, so that every spelling
-// of the folder meets the same one) and the file's name in any case. Nothing of it lies in
-// the folder, and the system releases it when the run ends, however it ends.
+// of the folder meets the same one) and the file's name in capitals (so that every case of it
+// does). Nothing of it lies in the folder, and the system releases it when the run ends,
+// however it ends.
 class SaveLock {
 public:
     enum State { held, busy, unsupported };
