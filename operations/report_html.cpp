@@ -1,6 +1,5 @@
 // The HTML report: the same sections as the text report, as tables, and a bar chart of the
-// score bands for each subject. Built in UTF-8; the report's GBK words are converted as they
-// are put.
+// score bands for each subject. Built in GBK like the text, then converted to UTF-8 at once.
 #include "operations/report_html.h"
 
 #include <algorithm>
@@ -57,19 +56,20 @@ void put_number(std::string& html, long value)
     html += std::to_string(value);
 }
 
-// One of the report's own words, or a figure (GBK).
+// One of the report's own words, or a figure (GBK, like the whole page until it is done).
 void put_words(std::string& html, std::string_view gbk)
 {
-    append_gbk_as_utf8(gbk, html);
+    html += gbk;
 }
 
-// A stored or typed text: converted, its control bytes shown as '?', and escaped, so that a
-// name such as <b> or & shows as it was typed.
+// A stored or typed text: its control bytes shown as '?', escaped, so that a name such as <b>
+// or & shows as it was typed, and a byte that begins no GBK character as '?', so that it
+// cannot pair with what follows. None of the bytes replaced is ever the second byte of a GBK
+// character, so no character is cut.
 void put_stored(std::string& html, std::string_view gbk)
 {
-    std::string utf8;
-    append_gbk_as_utf8(gbk, utf8);
-    for (char byte : utf8) {
+    std::size_t from = html.size();
+    for (char byte : gbk) {
         switch (byte) {
         case '&': html += "&amp;"; break;
         case '<': html += "&lt;"; break;
@@ -81,6 +81,7 @@ void put_stored(std::string& html, std::string_view gbk)
             html += code < 0x20 || code == 0x7f ? '?' : byte;
         }
     }
+    mark_broken_gbk(html.data() + from, html.size() - from);
 }
 
 template <std::size_t N>
@@ -339,5 +340,9 @@ std::string class_report_html(const Roster& roster, const ClassReport& report, s
     put_ranking(html, roster, report);
     put_genders(html, report);
     put(html, "</body>\n</html>\n");
-    return html;
+    // Every stored text is whole GBK characters by now: the page converts without a '?'.
+    std::string utf8;
+    utf8.reserve(html.size() + html.size() / 2);
+    append_gbk_as_utf8(html, utf8);
+    return utf8;
 }
