@@ -3,6 +3,7 @@
 #include "operations/report_html.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/charset.h"
 #include "operations/report_wording.h"
@@ -107,6 +108,14 @@ void put_cell(std::string& html, const char* tag, std::string_view gbk, const ch
     html += '>';
 }
 
+std::array<std::string_view, SUBJECT_COUNT> subject_names()
+{
+    std::array<std::string_view, SUBJECT_COUNT> names;
+    for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
+        names[subject] = subject_name(subject);
+    return names;
+}
+
 void put_head_row(std::string& html, std::string_view first, const std::string_view* names, int count)
 {
     put(html, "<thead><tr>");
@@ -121,7 +130,7 @@ void put_figures(std::string& html, const ClassReport& report)
     put(html, "<section>\n");
     put_cell(html, "h2", REPORT_FIGURES);
     put(html, "\n<table>\n");
-    put_head_row(html, REPORT_FIGURE_COLUMN, SUBJECT_NAMES, SUBJECT_COUNT);
+    put_head_row(html, REPORT_FIGURE_COLUMN, subject_names().data(), SUBJECT_COUNT);
     put(html, "<tbody>\n");
     for (int row = 0; row < FIGURE_ROW_COUNT; ++row) {
         put(html, "<tr>");
@@ -158,7 +167,7 @@ void put_extremes(std::string& html, const Roster& roster, const ClassReport& re
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
         const SubjectFigures& figures = report.subjects[subject];
         put(html, "<tr>");
-        put_cell(html, "th", SUBJECT_NAMES[subject], "name");
+        put_cell(html, "th", subject_name(subject), "name");
         put_cell(html, "td", figure_text(figures, highest).text());
         put_students(html, roster, figures.highest_slots);
         put_cell(html, "td", figure_text(figures, lowest).text());
@@ -235,7 +244,7 @@ void put_bands(std::string& html, const ClassReport& report)
     put(html, "<section>\n");
     put_cell(html, "h2", REPORT_BANDS);
     put(html, "\n<table>\n");
-    put_head_row(html, REPORT_BAND_COLUMN, SUBJECT_NAMES, SUBJECT_COUNT);
+    put_head_row(html, REPORT_BAND_COLUMN, subject_names().data(), SUBJECT_COUNT);
     put(html, "<tbody>\n");
     for (int band = 0; band < BAND_COUNT; ++band) {
         put(html, "<tr><th class=\"name\">");
@@ -249,7 +258,7 @@ void put_bands(std::string& html, const ClassReport& report)
     }
     put(html, "</tbody>\n</table>\n<div class=\"charts\">\n");
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
-        put_band_chart(html, report.subjects[subject], SUBJECT_NAMES[subject]);
+        put_band_chart(html, report.subjects[subject], subject_name(subject));
     put(html, "</div>\n</section>\n");
 }
 

@@ -138,7 +138,7 @@ void put_figures(Page& page, const ClassReport& report)
     put_heading(page, REPORT_FIGURES);
     page.put(REPORT_FIGURE_COLUMN, LABEL_WIDTH);
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
-        page.put(SUBJECT_NAMES[subject], subject < SUBJECT_COUNT - 1 ? COLUMN_WIDTH : 0);
+        page.put(subject_name(subject), subject < SUBJECT_COUNT - 1 ? COLUMN_WIDTH : 0);
     page.end_line();
     for (int row = 0; row < FIGURE_ROW_COUNT; ++row) {
         page.put(FIGURE_NAMES[row], LABEL_WIDTH);
@@ -173,7 +173,7 @@ void put_extremes(Page& page, const Roster& roster, const ClassReport& report)
     put_heading(page, REPORT_EXTREMES);
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
         const SubjectFigures& figures = report.subjects[subject];
-        page.put(SUBJECT_NAMES[subject], LABEL_WIDTH);
+        page.put(subject_name(subject), LABEL_WIDTH);
         put_extreme(page, roster, REPORT_HIGHEST, figure_text(figures, highest), figures.highest_slots);
         page.put("", LABEL_WIDTH);  // under the subject's name
         put_extreme(page, roster, REPORT_LOWEST, figure_text(figures, lowest), figures.lowest_slots);
@@ -186,7 +186,7 @@ void put_bands(Page& page, const ClassReport& report)
     put_heading(page, REPORT_BANDS);
     page.put_line(REPORT_BAND_LEGEND);
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
-        page.put_line(SUBJECT_NAMES[subject]);
+        page.put_line(subject_name(subject));
         for (int band = 0; band < BAND_COUNT; ++band) {
             int count = report.subjects[subject].bands[band];
             page.put("  ");

@@ -3,6 +3,7 @@
 #include "operations/report_wording.h"
 
 #include "console/listing.h"
+#include "console/record_form.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,7 +34,7 @@ const std::string_view REPORT_NONE = "—";
 const std::string_view REPORT_NO_STUDENTS = "（没有学生）";
 const std::string_view REPORT_NAME_SEPARATOR = "、";
 
-const std::string_view SUBJECT_NAMES[SUBJECT_COUNT] = {"计算机导论", "高等数学", "英语", "C语言", "平均成绩"};
+const std::string_view REPORT_AVERAGE = "平均成绩";
 
 const std::string_view FIGURE_NAMES[FIGURE_ROW_COUNT] = {"有效成绩数", "无效成绩数", "平均分", "中位数", "最高分",
                                                     "最低分",     "标准差",     "及格率", "优秀率"};
@@ -143,6 +144,11 @@ FigureText rate_text(int part, int whole)
 }
 
 }  // namespace
+
+std::string_view subject_name(int subject)
+{
+    return subject == AVERAGE_SUBJECT ? REPORT_AVERAGE : COURSE_NAMES[subject];
+}
 
 FigureText one_decimal(double numerator, int denominator)
 {

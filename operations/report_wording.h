@@ -29,12 +29,14 @@ extern const std::string_view REPORT_UNRANKED_NOTE;  // under the ranking when s
 extern const std::string_view REPORT_GENDERS;        // heading of the mean average of each gender
 extern const std::string_view REPORT_EMPTY_GENDER;   // a gender stored as empty text
 extern const std::string_view REPORT_NONE;           // a figure of no scores
+extern const std::string_view REPORT_AVERAGE;        // the average as a subject
 extern const std::string_view REPORT_NO_STUDENTS;    // in place of an empty list of students
 extern const std::string_view REPORT_NAME_SEPARATOR;
 
+// A subject's name: the course's own (COURSE_NAMES, in field order), or the average's.
+std::string_view subject_name(int subject);
+
 // The tables of words are string views, their lengths known without counting.
-// The four courses in field order, then the average.
-extern const std::string_view SUBJECT_NAMES[SUBJECT_COUNT];
 
 // The figures of each subject, in the order the table shows them.
 enum FigureRow { valid_count, invalid_count, mean, median, highest, lowest, deviation, pass_rate, excellence_rate };
