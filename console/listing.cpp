@@ -8,8 +8,6 @@
 #include <cstdint>
 
 #include "console/output.h"
-#include "console/roster_storage.h"
-#include "console/terminal.h"
 #include "console/text_line.h"
 
 namespace {
@@ -117,13 +115,4 @@ void print_table_row(std::int32_t sequence_number, const StudentRecord& record)
     put_score(line, record.average);
     put_text(line, "\n");
     print_line(line);
-}
-
-void list_roster(const char* data_file_name)
-{
-    load_roster_or_end(data_file_name);
-    print_table_header();
-    for (std::int32_t i = 0; i < roster.count; ++i)
-        print_table_row(i + 1, roster.records[i]);
-    pause_console();
 }

@@ -10,9 +10,6 @@
 void print_table_header();
 void print_table_row(std::int32_t sequence_number, const StudentRecord& record);
 
-// Loads the data file, prints the whole roster as the table and pauses.
-void list_roster(const char* data_file_name);
-
 // A score or an average with one decimal, exact halves rounded away from zero (85.25 shows
 // as 85.3), left-aligned in 5 bytes.
 std::string format_score(float value);

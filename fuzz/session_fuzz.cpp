@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/input_stream.h"
-#include "console/main_menu.h"
+#include "app/main_menu.h"
 #include "fuzz_support.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"

@@ -2,6 +2,8 @@
 #pragma once
 
 void enter_records(const char* data_file_name);
+// Loads the data file, prints the whole roster as the table and pauses.
+void list_roster(const char* data_file_name);
 // Gives false when the save the user chose failed (the user has been told).
 bool sort_by_average(const char* data_file_name);
 void query_roster(const char* data_file_name);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "console/charset.h"
-#include "console/command_line.h"
-#include "console/main_menu.h"
+#include "app/command_line.h"
+#include "app/main_menu.h"
 #include "console/terminal.h"
 #include "platform/arguments.h"
 

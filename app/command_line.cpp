@@ -1,6 +1,6 @@
 // The table of command-line arguments: which ones the program takes, the usage it shows,
 // and the refusal of anything else.
-#include "console/command_line.h"
+#include "app/command_line.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // The main loop: clear, draw the menu, read a choice, run the operation it names.
-#include "console/main_menu.h"
+#include "app/main_menu.h"
 
 #include <cstring>
 
