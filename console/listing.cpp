@@ -85,15 +85,18 @@ std::string format_score(float value)
 
 void print_table_header()
 {
-    // "%-6s%-6s%-6s%-6s%-11s%-6s%-6s%-6s%-7s%-6s\n"
+    // "%-6s%-6s%-6s%-6s%-11s%-6s%-6s%-6s%-7s%-6s\n": each course's column is 6 bytes wide, the
+    // last one's 7
     static const struct {
         const char* label;
         int width;
-    } COLUMNS[] = {{"序号", 6}, {"学号", 6},  {" 姓名", 6}, {" 性别", 6}, {" 出生年月", 11},
-                   {"导论", 6}, {"高数", 6}, {"英语", 6},   {"C语言", 7}, {"平均", 6}};
+    } FIELD_COLUMNS[] = {{"序号", 6}, {"学号", 6}, {" 姓名", 6}, {" 性别", 6}, {" 出生年月", 11}};
     TextLine line;
-    for (const auto& column : COLUMNS)
+    for (const auto& column : FIELD_COLUMNS)
         put_text(line, column.label, column.width);
+    for (int i = 0; i < SCORE_COUNT; ++i)
+        put_text(line, COURSE_LABELS[i], i + 1 < SCORE_COUNT ? 6 : 7);
+    put_text(line, "平均", 6);
     put_text(line, "\n");
     print_line(line);
 }

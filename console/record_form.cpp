@@ -7,7 +7,6 @@
 #include "console/output.h"
 #include "console/text_line.h"
 
-const char* const COURSE_NAMES[SCORE_COUNT] = {"计算机导论", "高等数学", "英语", "C语言"};
 const char INTEGER_LIMIT[] = "必须是-2147483648到2147483647之间的整数";
 const char NAME_LIMIT[] = "最多9个字节（4个汉字）";
 const char GENDER_LIMIT[] = "最多5个字节（2个汉字）";

@@ -10,7 +10,7 @@
 
 // What the form's messages say of a field that does not fit: the field's name and its limit.
 // The CSV import says the same of a row.
-extern const char* const COURSE_NAMES[SCORE_COUNT];  // 计算机导论, 高等数学, 英语, C语言
+// The courses are named by COURSE_NAMES (student_record.h).
 extern const char INTEGER_LIMIT[];                   // for the number, birth year and month
 extern const char NAME_LIMIT[];
 extern const char GENDER_LIMIT[];

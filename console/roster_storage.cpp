@@ -15,7 +15,7 @@ std::string describe_load_failure(const char* file_name, const LoadReport& repor
     case Damage::too_short:
         return format_text("数据文件%s已损坏：只有%ld个字节，不足以存放记录数\n", name.c_str(), report.detail);
     case Damage::count_out_of_range:
-        return format_text("数据文件%s已损坏：记录数%ld不在0到40之间\n", name.c_str(), report.detail);
+        return format_text("数据文件%s已损坏：记录数%ld不在0到%d之间\n", name.c_str(), report.detail, ROSTER_CAPACITY);
     case Damage::records_incomplete:
         break;
     }

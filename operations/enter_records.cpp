@@ -2,6 +2,7 @@
 // record form until the user stops or 40 are held, then save under the data file's name or
 // a new one.
 #include <cstdint>
+#include <string>
 
 #include "console/input_stream.h"
 #include "console/output.h"
@@ -69,11 +70,12 @@ void enter_records(const char* data_file_name)
             return;
         }
     }
+    const std::string scores_prompt_end = "个学生" + joined_course_names("、") + "成绩\n";
     do {
         std::int32_t sequence_number = roster.count + 1;
         fill_record_form(roster.records[roster.count],
                          text_of(numbered_prompt("请输入第", sequence_number, "个学生信息: 学号、姓名、性别、出生年、出生月\n")),
-                         text_of(numbered_prompt("请输入第", sequence_number, "个学生计算机导论、高等数学、英语、C语言成绩\n")));
+                         text_of(numbered_prompt("请输入第", sequence_number, scores_prompt_end.c_str())));
         ++roster.count;
     } while (ask_continue() && roster.count < ROSTER_CAPACITY);
     save_under_chosen_name(data_file_name);

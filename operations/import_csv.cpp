@@ -29,12 +29,13 @@ std::string reason(const CsvProblem& problem, std::size_t field_count)
     std::string field = column_name(problem.column);
     switch (problem.fault) {
     case CsvFault::no_header:
-        return "第一行必须是表头：学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均（平均一列可以没有）";
+        return "第一行必须是表头：学号,姓名,性别,出生年,出生月," + joined_course_names(",") + ",平均（平均一列可以没有）";
     case CsvFault::field_count:
         return format_text("这一行有%s个字段，应当有%d个", problem.detail.c_str(), static_cast<int>(field_count));
     case CsvFault::open_quote: return "引号没有闭合";
     case CsvFault::stray_quote: return "引号的位置不对：含有逗号、引号或换行的字段要整个括在引号里，其中的引号写成两个";
-    case CsvFault::too_many_rows: return "记录超过40条，数据文件最多存放40条";
+    case CsvFault::too_many_rows:
+        return format_text("记录超过%d条，数据文件最多存放%d条", ROSTER_CAPACITY, ROSTER_CAPACITY);
     case CsvFault::not_integer: return field + INTEGER_LIMIT;
     case CsvFault::text_too_long: return field + (problem.column == CSV_NAME_COLUMN ? NAME_LIMIT : GENDER_LIMIT);
     case CsvFault::control_byte: return field + "中不能有控制字符";

@@ -24,14 +24,14 @@ void insert_record(const char* data_file_name)
 {
     load_roster_or_end(data_file_name);
     if (roster.count >= ROSTER_CAPACITY) {
-        print_text("学生信息已满40条，不能插入！\n");
+        print_formatted("学生信息已满%d条，不能插入！\n", ROSTER_CAPACITY);
         pause_console();
         return;
     }
     std::int32_t slot = std::min(ask_position() - 1, roster.count);
     std::copy_backward(roster.records + slot, roster.records + roster.count, roster.records + roster.count + 1);
     fill_record_form(roster.records[slot], "请输入插入的学生信息: 学号、姓名、性别(男/女)、出生年、出生月\n",
-                     "请输入插入的学生计算机导论、高等数学、英语、C语言成绩\n");
+                     "请输入插入的学生" + joined_course_names("、") + "成绩\n");
     ++roster.count;
     if (save_roster_or_report(data_file_name)) {
         print_text("插入成功\n");
