@@ -10,6 +10,7 @@ if(WIN32)
     platform/windows/console_output.cpp
     platform/windows/data_file.cpp
     platform/windows/line_input.cpp
+    platform/windows/random.cpp
     platform/windows/terminal.cpp
     platform/windows/wide_text.cpp
   )
@@ -22,12 +23,14 @@ else()
     platform/posix/line_display.cpp
     platform/posix/line_input.cpp
     platform/posix/terminal.cpp
+    platform/linux/random.cpp
   )
 endif()
 
 set(ROSTER_SOURCES
   ${ROSTER_PLATFORM_SOURCES}
   platform/console_characters.cpp
+  platform/temporary_name.cpp
   roster/student_record.cpp
   roster/roster_file.cpp
   roster/roster_csv.cpp

@@ -6,25 +6,21 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/posix/write_all.h"
+#include "platform/random.h"
+#include "platform/temporary_name.h"
 
 namespace {
 
 constexpr int MAX_LINK_DEPTH = 40;
 constexpr int CREATE_ATTEMPTS = 100;
-constexpr char TEMPORARY_SUFFIX[] = ".saving";
-constexpr std::size_t TAG_LENGTH = 16;  // hex digits between the target's name and the suffix
 
 // Reads up to size bytes, fewer only at the end of the file; -1 on a read error.
 long read_fully(int fd, unsigned char* buffer, std::size_t size)
@@ -78,41 +74,6 @@ std::string name_in_folder(const std::string& path)
     return path.substr(folder_of(path).size());
 }
 
-// Temporary files sit in the target's folder, so the rename never crosses file systems:
-// ".<name>.<16 hex digits>.saving". The digits differ for every save, so no two runs ever
-// share one.
-std::string temporary_prefix(const std::string& name)
-{
-    return "." + name + ".";
-}
-
-bool is_temporary_of(const std::string& entry, const std::string& name)
-{
-    const std::string prefix = temporary_prefix(name);
-    const std::size_t suffix_length = sizeof TEMPORARY_SUFFIX - 1;
-    if (entry.size() != prefix.size() + TAG_LENGTH + suffix_length || entry.compare(0, prefix.size(), prefix) != 0 ||
-        entry.compare(entry.size() - suffix_length, suffix_length, TEMPORARY_SUFFIX) != 0)
-        return false;
-    for (std::size_t i = prefix.size(); i < prefix.size() + TAG_LENGTH; ++i)
-        if (!((entry[i] >= '0' && entry[i] <= '9') || (entry[i] >= 'a' && entry[i] <= 'f')))
-            return false;
-    return true;
-}
-
-std::string random_tag()
-{
-    std::uint64_t value = 0;
-    if (getrandom(&value, sizeof value, GRND_NONBLOCK) != sizeof value) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        value = (static_cast<std::uint64_t>(getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
-                static_cast<std::uint64_t>(now.tv_sec) << 20;
-    }
-    char tag[TAG_LENGTH + 1];
-    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(value));
-    return tag;
-}
-
 // A killed save leaves its temporary file behind. A live save holds a lock on its temporary
 // file from before it can be found until after its rename, so a file of that shape that can
 // be locked belongs to no running save and is removed, and a locked one is left alone.
@@ -122,7 +83,7 @@ void remove_leftovers(const std::string& folder, const std::string& name)
     if (entries == nullptr)
         return;
     while (const dirent* entry = readdir(entries)) {
-        if (!is_temporary_of(entry->d_name, name))
+        if (!is_temporary_of<char>(entry->d_name, name))
             continue;
         std::string path = folder + entry->d_name;
         int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -143,9 +104,10 @@ void remove_leftovers(const std::string& folder, const std::string& name)
 // can be created.
 int create_temporary(const std::string& target, std::string& temporary)
 {
-    const std::string start = folder_of(target) + temporary_prefix(name_in_folder(target));
+    const std::string folder = folder_of(target);
+    const std::string name = name_in_folder(target);
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
-        temporary = start + random_tag() + TEMPORARY_SUFFIX;
+        temporary = folder + temporary_name<char>(name, random_tag_number());
         int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;

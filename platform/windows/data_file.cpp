@@ -2,14 +2,13 @@
 // user typed. The replace writes a temporary file of its own beside the target, flushes it and
 // moves it over the target, so a failure or a crash at any moment leaves the old file or the
 // new one, and runs saving in the same folder at once never touch each other's temporary files.
-#define _CRT_RAND_S  // rand_s, from the system's own random source
 #include "platform/data_file.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <windows.h>
 
+#include "platform/random.h"
+#include "platform/temporary_name.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/write_all.h"
 
@@ -19,8 +18,6 @@ constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr int CREATE_ATTEMPTS = 100;
 constexpr int MOVE_ATTEMPTS = 200;
 constexpr DWORD MOVE_RETRY_MS = 5;
-constexpr wchar_t TEMPORARY_SUFFIX[] = L".saving";
-constexpr std::size_t TAG_LENGTH = 16;  // hex digits between the target's name and the suffix
 
 class Handle {
 public:
@@ -73,28 +70,10 @@ std::wstring folder_of(const std::wstring& path)
     return separator == std::wstring::npos ? L"" : path.substr(0, separator + 1);
 }
 
-// Temporary files sit in the target's folder, so the move never crosses volumes:
-// ".<name>.<16 hex digits>.saving". The digits differ for every save, so no two runs share one.
-std::wstring temporary_prefix(const std::wstring& target)
+// The target's name within its folder.
+std::wstring name_in_folder(const std::wstring& path)
 {
-    return folder_of(target) + L"." + target.substr(folder_of(target).size()) + L".";
-}
-
-std::wstring random_tag()
-{
-    unsigned int halves[2] = {0, 0};
-    if (rand_s(&halves[0]) != 0 || rand_s(&halves[1]) != 0) {
-        halves[0] = GetCurrentProcessId();
-        halves[1] = static_cast<unsigned int>(GetTickCount64()) ^ GetCurrentThreadId();
-    }
-    wchar_t tag[TAG_LENGTH + 1];
-    std::swprintf(tag, TAG_LENGTH + 1, L"%08x%08x", halves[0], halves[1]);
-    return tag;
-}
-
-bool is_tag(const std::wstring& text)
-{
-    return text.size() == TAG_LENGTH && text.find_first_not_of(L"0123456789abcdef") == std::wstring::npos;
+    return path.substr(folder_of(path).size());
 }
 
 // A killed save leaves its temporary file behind. A live save holds its temporary file open
@@ -102,19 +81,16 @@ bool is_tag(const std::wstring& text)
 // belongs to no running save and is removed as that handle closes; one still open is left.
 void remove_leftovers(const std::wstring& target)
 {
-    const std::wstring prefix = temporary_prefix(target);
-    const std::size_t suffix_length = std::size(TEMPORARY_SUFFIX) - 1;
+    const std::wstring folder = folder_of(target);
+    const std::wstring name = name_in_folder(target);
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((prefix + L"*" + TEMPORARY_SUFFIX).c_str(), &entry);
+    HANDLE search = FindFirstFileW((folder + temporary_pattern<wchar_t>(name)).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return;
-    const std::wstring folder = folder_of(target);
-    const std::size_t tag_start = prefix.size() - folder.size();
     do {
-        std::wstring name = entry.cFileName;
-        if (name.size() != tag_start + TAG_LENGTH + suffix_length || !is_tag(name.substr(tag_start, TAG_LENGTH)))
+        if (!is_temporary_of<wchar_t>(entry.cFileName, name))
             continue;
-        HANDLE alone = CreateFileW((folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+        HANDLE alone = CreateFileW((folder + entry.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (alone != INVALID_HANDLE_VALUE)
             CloseHandle(alone);
@@ -127,7 +103,7 @@ void remove_leftovers(const std::wstring& target)
 HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 {
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
-        temporary = temporary_prefix(target) + random_tag() + TEMPORARY_SUFFIX;
+        temporary = folder_of(target) + temporary_name<wchar_t>(name_in_folder(target), random_tag_number());
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
