@@ -30,6 +30,7 @@ endif()
 set(ROSTER_SOURCES
   ${ROSTER_PLATFORM_SOURCES}
   platform/console_characters.cpp
+  platform/locale_name.cpp
   platform/temporary_name.cpp
   roster/student_record.cpp
   roster/roster_file.cpp
