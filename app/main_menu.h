@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
-// Runs the main menu until the user picks 0; gives the exit status 0.
-int run_main_menu();
+struct Session;
 
-void show_main_menu();
-void run_maintenance_menu(std::int32_t& menu_choice, const char* data_file_name);
-void show_maintenance_menu();
+// Runs the main menu until the user picks 0; gives the exit status 0.
+int run_main_menu(Session& session);
+
+void show_main_menu(Session& session);
+void run_maintenance_menu(Session& session, std::int32_t& menu_choice, const char* data_file_name);
+void show_maintenance_menu(Session& session);

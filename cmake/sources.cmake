@@ -46,6 +46,7 @@ set(ROSTER_SOURCES
   console/text_line.cpp
   console/roster_storage.cpp
   console/command_output.cpp
+  console/session.cpp
   operations/enter_records.cpp
   operations/sort_by_average.cpp
   operations/query_roster.cpp

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "console/output.h"
+#include "console/session.h"
 #include "console/text_line.h"
 
 namespace {
@@ -83,7 +84,7 @@ std::string format_score(float value)
     return std::string(text_of(line));
 }
 
-void print_table_header()
+void print_table_header(Session& session)
 {
     // "%-6s%-6s%-6s%-6s%-11s%-6s%-6s%-6s%-7s%-6s\n": each course's column is 6 bytes wide, the
     // last one's 7
@@ -98,17 +99,17 @@ void print_table_header()
         put_text(line, COURSE_LABELS[i], i + 1 < SCORE_COUNT ? 6 : 7);
     put_text(line, "平均", 6);
     put_text(line, "\n");
-    print_line(line);
+    print_line(session, line);
 }
 
-void print_table_row(std::int32_t sequence_number, const StudentRecord& record)
+void print_table_row(Session& session, std::int32_t sequence_number, const StudentRecord& record)
 {
     // "%-5d%-6d%-7s%-3s%6d-%d ", then the four scores and the average
     TextLine line;
     put_number(line, sequence_number, 5);
     put_number(line, record.number, 6);
-    put_user_text(line, {record.name, field_length(record.name)}, 7);
-    put_user_text(line, {record.gender, field_length(record.gender)}, 3);
+    put_user_text(session, line, {record.name, field_length(record.name)}, 7);
+    put_user_text(session, line, {record.gender, field_length(record.gender)}, 3);
     put_number(line, record.birth_year, 6, Align::right);
     put_text(line, "-");
     put_number(line, record.birth_month);
@@ -117,5 +118,5 @@ void print_table_row(std::int32_t sequence_number, const StudentRecord& record)
         put_score(line, score);
     put_score(line, record.average);
     put_text(line, "\n");
-    print_line(line);
+    print_line(session, line);
 }

@@ -3,14 +3,15 @@
 
 #include "console/charset.h"
 #include "console/output.h"
+#include "console/session.h"
 #include "console/shown_text.h"
 #include "console/terminal.h"
 
-std::string describe_load_failure(const char* file_name, const LoadReport& report)
+std::string describe_load_failure(const Session& session, const char* file_name, const LoadReport& report)
 {
     if (report.outcome != LoadOutcome::damaged)
         return "cannot open file\n";
-    std::string name = shown_text(file_name);
+    std::string name = shown_text(session, file_name);
     switch (report.damage) {
     case Damage::too_short:
         return format_text("数据文件%s已损坏：只有%ld个字节，不足以存放记录数\n", name.c_str(), report.detail);
@@ -22,35 +23,35 @@ std::string describe_load_failure(const char* file_name, const LoadReport& repor
     return format_text("数据文件%s已损坏：记录数为%ld，记录却不完整\n", name.c_str(), report.detail);
 }
 
-std::string describe_save_failure(const char* file_name, SaveOutcome outcome)
+std::string describe_save_failure(const Session& session, const char* file_name, SaveOutcome outcome)
 {
     if (outcome == SaveOutcome::write_failed)
-        return format_text("保存失败：文件%s未能写完，原有内容保持不变\n", shown_text(file_name).c_str());
+        return format_text("保存失败：文件%s未能写完，原有内容保持不变\n", shown_text(session, file_name).c_str());
     return "cannot open file\n";
 }
 
-void load_roster_or_end(const char* file_name)
+void load_roster_or_end(Session& session, const char* file_name)
 {
-    LoadReport report = load_roster(native_file_name(file_name).c_str());
+    LoadReport report = load_roster(session.roster, native_file_name(session.console_set, file_name).c_str());
     if (report.outcome == LoadOutcome::loaded || report.outcome == LoadOutcome::empty)
         return;
-    print_text(describe_load_failure(file_name, report));
-    end_program(1);
+    print_text(session, describe_load_failure(session, file_name, report));
+    throw ProgramEnd{1};
 }
 
-bool save_roster_or_report(const char* file_name)
+bool save_roster_or_report(Session& session, const char* file_name)
 {
-    SaveOutcome outcome = save_roster(native_file_name(file_name).c_str());
+    SaveOutcome outcome = save_roster(session.roster, native_file_name(session.console_set, file_name).c_str());
     if (outcome == SaveOutcome::saved)
         return true;
-    print_text(describe_save_failure(file_name, outcome));
-    pause_console();
+    print_text(session, describe_save_failure(session, file_name, outcome));
+    pause_console(session);
     return false;
 }
 
-void save_held_roster(const char* file_name)
+void save_held_roster(Session& session, const char* file_name)
 {
-    if (!roster.in_use && data_file_exists(native_file_name(file_name).c_str()))
+    if (!session.roster.in_use && data_file_exists(native_file_name(session.console_set, file_name).c_str()))
         return;
-    save_roster_or_report(file_name);
+    save_roster_or_report(session, file_name);
 }

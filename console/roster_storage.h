@@ -6,22 +6,25 @@
 
 #include "roster/roster_file.h"
 
+struct Session;
+
 // Loads the named file into the roster. A file that cannot be opened, or whose content is
-// damaged, is reported and ends the program with status 1; the file is not touched.
-void load_roster_or_end(const char* file_name);
+// damaged, is reported and ends the program with status 1 (throws ProgramEnd); the file is
+// not touched.
+void load_roster_or_end(Session& session, const char* file_name);
 
 // Saves the roster to the named file. On failure the file keeps its former bytes, the user is
 // told and has pressed a key, the roster stays in memory, and the result is false.
-bool save_roster_or_report(const char* file_name);
+bool save_roster_or_report(Session& session, const char* file_name);
 
 // Entry 3: saves the roster held in memory. Before this run has loaded or entered anything,
 // that is the empty start-up roster, which must not wipe a stored file.
-void save_held_roster(const char* file_name);
+void save_held_roster(Session& session, const char* file_name);
 
 // What the user is told of a save that failed: "cannot open file" or that the file could not
 // be written whole. GBK, with its line end.
-std::string describe_save_failure(const char* file_name, SaveOutcome outcome);
+std::string describe_save_failure(const Session& session, const char* file_name, SaveOutcome outcome);
 
 // What the user is told of a load that failed: "cannot open file" or the refusal of a damaged
 // file, naming it. GBK, with its line end.
-std::string describe_load_failure(const char* file_name, const LoadReport& report);
+std::string describe_load_failure(const Session& session, const char* file_name, const LoadReport& report);

@@ -2,10 +2,10 @@
 // program; the platform does what the terminal itself must do.
 #include "console/terminal.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "console/output.h"
+#include "console/session.h"
 #include "platform/console_characters.h"
 #include "platform/terminal.h"
 
@@ -59,29 +59,28 @@ void init_terminal()
     install_terminal_guards();
 }
 
-void clear_console()
+void clear_console(Session& session)
 {
-    if (output_is_terminal()) {
-        flush_all_output();
+    if (session.output_is_terminal) {
+        flush_all_output(session);
         clear_terminal();
     } else {
-        print_raw("\f");
-        flush_all_output();
+        print_raw(session, "\f");
+        flush_all_output(session);
     }
 }
 
-void pause_console()
+void pause_console(Session& session)
 {
-    print_fixed_text("请按任意键继续. . .");
-    flush_all_output();
-    if (input_is_terminal())
+    print_fixed_text(session, "请按任意键继续. . .");
+    flush_all_output(session);
+    if (session.input_is_terminal)
         wait_for_one_key();
-    print_text("\n");
+    print_text(session, "\n");
 }
 
-void end_program(int status)
+void end_session(Session& session)
 {
-    flush_all_output();
+    flush_all_output(session);
     restore_terminal();
-    std::exit(status);
 }

@@ -33,7 +33,7 @@ std::string encode_roster(const Roster& from)
     return bytes;
 }
 
-LoadReport load_roster(const char* path)
+LoadReport load_roster(Roster& roster, const char* path)
 {
     unsigned char content[MAX_ROSTER_FILE_SIZE];
     std::size_t size = 0;
@@ -47,7 +47,7 @@ LoadReport load_roster(const char* path)
     return report;
 }
 
-SaveOutcome save_roster(const char* path)
+SaveOutcome save_roster(Roster& roster, const char* path)
 {
     std::string bytes = encode_roster(roster);
     switch (replace_file(path, bytes.data(), bytes.size())) {

@@ -43,12 +43,12 @@ std::string encode_roster(const Roster& from);
 // Replaces count and the first count slots with the file's content. A file of 0 bytes leaves
 // the roster as it was; a file that cannot be opened, or whose content is damaged, leaves it
 // as it was and is not touched. path is the file's name as the platform spells it.
-LoadReport load_roster(const char* path);
+LoadReport load_roster(Roster& roster, const char* path);
 
 enum class SaveOutcome { saved, cannot_create, write_failed };
 
 // Writes count and the live records, replacing the file's former content atomically. On any
 // failure the file keeps its former bytes and the roster stays in memory.
-SaveOutcome save_roster(const char* path);
+SaveOutcome save_roster(Roster& roster, const char* path);
 
 bool data_file_exists(const char* path);

@@ -1,7 +1,5 @@
-// The process-wide roster, the courses and the average rule.
+// The courses and the average rule.
 #include "roster/student_record.h"
-
-Roster roster;
 
 const char* const COURSE_NAMES[SCORE_COUNT] = {"计算机导论", "高等数学", "英语", "C语言"};
 const char* const COURSE_LABELS[SCORE_COUNT] = {"导论", "高数", "英语", "C语言"};

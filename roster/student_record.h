@@ -60,9 +60,6 @@ extern const char* const COURSE_LABELS[SCORE_COUNT];  // 导论, 高数, 英语,
 // The course names one after the other with separator between them (GBK).
 std::string joined_course_names(const char* separator);
 
-// The one roster of the process, all zero at start-up.
-extern Roster roster;
-
 // Sets average from the scores: summed in double precision in field order, divided by their count,
 // rounded once to float32.
 void update_average(StudentRecord& record);
