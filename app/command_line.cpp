@@ -90,7 +90,7 @@ bool read_request(Session& session, const std::vector<std::string>& arguments, R
     return true;
 }
 
-int show(Session& session, std::string_view bytes)
+int show(std::string_view bytes)
 {
     return write_result(bytes) ? 0 : 1;
 }
@@ -103,8 +103,8 @@ int run_command_line(Session& session, const std::vector<std::string>& arguments
     if (!read_request(session, arguments, request))
         return 2;
     switch (request.action) {
-    case Action::help: return show(session, console_text(session, USAGE));
-    case Action::version: return show(session, "roster " ROSTER_VERSION "\n");
+    case Action::help: return show(console_text(session, USAGE));
+    case Action::version: return show("roster " ROSTER_VERSION "\n");
     case Action::export_csv:
         return export_csv(session, request.file_name ? request.file_name : DEFAULT_DATA_FILE, request.with_byte_order_mark) ? 0 : 1;
     case Action::import_csv: return import_csv(session, request.file_name, request.replace) ? 0 : 1;

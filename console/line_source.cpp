@@ -11,18 +11,18 @@
 
 namespace {
 
-bool refill_block(LineSource& source)
+bool refill_block(LineSource& source, TerminalState& terminal)
 {
     source.start = 0;
-    source.end = read_input(source.block, sizeof source.block);
+    source.end = read_input(terminal, source.block, sizeof source.block);
     return source.end > 0;
 }
 
-LineRead read_plain_line(LineSource& source, std::string& line)
+LineRead read_plain_line(LineSource& source, TerminalState& terminal, std::string& line)
 {
     bool too_long = false;
     for (;;) {
-        if (source.start == source.end && !refill_block(source))
+        if (source.start == source.end && !refill_block(source, terminal))
             return too_long ? LineRead::too_long : line.empty() ? LineRead::ended : LineRead::line;
         const char* start = source.block + source.start;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', source.end - source.start));
@@ -47,7 +47,7 @@ LineRead read_plain_line(LineSource& source, std::string& line)
 LineRead read_edited_line(Session& session, std::string& line)
 {
     std::string prompt = take_unfinished_line(session);
-    switch (edit_line(prompt, MAX_LINE_BYTES, line)) {
+    switch (edit_line(session.terminal, prompt, MAX_LINE_BYTES, line)) {
     case EditedLine::typed: break;
     case EditedLine::too_long: line.clear(); return LineRead::too_long;
     case EditedLine::ended:
@@ -64,5 +64,5 @@ LineRead read_edited_line(Session& session, std::string& line)
 LineRead read_console_line(Session& session, std::string& line)
 {
     line.clear();
-    return session.line_editor_in_use() ? read_edited_line(session, line) : read_plain_line(session.lines, line);
+    return session.line_editor_in_use() ? read_edited_line(session, line) : read_plain_line(session.lines, session.terminal, line);
 }

@@ -1,6 +1,6 @@
 // The program's state, owned in one place: the roster, the console's character set and what
-// the program learned of its standard streams, the output buffer, the line source and the
-// input stream. main makes one and passes it to the menus, and they to every operation;
+// the program learned of its standard streams, the output buffer, the line source, the input
+// stream and what the platform keeps of the terminal. main makes one and passes it to the menus, and they to every operation;
 // nothing reaches any of it otherwise.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "console/input_stream.h"
 #include "console/line_source.h"
 #include "console/output.h"
+#include "platform/terminal.h"
 #include "roster/student_record.h"
 
 struct Session {
@@ -18,6 +19,7 @@ struct Session {
     Output output;
     LineSource lines;
     InputStream input;
+    TerminalState terminal;
     Roster roster{};  // all zero at start-up
 
     // True when typed lines come from the line editor: both streams are a terminal.

@@ -39,17 +39,17 @@ bool is_whole_key(const std::string& key)
 }
 
 // Takes exactly one key from the terminal: whatever was typed or pasted after it stays.
-void wait_for_one_key()
+void wait_for_one_key(TerminalState& terminal)
 {
-    if (!begin_key_wait())
+    if (!begin_key_wait(terminal))
         return;
     std::string key;
-    for (int byte = next_key_byte(-1); byte >= 0; byte = next_key_byte(KEY_GAP_MS)) {
+    for (int byte = next_key_byte(terminal, -1); byte >= 0; byte = next_key_byte(terminal, KEY_GAP_MS)) {
         key.push_back(static_cast<char>(byte));
         if (is_whole_key(key) || key.size() == MAX_KEY_BYTES)
             break;
     }
-    end_key_wait();
+    end_key_wait(terminal);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void clear_console(Session& session)
 {
     if (session.output_is_terminal) {
         flush_all_output(session);
-        clear_terminal();
+        clear_terminal(session.terminal);
     } else {
         print_raw(session, "\f");
         flush_all_output(session);
@@ -75,7 +75,7 @@ void pause_console(Session& session)
     print_fixed_text(session, "请按任意键继续. . .");
     flush_all_output(session);
     if (session.input_is_terminal)
-        wait_for_one_key();
+        wait_for_one_key(session.terminal);
     print_text(session, "\n");
 }
 

@@ -1,6 +1,7 @@
 // roster --export-csv: the data file as CSV on standard output, a header row and one row per
 // record in roster order, the texts in UTF-8.
 #include <string>
+#include <vector>
 
 #include "console/charset.h"
 #include "console/command_output.h"
@@ -42,7 +43,10 @@ bool export_csv(Session& session, const char* data_file_name, bool with_byte_ord
         return false;
     }
     std::string csv = with_byte_order_mark ? UTF8_BYTE_ORDER_MARK : "";
-    append_csv_row({CSV_HEADER, CSV_HEADER + CSV_FIELD_COUNT}, csv);
+    std::vector<std::string> header;
+    for (int column = 0; column < CSV_FIELD_COUNT; ++column)
+        header.emplace_back(csv_header_name(column));
+    append_csv_row(header, csv);
     for (int i = 0; i < session.roster.count; ++i)
         if (!append_record_row(session, session.roster.records[i], i + 1, file_name, csv))
             return false;
