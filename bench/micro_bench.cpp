@@ -48,7 +48,7 @@ void enter_folder_with_full_roster(Roster& roster)
     roster.count = ROSTER_CAPACITY;
     for (int i = 0; i < ROSTER_CAPACITY; ++i)
         roster.records[i] = sample_record(i);
-    if (save_roster(roster, DEFAULT_DATA_FILE) != SaveOutcome::saved)
+    if (save_roster(roster, DEFAULT_DATA_FILE).outcome != SaveOutcome::saved)
         std::abort();
 }
 

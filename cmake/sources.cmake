@@ -11,6 +11,7 @@ if(WIN32)
     platform/windows/data_file.cpp
     platform/windows/line_input.cpp
     platform/windows/random.cpp
+    platform/windows/system_failure.cpp
     platform/windows/terminal.cpp
     platform/windows/wide_text.cpp
   )
@@ -22,6 +23,7 @@ else()
     platform/posix/data_file.cpp
     platform/posix/line_display.cpp
     platform/posix/line_input.cpp
+    platform/posix/system_failure.cpp
     platform/posix/terminal.cpp
     platform/linux/random.cpp
   )
@@ -46,6 +48,7 @@ set(ROSTER_SOURCES
   console/text_line.cpp
   console/roster_storage.cpp
   console/command_output.cpp
+  console/failure_text.cpp
   console/session.cpp
   operations/enter_records.cpp
   operations/sort_by_average.cpp

@@ -41,7 +41,7 @@ void load_roster_or_end(Session& session, const char* file_name)
 
 bool save_roster_or_report(Session& session, const char* file_name)
 {
-    SaveOutcome outcome = save_roster(session.roster, native_file_name(session.console_set, file_name).c_str());
+    SaveOutcome outcome = save_roster(session.roster, native_file_name(session.console_set, file_name).c_str()).outcome;
     if (outcome == SaveOutcome::saved)
         return true;
     print_text(session, describe_save_failure(session, file_name, outcome));

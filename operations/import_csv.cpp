@@ -98,7 +98,8 @@ void report_about_file(Session& session, const char* csv_file_name, const std::s
 
 bool read_csv_text(Session& session, const char* csv_file_name, std::string& text)
 {
-    CsvFileRead read = read_csv_file(csv_file_name, text);
+    SystemFailure failure;
+    CsvFileRead read = read_csv_file(csv_file_name, text, failure);
     if (read == CsvFileRead::cannot_open)
         report_about_file(session, csv_file_name, ": 无法打开这个文件\n");
     else if (read == CsvFileRead::too_large)
@@ -123,7 +124,7 @@ bool import_csv(Session& session, const char* csv_file_name, bool replace)
         report_about_file(session, csv_file_name, format_text(":%d: %s\n", problem.line, reason(problem, field_count).c_str()));
     if (!problems.empty())
         return false;
-    SaveOutcome outcome = save_roster(session.roster, DEFAULT_DATA_FILE);
+    SaveOutcome outcome = save_roster(session.roster, DEFAULT_DATA_FILE).outcome;
     if (outcome != SaveOutcome::saved) {
         write_message(console_text(session, describe_save_failure(session, DEFAULT_DATA_FILE, outcome)));
         return false;

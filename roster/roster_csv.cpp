@@ -292,11 +292,11 @@ std::vector<CsvRow> split_csv(std::string_view text)
     return rows;
 }
 
-CsvFileRead read_csv_file(const char* path, std::string& text)
+CsvFileRead read_csv_file(const char* path, std::string& text, SystemFailure& failure)
 {
     text.resize(CSV_MAX_FILE_SIZE + 1);  // one byte more tells a file that is too large
     std::size_t size = 0;
-    if (!read_file_start(path, reinterpret_cast<unsigned char*>(text.data()), text.size(), size))
+    if (!read_file_start(path, reinterpret_cast<unsigned char*>(text.data()), text.size(), size, failure))
         return CsvFileRead::cannot_open;
     text.resize(size);
     return size > CSV_MAX_FILE_SIZE ? CsvFileRead::too_large : CsvFileRead::read;

@@ -11,19 +11,19 @@
 LoadReport decode_roster(const unsigned char* content, std::size_t size, Roster& out)
 {
     if (size == 0)
-        return {LoadOutcome::empty, {}, 0};  // an empty file leaves the roster as it was
+        return {LoadOutcome::empty, {}, 0, {}};  // an empty file leaves the roster as it was
     long length = static_cast<long>(std::min(size, MAX_ROSTER_FILE_SIZE));
     if (length < COUNT_SIZE)
-        return {LoadOutcome::damaged, Damage::too_short, length};
+        return {LoadOutcome::damaged, Damage::too_short, length, {}};
     std::int32_t count;
     std::memcpy(&count, content, COUNT_SIZE);
     if (count < 0 || count > ROSTER_CAPACITY)
-        return {LoadOutcome::damaged, Damage::count_out_of_range, count};
+        return {LoadOutcome::damaged, Damage::count_out_of_range, count, {}};
     if (length < COUNT_SIZE + static_cast<long>(RECORD_SIZE) * count)
-        return {LoadOutcome::damaged, Damage::records_incomplete, count};
+        return {LoadOutcome::damaged, Damage::records_incomplete, count, {}};
     out.count = count;
     std::memcpy(out.records, content + COUNT_SIZE, static_cast<std::size_t>(RECORD_SIZE) * count);
-    return {LoadOutcome::loaded, {}, 0};
+    return {LoadOutcome::loaded, {}, 0, {}};
 }
 
 std::string encode_roster(const Roster& from)
@@ -37,8 +37,9 @@ LoadReport load_roster(Roster& roster, const char* path)
 {
     unsigned char content[MAX_ROSTER_FILE_SIZE];
     std::size_t size = 0;
-    if (!read_file_start(path, content, sizeof content, size))
-        return {LoadOutcome::cannot_open, {}, 0};
+    SystemFailure failure;
+    if (!read_file_start(path, content, sizeof content, size, failure))
+        return {LoadOutcome::cannot_open, {}, 0, failure};
     LoadReport report = decode_roster(content, size, roster);
     // Even an empty file counts as loaded: records appended to it must not be taken for the
     // start-up roster, which entry 3 leaves unsaved.
@@ -47,16 +48,17 @@ LoadReport load_roster(Roster& roster, const char* path)
     return report;
 }
 
-SaveOutcome save_roster(Roster& roster, const char* path)
+SaveReport save_roster(Roster& roster, const char* path)
 {
     std::string bytes = encode_roster(roster);
-    switch (replace_file(path, bytes.data(), bytes.size())) {
+    SystemFailure failure;
+    switch (replace_file(path, bytes.data(), bytes.size(), failure)) {
     case ReplaceOutcome::replaced: break;
-    case ReplaceOutcome::cannot_create: return SaveOutcome::cannot_create;
-    case ReplaceOutcome::write_failed: return SaveOutcome::write_failed;
+    case ReplaceOutcome::cannot_create: return {SaveOutcome::cannot_create, failure};
+    case ReplaceOutcome::write_failed: return {SaveOutcome::write_failed, failure};
     }
     roster.in_use = true;
-    return SaveOutcome::saved;
+    return {SaveOutcome::saved, {}};
 }
 
 bool data_file_exists(const char* path)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/system_failure.h"
 #include "roster/student_record.h"
 
 inline constexpr int COUNT_SIZE = 4;
@@ -29,8 +30,9 @@ enum class Damage {
 
 struct LoadReport {
     LoadOutcome outcome;
-    Damage damage;  // when damaged
-    long detail;    // when damaged
+    Damage damage;          // when damaged
+    long detail;            // when damaged
+    SystemFailure failure;  // when it cannot be opened: the call that failed and why
 };
 
 // Checks the content of a data file (bytes past MAX_ROSTER_FILE_SIZE are ignored). Valid
@@ -47,8 +49,13 @@ LoadReport load_roster(Roster& roster, const char* path);
 
 enum class SaveOutcome { saved, cannot_create, write_failed };
 
+struct SaveReport {
+    SaveOutcome outcome;
+    SystemFailure failure;  // when not saved: the call that failed and why
+};
+
 // Writes count and the live records, replacing the file's former content atomically. On any
 // failure the file keeps its former bytes and the roster stays in memory.
-SaveOutcome save_roster(Roster& roster, const char* path);
+SaveReport save_roster(Roster& roster, const char* path);
 
 bool data_file_exists(const char* path);

@@ -102,7 +102,7 @@ void remove_leftovers(const std::string& folder, const std::string& name)
 
 // Creates a temporary file of this save's own beside the target and locks it; -1 when none
 // can be created.
-int create_temporary(const std::string& target, std::string& temporary)
+int create_temporary(const std::string& target, std::string& temporary, SystemFailure& failure)
 {
     const std::string folder = folder_of(target);
     const std::string name = name_in_folder(target);
@@ -111,8 +111,10 @@ int create_temporary(const std::string& target, std::string& temporary)
         int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
-        if (fd < 0)
+        if (fd < 0) {
+            failure = last_failure("open");
             return -1;
+        }
         // Between the create and the lock another save may have taken it for a leftover: it
         // then removes it, and this save starts again under a new name. A file system without
         // locks has no leftovers removed, so no lock is needed there.
@@ -124,17 +126,43 @@ int create_temporary(const std::string& target, std::string& temporary)
             return fd;
         close(fd);
     }
+    failure = {FailureKind::other, "open", EEXIST};  // every name this save drew was taken
     return -1;
 }
 
 // The replacement gets the former file's owner and group where the run may set them, else
 // the group alone; a run that may set neither keeps it as its own, like a file it creates.
 // Then the permission bits, which a change of owner may have cleared.
-bool take_over_attributes(int fd, const struct stat& former)
+bool take_over_attributes(int fd, const struct stat& former, SystemFailure& failure)
 {
     bool owner_done = fchown(fd, former.st_uid, former.st_gid) == 0 ||
                       fchown(fd, static_cast<uid_t>(-1), former.st_gid) == 0 || errno == EPERM;
-    return owner_done && fchmod(fd, former.st_mode & 07777) == 0;
+    if (!owner_done) {
+        failure = last_failure("fchown");
+        return false;
+    }
+    if (fchmod(fd, former.st_mode & 07777) != 0) {
+        failure = last_failure("fchmod");
+        return false;
+    }
+    return true;
+}
+
+bool write_bytes(int fd, const void* bytes, std::size_t size, SystemFailure& failure)
+{
+    errno = 0;
+    if (write_all(fd, bytes, size))
+        return true;
+    failure = errno != 0 ? last_failure("write") : SystemFailure{FailureKind::disk_full, "write", 0};
+    return false;
+}
+
+bool sync_file(int fd, SystemFailure& failure)
+{
+    if (fsync(fd) == 0)
+        return true;
+    failure = last_failure("fsync");
+    return false;
 }
 
 void sync_folder(const std::string& target)
@@ -148,27 +176,57 @@ void sync_folder(const std::string& target)
 }
 
 // Whether the target may be replaced: absent, or a regular file this run may write.
-bool may_replace(const std::string& target, bool& exists, struct stat& status)
+bool may_replace(const std::string& target, bool& exists, struct stat& status, SystemFailure& failure)
 {
     exists = stat(target.c_str(), &status) == 0;
-    if (!exists)
+    if (!exists) {
+        failure = last_failure("stat");
         return errno == ENOENT;
-    return S_ISREG(status.st_mode) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        failure = refusal("stat", S_ISDIR(status.st_mode) ? FailureKind::is_folder : FailureKind::not_regular_file);
+        return false;
+    }
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        failure = last_failure("faccessat");
+        return false;
+    }
+    return true;
+}
+
+// A regular file, or the refusal of anything else.
+bool is_regular(const struct stat& status, SystemFailure& failure)
+{
+    if (S_ISREG(status.st_mode))
+        return true;
+    failure = refusal("stat", S_ISDIR(status.st_mode) ? FailureKind::is_folder : FailureKind::not_regular_file);
+    return false;
 }
 
 }  // namespace
 
-bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
+bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
+                     SystemFailure& failure)
 {
     // The type is checked before the open, which may have effects on a device, and again on
     // what was opened; the open never waits, not even for the writer of a FIFO.
     struct stat status;
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
+    if (stat(path, &status) != 0) {
+        failure = last_failure("stat");
+        return false;
+    }
+    if (!is_regular(status, failure))
         return false;
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        failure = last_failure("open");
         return false;
-    long read_size = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? read_fully(fd, buffer, capacity) : -1;
+    }
+    long read_size = -1;
+    if (fstat(fd, &status) != 0)
+        failure = last_failure("fstat");
+    else if (is_regular(status, failure) && (read_size = read_fully(fd, buffer, capacity)) < 0)
+        failure = last_failure("read");
     close(fd);
     if (read_size < 0)
         return false;
@@ -182,21 +240,34 @@ bool file_exists(const char* path)
     return stat(path, &status) == 0;
 }
 
-ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size)
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, SystemFailure& failure)
 {
     std::string target = path;
     bool exists = false;
     struct stat former;
-    if (target.empty() || !resolve_links(target) || !may_replace(target, exists, former))
+    if (target.empty()) {
+        failure = {FailureKind::not_found, "open", ENOENT};
+        return ReplaceOutcome::cannot_create;
+    }
+    if (!resolve_links(target)) {
+        failure = {FailureKind::link_loop, "readlink", ELOOP};
+        return ReplaceOutcome::cannot_create;
+    }
+    if (!may_replace(target, exists, former, failure))
         return ReplaceOutcome::cannot_create;
     remove_leftovers(folder_of(target), name_in_folder(target));
     std::string temporary;
-    int fd = create_temporary(target, temporary);
+    int fd = create_temporary(target, temporary, failure);
     if (fd < 0)
         return ReplaceOutcome::cannot_create;
     // The lock is held until the temporary file is renamed or removed: closing it last.
-    bool written = (!exists || take_over_attributes(fd, former)) && write_all(fd, bytes, size) && fsync(fd) == 0;
-    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    bool written = (!exists || take_over_attributes(fd, former, failure)) && write_bytes(fd, bytes, size, failure) &&
+                   sync_file(fd, failure);
+    if (written && rename(temporary.c_str(), target.c_str()) != 0) {
+        failure = last_failure("rename");
+        written = false;
+    }
+    if (!written) {
         unlink(temporary.c_str());
         close(fd);
         return ReplaceOutcome::write_failed;

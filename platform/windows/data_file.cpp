@@ -48,16 +48,31 @@ bool is_disk_file(const Handle& file)
 // when the path names something that is not a plain file, or a file this user may not write
 // (opening it for writing tells, and a read-only file is refused even where that open would
 // not be: moving a file over it would bypass its protection).
-std::wstring file_to_replace(const std::wstring& path)
+std::wstring file_to_replace(const std::wstring& path, SystemFailure& failure)
 {
     Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.valid())
-        return GetLastError() == ERROR_FILE_NOT_FOUND ? path : L"";
+    if (!file.valid()) {
+        failure = last_failure("CreateFileW");
+        return failure.code == ERROR_FILE_NOT_FOUND ? path : L"";
+    }
     BY_HANDLE_FILE_INFORMATION information;
-    if (!is_disk_file(file) || !GetFileInformationByHandle(file.get(), &information) ||
-        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+    if (!is_disk_file(file)) {
+        failure = refusal("GetFileType", FailureKind::not_regular_file);
         return L"";
+    }
+    if (!GetFileInformationByHandle(file.get(), &information)) {
+        failure = last_failure("GetFileInformationByHandle");
+        return L"";
+    }
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        failure = refusal("GetFileInformationByHandle", FailureKind::is_folder);
+        return L"";
+    }
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        failure = refusal("GetFileInformationByHandle", FailureKind::read_only);
+        return L"";
+    }
     wchar_t final_path[MAX_PATH * 4];
     DWORD length = GetFinalPathNameByHandleW(file.get(), final_path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
     return length > 0 && length < MAX_PATH * 4 ? std::wstring(final_path, length) : path;
@@ -100,13 +115,16 @@ void remove_leftovers(const std::wstring& target)
 
 // Creates a temporary file of this save's own beside the target. Its handle lets others read
 // it and move it but not open it alone, which tells a live save from a killed one.
-HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
+HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, SystemFailure& failure)
 {
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         temporary = folder_of(target) + temporary_name<wchar_t>(name_in_folder(target), random_tag_number());
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        failure = last_failure("CreateFileW");
+        if (failure.code != ERROR_FILE_EXISTS)
             return file;
     }
     return INVALID_HANDLE_VALUE;
@@ -115,12 +133,13 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 // Windows refuses to replace a file while anyone holds it open, as another run does for the
 // moment it loads the file or finishes its own save; such a moment passes, so the move is
 // tried again for a while before the save counts as failed.
-bool move_over(const std::wstring& temporary, const std::wstring& target)
+bool move_over(const std::wstring& temporary, const std::wstring& target, SystemFailure& failure)
 {
     for (int attempt = 0;; ++attempt) {
         if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
-        DWORD error = GetLastError();
+        failure = last_failure("MoveFileExW");
+        DWORD error = static_cast<DWORD>(failure.code);
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == MOVE_ATTEMPTS)
             return false;
         Sleep(MOVE_RETRY_MS);
@@ -129,17 +148,26 @@ bool move_over(const std::wstring& temporary, const std::wstring& target)
 
 }  // namespace
 
-bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
+bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
+                     SystemFailure& failure)
 {
     Handle file(CreateFileW(widen(path).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!is_disk_file(file))
+    if (!file.valid()) {
+        failure = last_failure("CreateFileW");
         return false;
+    }
+    if (!is_disk_file(file)) {
+        failure = refusal("GetFileType", FailureKind::not_regular_file);
+        return false;
+    }
     size = 0;
     while (size < capacity) {
         DWORD done = 0;
-        if (!ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr))
+        if (!ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr)) {
+            failure = last_failure("ReadFile");
             return false;
+        }
         if (done == 0)
             break;
         size += done;
@@ -152,20 +180,30 @@ bool file_exists(const char* path)
     return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size)
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, SystemFailure& failure)
 {
     std::wstring given = widen(path);
-    std::wstring target = given.empty() ? L"" : file_to_replace(given);
+    if (given.empty()) {
+        failure = {FailureKind::not_found, "CreateFileW", ERROR_FILE_NOT_FOUND};
+        return ReplaceOutcome::cannot_create;
+    }
+    std::wstring target = file_to_replace(given, failure);
     if (target.empty())
         return ReplaceOutcome::cannot_create;
     remove_leftovers(target);
     std::wstring temporary;
-    Handle file(create_temporary(target, temporary));
+    Handle file(create_temporary(target, temporary, failure));
     if (!file.valid())
         return ReplaceOutcome::cannot_create;
     // The handle stays open until after the move, so no other save takes the file for a
     // leftover; it lets the move through.
-    bool written = write_all(file.get(), bytes, size) && FlushFileBuffers(file.get()) && move_over(temporary, target);
+    bool written = write_all(file.get(), bytes, size);
+    if (!written)
+        failure = last_failure("WriteFile");
+    else if (!(written = FlushFileBuffers(file.get())))
+        failure = last_failure("FlushFileBuffers");
+    else
+        written = move_over(temporary, target, failure);
     if (!written) {
         DeleteFileW(temporary.c_str());  // gone as the handle closes
         return ReplaceOutcome::write_failed;
