@@ -180,8 +180,10 @@ bool may_replace(const std::string& target, bool& exists, struct stat& status, S
 {
     exists = stat(target.c_str(), &status) == 0;
     if (!exists) {
+        if (errno == ENOENT)
+            return true;
         failure = last_failure("stat");
-        return errno == ENOENT;
+        return false;
     }
     if (!S_ISREG(status.st_mode)) {
         failure = refusal("stat", S_ISDIR(status.st_mode) ? FailureKind::is_folder : FailureKind::not_regular_file);
