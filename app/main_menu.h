@@ -1,4 +1,4 @@
-// The program's entry, its main loop and the maintenance submenu.
+// The main loop and the maintenance submenu.
 #pragma once
 
 #include <cstdint>

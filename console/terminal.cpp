@@ -1,5 +1,5 @@
-// The console's screens and stops: clearing, the pause for one key, and the end of the
-// program; the platform does what the terminal itself must do.
+// The console's screens and stops: clearing, the pause for one key, and the end of a session;
+// the platform does what the terminal itself must do.
 #include "console/terminal.h"
 
 #include <string>

@@ -1,4 +1,5 @@
-// The menu operations. Each takes the main loop's data file name, which it only reads.
+// The menu operations. Each works on the session it is given and takes the main loop's data file
+// name, which it only reads.
 #pragma once
 
 struct Session;

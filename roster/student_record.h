@@ -1,6 +1,6 @@
-// The one record type, the one roster of them, and the rule that derives a record's average.
-// The layout below is also the data file's record layout (see roster_file.h), so it is fixed
-// to the byte and checked at compile time.
+// The one record type, the roster of them, the courses, and the rule that derives a record's
+// average. The layout below is also the data file's record layout (see roster_file.h), so it is
+// fixed to the byte and checked at compile time.
 #pragma once
 
 #include <bit>
