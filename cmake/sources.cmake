@@ -33,6 +33,7 @@ set(ROSTER_SOURCES
   ${ROSTER_PLATFORM_SOURCES}
   platform/console_characters.cpp
   platform/locale_name.cpp
+  platform/save_check.cpp
   platform/temporary_name.cpp
   roster/student_record.cpp
   roster/roster_file.cpp

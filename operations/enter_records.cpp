@@ -39,7 +39,9 @@ TextLine numbered_prompt(const char* before, std::int32_t sequence_number, const
     return prompt;
 }
 
-void save_under_chosen_name(Session& session, const char* data_file_name)
+// An appended roster goes back to the data file only if no other run changed it since the
+// load; a new roster replaces it on purpose. A typed name that is the data file is the data file.
+void save_under_chosen_name(Session& session, const char* data_file_name, SaveRule rule)
 {
     TextLine question;  // "现有文件名'%s'，是否更名？\n输入'y'：更名\t\t否则输按其它键！\n"
     put_text(question, "现有文件名'");
@@ -48,20 +50,22 @@ void save_under_chosen_name(Session& session, const char* data_file_name)
     print_line(session, question);
     read_char(session);  // the newline left after the continue answer
     if (read_char(session) != 'y') {
-        save_roster_or_report(session, data_file_name);
+        save_roster_or_report(session, data_file_name, rule);
         return;
     }
     print_text(session, "请输入新文件名:\n");
     char new_file_name[FILE_NAME_SIZE];
     read_new_file_name(session, new_file_name);
-    save_roster_or_report(session, new_file_name);
+    save_under_typed_name(session, new_file_name, data_file_name, rule);
 }
 
 }  // namespace
 
 void enter_records(Session& session, const char* data_file_name)
 {
+    SaveRule rule = SaveRule::if_unchanged;
     if (ask_new_or_append(session) == NEW_ROSTER) {
+        rule = SaveRule::replace;
         session.roster.count = 0;
         session.roster.in_use = true;
     } else {
@@ -79,5 +83,5 @@ void enter_records(Session& session, const char* data_file_name)
                          text_of(numbered_prompt("请输入第", sequence_number, scores_prompt_end.c_str())));
         ++session.roster.count;
     } while (ask_continue(session) && session.roster.count < ROSTER_CAPACITY);
-    save_under_chosen_name(session, data_file_name);
+    save_under_chosen_name(session, data_file_name, rule);
 }
