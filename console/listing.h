@@ -7,11 +7,10 @@
 
 #include "roster/student_record.h"
 
-void print_table_header();
-void print_table_row(std::int32_t sequence_number, const StudentRecord& record);
+struct Session;
 
-// Loads the data file, prints the whole roster as the table and pauses.
-void list_roster(const char* data_file_name);
+void print_table_header(Session& session);
+void print_table_row(Session& session, std::int32_t sequence_number, const StudentRecord& record);
 
 // The digits of a whole number of 10^17 or more as the listing shows it: the first 17, the 17th
 // rounded half away from zero, zeros after them (no decimal point). Gives the end of what it

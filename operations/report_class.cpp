@@ -5,6 +5,7 @@
 #include "console/charset.h"
 #include "console/command_output.h"
 #include "console/roster_storage.h"
+#include "console/session.h"
 #include "operations/operations.h"
 #include "operations/report_html.h"
 #include "operations/report_text.h"
@@ -15,42 +16,43 @@ namespace {
 
 // The report of the roster just loaded. Kept out of line: the benchmark counts what the report
 // costs beyond the load as the instructions of this function (callgrind --toggle-collect).
-[[gnu::noinline]] bool write_class_report(const std::string& file_name, const char* html_file_name)
+[[gnu::noinline]] bool write_class_report(Session& session, const std::string& file_name, const char* html_file_name)
 {
+    const Roster& roster = session.roster;
     ClassReport report = make_class_report(roster);
     if (html_file_name == nullptr) {
-        std::string text = class_report_text(roster, report, file_name);
+        std::string text = class_report_text(session, report, file_name);
         std::string shown;
         shown.reserve(2 * text.size());  // GBK's two bytes a character become UTF-8's three
-        append_for_console(text, shown);
+        append_for_console(session.console_set, text, shown);
         if (write_result(shown))
             return true;
-        write_message(console_text("roster: 报告未能全部写到标准输出\n"));
+        write_message(console_text(session, "roster: 报告未能全部写到标准输出\n"));
         return false;
     }
     std::string html = class_report_html(roster, report, file_name);
-    if (std::string(html_file_name) == "-") {
+    if (std::string_view(html_file_name) == "-") {
         if (write_result(html))
             return true;
-        write_message(console_text("roster: 报告未能全部写到标准输出\n"));
+        write_message(console_text(session, "roster: 报告未能全部写到标准输出\n"));
         return false;
     }
-    SaveOutcome outcome = save_file(html_file_name, html);
-    if (outcome == SaveOutcome::saved)
+    SaveReport saved = save_file(html_file_name, html);
+    if (saved.outcome == SaveOutcome::saved)
         return true;
-    write_message(console_text(describe_save_failure(gbk_file_name(html_file_name).c_str(), outcome)));
+    write_message(console_text(session, describe_save_failure(session, gbk_file_name(session, html_file_name).c_str(), saved.outcome)));
     return false;
 }
 
 }  // namespace
 
-bool report_class(const char* data_file_name, const char* html_file_name)
+bool report_class(Session& session, const char* data_file_name, const char* html_file_name)
 {
-    std::string file_name = gbk_file_name(data_file_name);
-    LoadReport report = load_roster(data_file_name);
+    std::string file_name = gbk_file_name(session, data_file_name);
+    LoadReport report = load_roster(session.roster, data_file_name);
     if (report.outcome == LoadOutcome::cannot_open || report.outcome == LoadOutcome::damaged) {
-        write_message(console_text(describe_load_failure(file_name.c_str(), report)));
+        write_message(console_text(session, describe_load_failure(session, file_name.c_str(), report)));
         return false;
     }
-    return write_class_report(file_name, html_file_name);
+    return write_class_report(session, file_name, html_file_name);
 }

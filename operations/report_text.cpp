@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/charset.h"
+#include "console/session.h"
 #include "console/shown_text.h"
 #include "operations/report_wording.h"
 
@@ -26,7 +27,7 @@ class Page {
 public:
     static constexpr std::size_t LINE_ROOM = 1024;
 
-    Page() { bytes_.resize(8 * LINE_ROOM); }
+    explicit Page(const Session& session) : session_(session) { bytes_.resize(8 * LINE_ROOM); }
 
     // Appends text padded with blanks to width bytes (never cut).
     [[gnu::always_inline]] void put(std::string_view text, int width = 0)
@@ -64,7 +65,7 @@ public:
     {
         char* from = bytes_.data() + size_;
         put(gbk, width);
-        show_in_place(from, gbk.size());
+        show_in_place(session_, from, gbk.size());
     }
 
     template <std::size_t N>
@@ -123,6 +124,7 @@ private:
         size_ += blanks;
     }
 
+    const Session& session_;  // where the text goes decides how stored text is shown
     std::string bytes_;
     std::size_t size_ = 0;
 };
@@ -250,9 +252,10 @@ void put_genders(Page& page, const ClassReport& report)
 
 }  // namespace
 
-std::string class_report_text(const Roster& roster, const ClassReport& report, std::string_view data_file_name)
+std::string class_report_text(const Session& session, const ClassReport& report, std::string_view data_file_name)
 {
-    Page page;
+    const Roster& roster = session.roster;
+    Page page(session);
     page.put_line(REPORT_TITLE);
     page.put(REPORT_DATA_FILE);
     page.put_stored(data_file_name);

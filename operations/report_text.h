@@ -8,6 +8,8 @@
 
 #include "roster/class_report.h"
 
-// The report of the roster's figures, in GBK; data_file_name is the data file's name in GBK.
+struct Session;
+
+// The report of the session's roster, in GBK; data_file_name is the data file's name in GBK.
 // Stored texts appear as the console may show them (control bytes as '?' on a terminal).
-std::string class_report_text(const Roster& roster, const ClassReport& report, std::string_view data_file_name);
+std::string class_report_text(const Session& session, const ClassReport& report, std::string_view data_file_name);

@@ -3,47 +3,46 @@
 #include "operations/report_wording.h"
 
 #include "console/listing.h"
-#include "console/record_form.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-const std::string_view REPORT_TITLE = "班级成绩分析报告";
-const std::string_view REPORT_DATA_FILE = "数据文件：";
-const std::string_view REPORT_STUDENTS = "学生人数：";
-const std::string_view REPORT_FIGURES = "各科成绩统计";
-const std::string_view REPORT_FIGURE_COLUMN = "项目";
-const std::string_view REPORT_SUBJECT_COLUMN = "科目";
-const std::string_view REPORT_STUDENTS_COLUMN = "学生";
-const std::string_view REPORT_BAND_COLUMN = "分数段";
-const std::string_view REPORT_INVALID_NOTE = "无效成绩指不是数字（nan）或无穷大（inf）的成绩，不计入其他各项统计。";
-const std::string_view REPORT_EXTREMES = "最高分和最低分的学生";
-const std::string_view REPORT_HIGHEST = "最高";
-const std::string_view REPORT_LOWEST = "最低";
-const std::string_view REPORT_BANDS = "分数段人数";
-const std::string_view REPORT_BAND_LEGEND = "不及格：低于60分；及格：60-69分；中等：70-79分；良好：80-89分；优秀：90分及以上";
-const std::string_view REPORT_BAND_CHART = "分数段人数";
-const std::string_view REPORT_RANKING = "按平均成绩排名";
-const std::string_view REPORT_UNRANKED = "不排名";
-const std::string_view REPORT_UNRANKED_NOTE = "平均成绩无效的学生不排名，按名单顺序列在最后。";
-const std::string_view REPORT_GENDERS = "各性别平均成绩";
-const std::string_view REPORT_EMPTY_GENDER = "（空）";
-const std::string_view REPORT_NONE = "—";
-const std::string_view REPORT_NO_STUDENTS = "（没有学生）";
-const std::string_view REPORT_NAME_SEPARATOR = "、";
+constexpr std::string_view REPORT_TITLE = "班级成绩分析报告";
+constexpr std::string_view REPORT_DATA_FILE = "数据文件：";
+constexpr std::string_view REPORT_STUDENTS = "学生人数：";
+constexpr std::string_view REPORT_FIGURES = "各科成绩统计";
+constexpr std::string_view REPORT_FIGURE_COLUMN = "项目";
+constexpr std::string_view REPORT_SUBJECT_COLUMN = "科目";
+constexpr std::string_view REPORT_STUDENTS_COLUMN = "学生";
+constexpr std::string_view REPORT_BAND_COLUMN = "分数段";
+constexpr std::string_view REPORT_INVALID_NOTE = "无效成绩指不是数字（nan）或无穷大（inf）的成绩，不计入其他各项统计。";
+constexpr std::string_view REPORT_EXTREMES = "最高分和最低分的学生";
+constexpr std::string_view REPORT_HIGHEST = "最高";
+constexpr std::string_view REPORT_LOWEST = "最低";
+constexpr std::string_view REPORT_BANDS = "分数段人数";
+constexpr std::string_view REPORT_BAND_LEGEND = "不及格：低于60分；及格：60-69分；中等：70-79分；良好：80-89分；优秀：90分及以上";
+constexpr std::string_view REPORT_BAND_CHART = "分数段人数";
+constexpr std::string_view REPORT_RANKING = "按平均成绩排名";
+constexpr std::string_view REPORT_UNRANKED = "不排名";
+constexpr std::string_view REPORT_UNRANKED_NOTE = "平均成绩无效的学生不排名，按名单顺序列在最后。";
+constexpr std::string_view REPORT_GENDERS = "各性别平均成绩";
+constexpr std::string_view REPORT_EMPTY_GENDER = "（空）";
+constexpr std::string_view REPORT_NONE = "—";
+constexpr std::string_view REPORT_NO_STUDENTS = "（没有学生）";
+constexpr std::string_view REPORT_NAME_SEPARATOR = "、";
 
-const std::string_view REPORT_AVERAGE = "平均成绩";
+constexpr std::string_view REPORT_AVERAGE = "平均成绩";
 
-const std::string_view FIGURE_NAMES[FIGURE_ROW_COUNT] = {"有效成绩数", "无效成绩数", "平均分", "中位数", "最高分",
+constexpr std::string_view FIGURE_NAMES[FIGURE_ROW_COUNT] = {"有效成绩数", "无效成绩数", "平均分", "中位数", "最高分",
                                                     "最低分",     "标准差",     "及格率", "优秀率"};
 
-const std::string_view BAND_GRADES[BAND_COUNT] = {"不及格", "及格", "中等", "良好", "优秀"};
-const std::string_view BAND_RANGES[BAND_COUNT] = {"低于60分", "60-69分", "70-79分", "80-89分", "90分及以上"};
+constexpr std::string_view BAND_GRADES[BAND_COUNT] = {"不及格", "及格", "中等", "良好", "优秀"};
+constexpr std::string_view BAND_RANGES[BAND_COUNT] = {"低于60分", "60-69分", "70-79分", "80-89分", "90分及以上"};
 
-const std::string_view RANKING_COLUMNS[RANKING_COLUMN_COUNT] = {"名次", "学号", "姓名", "平均成绩"};
-const std::string_view GENDER_COLUMNS[GENDER_COLUMN_COUNT] = {"性别", "人数", "平均成绩", "无效成绩数"};
+constexpr std::string_view RANKING_COLUMNS[RANKING_COLUMN_COUNT] = {"名次", "学号", "姓名", "平均成绩"};
+constexpr std::string_view GENDER_COLUMNS[GENDER_COLUMN_COUNT] = {"性别", "人数", "平均成绩", "无效成绩数"};
 
 namespace {
 
