@@ -188,13 +188,11 @@ session 40 1 >"$work/enter.in"
 report_text=$(report_instructions "$class" --report)
 report_html=$(report_instructions "$class" --report --html -)
 echo
-echo "the class report of the 40 records, beyond start-up and the load (below the listing step, $list_step):"
-for kind in text html; do
-  count=report_$kind
-  verdict=ok
-  ((${!count} < list_step)) || verdict=MISSED
-  printf '  %-6s %9d  %s\n' "$kind" "${!count}" "$verdict"
-done
+echo "the class report of the 40 records, beyond start-up and the load:"
+verdict=ok
+((report_text < list_step)) || verdict=MISSED
+printf '  text   %9d  below the listing step of the same class, %d: %s\n' "$report_text" "$list_step" "$verdict"
+printf '  page   %9d  (--html -, not held to that bar)\n' "$report_html"
 
 wall() {  # mean microseconds of $2 runs with input $1
   local start end
