@@ -81,7 +81,7 @@ void report_problems(const char* csv_file_name, const CsvImport& import)
         report_about_file(csv_file_name, where + reason(problem, import.field_count) + "\n");
     }
     if (import.problems.unlisted > 0)
-        report_about_file(csv_file_name, format_text(": 另有%zu个问题没有列出\n", import.problems.unlisted));
+        report_about_file(csv_file_name, format_text(": 另有%lu个问题没有列出\n", static_cast<unsigned long>(import.problems.unlisted)));
 }
 
 // The file's bytes, at most one more than the cap, counted as they come from the file or the
