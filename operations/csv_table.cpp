@@ -28,9 +28,10 @@ void refuse(CsvImport& result, int line, CsvFault fault, std::string detail = {}
     result.problems.add({line, fault, 0, std::move(detail)});
 }
 
-// The file's bytes as UTF-8 text, its byte order mark removed. False, with the problem added,
-// when they cannot be read as any of the encodings.
-bool decode(std::string_view bytes, CsvImport& result, std::string& text)
+// The file's bytes as UTF-8 text, its byte order mark removed: the bytes themselves where they
+// are UTF-8, otherwise converted into converted. False, with the problem added, when they
+// cannot be read as any of the encodings.
+bool decode(std::string_view bytes, CsvImport& result, std::string& converted, std::string_view& text)
 {
     ByteOrderMark mark = byte_order_mark_at(bytes);
     std::string_view rest = bytes.substr(mark.size);
@@ -43,10 +44,12 @@ bool decode(std::string_view bytes, CsvImport& result, std::string& text)
         }
     }
     if (mark.found && mark.encoding != CsvEncoding::utf8) {
-        if (!convert_utf16_to_utf8(rest, mark.encoding == CsvEncoding::utf16be, text)) {
-            refuse(result, line_at(text, text.size()), CsvFault::not_in_marked_encoding, encoding_name(mark.encoding));
+        if (!convert_utf16_to_utf8(rest, mark.encoding == CsvEncoding::utf16be, converted)) {
+            refuse(result, line_at(converted, converted.size()), CsvFault::not_in_marked_encoding,
+                   encoding_name(mark.encoding));
             return false;
         }
+        text = converted;
     } else if (!mark.found && rest.substr(0, rest.find('\n')).find('\0') != std::string_view::npos) {
         // No header holds a zero byte; UTF-16 holds one in every ASCII character.
         refuse(result, 1, CsvFault::utf16_without_mark);
@@ -58,13 +61,15 @@ bool decode(std::string_view bytes, CsvImport& result, std::string& text)
         return false;
     } else {
         result.encoding = CsvEncoding::gbk;
-        if (!convert_gbk_to_utf8(rest, text)) {
+        if (!convert_gbk_to_utf8(rest, converted)) {
             // The line where the reading that went further stopped: most likely the one byte
             // that spoils a file of the other encoding. What came before the byte is converted,
             // and line ends are the same bytes in both.
-            refuse(result, std::max(line_at(rest, valid), line_at(text, text.size())), CsvFault::not_utf8_or_gbk);
+            refuse(result, std::max(line_at(rest, valid), line_at(converted, converted.size())),
+                   CsvFault::not_utf8_or_gbk);
             return false;
         }
+        text = converted;
     }
     // A mark that the conversion left at the start of the text is a second one.
     if (mark.found && text.starts_with(UTF8_BYTE_ORDER_MARK)) {
@@ -177,8 +182,9 @@ bool text_as_utf8(const char (&field)[N], bool for_terminal, std::string& utf8)
 
 void read_csv_import(std::string_view bytes, CsvImport& result)
 {
-    std::string text;
-    if (!decode(bytes, result, text))
+    std::string converted;
+    std::string_view text;
+    if (!decode(bytes, result, converted, text))
         return;
     std::string_view table = text;
     int line = 1;

@@ -2,6 +2,7 @@
 // again row by row, and the record form's rules for each field read back.
 #include "roster/roster_csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -343,6 +344,7 @@ std::vector<CsvRow> split_csv(std::string_view text, char separator)
 
 char detect_separator(std::string_view text)
 {
+    text.remove_prefix(std::min(text.find_first_not_of("\r\n"), text.size()));
     bool quoted = false;
     for (char byte : text) {
         if (byte == '"')

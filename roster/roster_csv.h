@@ -83,8 +83,8 @@ private:
 // Every row of a text, for the tests of the rules.
 std::vector<CsvRow> split_csv(std::string_view text, char separator = ',');
 
-// The separator of a table whose first line is this text: the first comma, tab or semicolon
-// outside quotes on it; a comma when it holds none.
+// The separator of a table that begins with this text: the first comma, tab or semicolon
+// outside quotes on its first line that is not empty; a comma when it holds none.
 char detect_separator(std::string_view text);
 
 // A first line "sep=X" (X one ASCII byte other than a quote or line end), as spreadsheets write

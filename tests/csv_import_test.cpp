@@ -65,6 +65,7 @@ TEST(CsvImport, TakesTheFormsOfCsvThatSpreadsheetsWrite)
          screens::imported(1, "GBK")},
         {"UTF-16LE with tabs, a spreadsheet's Unicode text", "\xff\xfe" + utf16("UTF-16LE", with_tabs(HEADER + ZHANG_ROW)),
          ZHANG_FILE, screens::imported(1, "UTF-16LE")},
+        {"tabs after an empty line", "\r\n" + with_tabs(HEADER + ZHANG_ROW)},
         {"UTF-16BE with commas", "\xfe\xff" + utf16("UTF-16BE", zhang_lf), ZHANG_FILE, screens::imported(1, "UTF-16BE")},
         {"a sep= line naming the semicolon", "sep=;\r\n" + std::string("学号;姓名;性别;出生年;出生月;计算机导论;高等数学;英语;C语言;平均\r\n") +
                                                   "1001;张三;男;2003;5;85.5;90;78;88.5;85.5\r\n"},
