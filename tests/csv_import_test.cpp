@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
 
 #include "harness.h"
 #include "roster_fixtures.h"
@@ -237,6 +241,38 @@ TEST(CsvImport, ProblemsAndMemoryAreBounded)
         }
         EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE)) << c.label;
     }
+}
+
+// The CSV file "-" is standard input, and a FIFO is read as its writer writes it: neither is a
+// regular file, and neither needs to be.
+TEST(CsvImport, StandardInputIsTheFileDash)
+{
+    TempDir dir;
+    RunOptions options;
+    options.arguments = {"--import-csv", "-"};
+    Result run = run_roster(dir, gbk(HEADER + ZHANG_ROW), options);
+    EXPECT_EQ(run.out, screens::imported(1, "GBK"));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}}, "from standard input");
+}
+
+TEST(CsvImport, AFifoIsReadAsItsWriterWritesIt)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("t.csv").c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream fifo(dir.file("t.csv"), std::ios::binary);
+        fifo << HEADER;
+        fifo.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        fifo << ZHANG_ROW;
+    });
+    Result run = run_with_arguments(dir, {"--import-csv", "t.csv"});
+    writer.join();
+    EXPECT_EQ(run.out, screens::imported(1));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
 }
 
 TEST(CsvImport, AnExistingDataFileIsReplacedOnlyWithReplace)
