@@ -131,19 +131,19 @@ void refuse_header(CsvImport& result, std::string_view first_line, int line, cha
         refuse(result, line, CsvFault::no_header);
 }
 
-// Replaces a text field's UTF-8 by its GBK bytes, one text mark removed first. A text that
-// cannot be converted is reported and left empty, so that it raises nothing more.
+// Replaces a text field's UTF-8 (the whole text is UTF-8 by now) by its GBK bytes, one text
+// mark removed first. A text that GBK cannot hold is reported and left empty, so that it raises
+// nothing more.
 void convert_text(CsvRow& row, int column, CsvProblems& problems)
 {
     std::string& text = row.fields[column];
     remove_text_mark(text);
-    bool utf8 = is_utf8_text(text);
     std::string gbk;
-    if (utf8 && convert_utf8_to_gbk(text, gbk)) {
+    if (convert_utf8_to_gbk(text, gbk)) {
         text = gbk;
         return;
     }
-    problems.add({row.line, utf8 ? CsvFault::not_in_gbk : CsvFault::invalid_utf8, column, {}});
+    problems.add({row.line, CsvFault::not_in_gbk, column, {}});
     text.clear();
 }
 

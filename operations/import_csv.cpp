@@ -60,7 +60,6 @@ std::string reason(const CsvProblem& problem, std::size_t field_count)
     case CsvFault::not_integer: return field + INTEGER_LIMIT;
     case CsvFault::text_too_long: return field + (problem.column == CSV_NAME_COLUMN ? NAME_LIMIT : GENDER_LIMIT);
     case CsvFault::zero_byte: return field + "中不能有零字节";
-    case CsvFault::invalid_utf8: return field + "不是有效的UTF-8文字";
     case CsvFault::not_in_gbk: return field + "中有GBK无法表示的字符";
     case CsvFault::not_number: return field + SCORE_NOT_A_NUMBER;
     case CsvFault::out_of_range: return field + SCORE_OUT_OF_RANGE;

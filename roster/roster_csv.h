@@ -114,7 +114,7 @@ enum class CsvFault {
     utf16_without_mark, gbk_not_header, other_separator, no_header,
     // a row
     field_count, open_quote, stray_quote, too_many_rows,
-    not_integer, text_too_long, zero_byte, invalid_utf8, not_in_gbk,
+    not_integer, text_too_long, zero_byte, not_in_gbk,
     not_number, out_of_range, average_differs,
 };
 struct CsvProblem {

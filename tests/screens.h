@@ -223,11 +223,6 @@ inline std::string zero_byte(const std::string& field)
     return field + "中不能有零字节";
 }
 
-inline std::string invalid_utf8(const std::string& field)
-{
-    return field + "不是有效的UTF-8文字";
-}
-
 inline std::string not_in_gbk(const std::string& field)
 {
     return field + "中有GBK无法表示的字符";
