@@ -117,7 +117,7 @@ bool is_header_with(std::string_view line, char separator)
 // Why the first row is not the header, as far as the first line tells.
 void refuse_header(CsvImport& result, std::string_view first_line, int line, char separator)
 {
-    std::string_view number = CSV_HEADER[0];
+    std::string_view number = csv_header_name(0);
     std::size_t after = first_line.starts_with(number)                           ? number.size()
                         : first_line.starts_with("\"" + std::string(number) + "\"") ? number.size() + 2
                                                                                    : first_line.size();
@@ -224,7 +224,10 @@ void read_csv_import(std::string_view bytes, CsvImport& result)
 int write_csv_export(const Roster& roster, bool with_byte_order_mark, bool for_terminal, std::string& csv)
 {
     csv = with_byte_order_mark ? UTF8_BYTE_ORDER_MARK : "";
-    append_csv_row({CSV_HEADER, CSV_HEADER + CSV_FIELD_COUNT}, csv);
+    std::vector<std::string> header;
+    for (int column = 0; column < CSV_FIELD_COUNT; ++column)
+        header.emplace_back(csv_header_name(column));
+    append_csv_row(header, csv);
     for (int i = 0; i < roster.count; ++i) {
         const StudentRecord& record = roster.records[i];
         std::string name, gender;

@@ -6,28 +6,28 @@
 #include "console/command_output.h"
 #include "console/output.h"
 #include "console/roster_storage.h"
+#include "console/session.h"
 #include "operations/csv_table.h"
 #include "operations/operations.h"
-#include "platform/terminal.h"
 #include "roster/roster_file.h"
 
-bool export_csv(const char* data_file_name, bool with_byte_order_mark)
+bool export_csv(Session& session, const char* data_file_name, bool with_byte_order_mark)
 {
-    std::string file_name = gbk_file_name(data_file_name);
-    LoadReport report = load_roster(data_file_name);
+    std::string file_name = gbk_file_name(session, data_file_name);
+    LoadReport report = load_roster(session.roster, data_file_name);
     if (report.outcome == LoadOutcome::cannot_open || report.outcome == LoadOutcome::damaged) {
-        write_message(console_text(describe_load_failure(file_name.c_str(), report)));
+        write_message(console_text(session, describe_load_failure(session, file_name.c_str(), report)));
         return false;
     }
     // On a terminal the texts' control bytes must not act on it; a file or a pipe gets them all.
     std::string csv;
-    if (int position = write_csv_export(roster, with_byte_order_mark, output_is_terminal(), csv)) {
-        write_message(console_text(format_text("数据文件%s中第%d条记录的姓名或性别不是GBK文字，无法写成CSV\n",
-                                               file_name.c_str(), position)));
+    if (int position = write_csv_export(session.roster, with_byte_order_mark, session.output_is_terminal, csv)) {
+        write_message(console_text(session, format_text("数据文件%s中第%d条记录的姓名或性别不是GBK文字，无法写成CSV\n",
+                                                        file_name.c_str(), position)));
         return false;
     }
     if (!write_result(csv)) {
-        write_message(console_text("roster: CSV未能全部写到标准输出\n"));
+        write_message(console_text(session, "roster: CSV未能全部写到标准输出\n"));
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "console/output.h"
 #include "console/record_form.h"
 #include "console/roster_storage.h"
+#include "console/session.h"
 #include "operations/csv_table.h"
 #include "operations/operations.h"
 #include "platform/input_file.h"
@@ -51,12 +52,13 @@ std::string reason(const CsvProblem& problem, std::size_t field_count)
         return format_text("表头的字段之间是%s：这样的分隔符要在表头之前的一行写明：sep=%s",
                            shown_separator(problem.detail).c_str(), detail);
     case CsvFault::no_header:
-        return "第一行必须是表头：学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均（平均一列可以没有）";
+        return "第一行必须是表头：学号,姓名,性别,出生年,出生月," + joined_course_names(",") + ",平均（平均一列可以没有）";
     case CsvFault::field_count:
         return format_text("这一行有%s个字段，应当有%d个", detail, static_cast<int>(field_count));
     case CsvFault::open_quote: return "引号没有闭合";
     case CsvFault::stray_quote: return "引号的位置不对：含有逗号、引号或换行的字段要整个括在引号里，其中的引号写成两个";
-    case CsvFault::too_many_rows: return "记录超过40条，数据文件最多存放40条";
+    case CsvFault::too_many_rows:
+        return format_text("记录超过%d条，数据文件最多存放%d条", ROSTER_CAPACITY, ROSTER_CAPACITY);
     case CsvFault::not_integer: return field + INTEGER_LIMIT;
     case CsvFault::text_too_long: return field + (problem.column == CSV_NAME_COLUMN ? NAME_LIMIT : GENDER_LIMIT);
     case CsvFault::zero_byte: return field + "中不能有零字节";
@@ -68,31 +70,33 @@ std::string reason(const CsvProblem& problem, std::size_t field_count)
     return field;
 }
 
-void report_about_file(const char* csv_file_name, const std::string& message)
+void report_about_file(Session& session, const char* csv_file_name, const std::string& message)
 {
-    write_message(csv_file_name + console_text(message));
+    write_message(csv_file_name + console_text(session, message));
 }
 
-void report_problems(const char* csv_file_name, const CsvImport& import)
+void report_problems(Session& session, const char* csv_file_name, const CsvImport& import)
 {
     for (const CsvProblem& problem : import.problems.listed) {
         std::string where = problem.line > 0 ? format_text(":%d: ", problem.line) : ": ";
-        report_about_file(csv_file_name, where + reason(problem, import.field_count) + "\n");
+        report_about_file(session, csv_file_name, where + reason(problem, import.field_count) + "\n");
     }
     if (import.problems.unlisted > 0)
-        report_about_file(csv_file_name, format_text(": 另有%lu个问题没有列出\n", static_cast<unsigned long>(import.problems.unlisted)));
+        report_about_file(session, csv_file_name,
+                          format_text(": 另有%lu个问题没有列出\n", static_cast<unsigned long>(import.problems.unlisted)));
 }
 
 // The file's bytes, at most one more than the cap, counted as they come from the file or the
 // pipe, before any conversion.
-bool read_csv_bytes(const char* csv_file_name, std::string& bytes)
+bool read_csv_bytes(Session& session, const char* csv_file_name, std::string& bytes)
 {
-    if (!read_input_start(csv_file_name, CSV_MAX_FILE_SIZE + 1, bytes)) {
-        report_about_file(csv_file_name, ": 无法打开这个文件\n");
+    SystemFailure failure;
+    if (!read_input_start(csv_file_name, CSV_MAX_FILE_SIZE + 1, bytes, failure)) {
+        report_about_file(session, csv_file_name, ": 无法打开这个文件\n");
         return false;
     }
     if (bytes.size() > CSV_MAX_FILE_SIZE) {
-        report_about_file(csv_file_name, ": 文件超过1 MiB，不是一个班的CSV表\n");
+        report_about_file(session, csv_file_name, ": 文件超过1 MiB，不是一个班的CSV表\n");
         return false;
     }
     return true;
@@ -100,37 +104,38 @@ bool read_csv_bytes(const char* csv_file_name, std::string& bytes)
 
 }  // namespace
 
-bool import_csv(const char* csv_file_name, bool replace)
+bool import_csv(Session& session, const char* csv_file_name, bool replace)
 {
     if (!replace && data_file_exists(DEFAULT_DATA_FILE)) {
-        write_message(console_text("roster: Kavrel.dat已经存在，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
+        write_message(console_text(session, "roster: Kavrel.dat已经存在，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
         return false;
     }
     std::string bytes;
-    if (!read_csv_bytes(csv_file_name, bytes))
+    if (!read_csv_bytes(session, csv_file_name, bytes))
         return false;
     auto import = std::make_unique<CsvImport>();
     read_csv_import(bytes, *import);
     if (!import->problems.empty()) {
-        report_problems(csv_file_name, *import);
+        report_problems(session, csv_file_name, *import);
         return false;
     }
-    roster.count = import->roster.count;
-    std::copy_n(import->roster.records, import->roster.count, roster.records);
+    session.roster.count = import->roster.count;
+    std::copy_n(import->roster.records, import->roster.count, session.roster.records);
     // Without --replace the file is created only where none is, in the same step as the move:
     // an import that another one beat to it replaces nothing.
-    SaveOutcome outcome = save_roster(DEFAULT_DATA_FILE, replace ? SaveRule::replace : SaveRule::create_only);
+    SaveOutcome outcome =
+        save_roster(session.roster, DEFAULT_DATA_FILE, replace ? SaveRule::replace : SaveRule::create_only).outcome;
     if (outcome == SaveOutcome::exists_now) {
-        write_message(console_text("roster: Kavrel.dat刚由另一个程序创建，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
+        write_message(console_text(session, "roster: Kavrel.dat刚由另一个程序创建，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
         return false;
     }
     if (outcome != SaveOutcome::saved) {
-        write_message(console_text(describe_save_failure(DEFAULT_DATA_FILE, outcome)));
+        write_message(console_text(session, describe_save_failure(session, DEFAULT_DATA_FILE, outcome)));
         return false;
     }
     std::string read_as = import->encoding == CsvEncoding::utf8
                               ? ""
                               : format_text("（CSV文件按%s编码读入）", encoding_name(import->encoding));
-    write_result(console_text(format_text("已把%d条记录写入Kavrel.dat%s\n", roster.count, read_as.c_str())));
+    write_result(console_text(session, format_text("已把%d条记录写入Kavrel.dat%s\n", session.roster.count, read_as.c_str())));
     return true;
 }

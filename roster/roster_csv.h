@@ -25,8 +25,8 @@ inline constexpr std::size_t CSV_LISTED_PROBLEMS = 20;
 // The mark that spreadsheets put before a text they must not evaluate or convert.
 inline constexpr char CSV_TEXT_MARK = '\'';
 
-// The header's field names in column order, UTF-8.
-extern const char* const CSV_HEADER[CSV_FIELD_COUNT];
+// The header's field name of a column, 0 to CSV_FIELD_COUNT - 1, in UTF-8.
+std::string_view csv_header_name(int column);
 
 // Appends the fields as one row ended by CR LF, each field in quotes when it holds a comma, a
 // quote or a line end (a quote inside is doubled).

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <unistd.h>
 
-bool read_input_start(const char* path, std::size_t capacity, std::string& bytes)
+bool read_input_start(const char* path, std::size_t capacity, std::string& bytes, SystemFailure& failure)
 {
     bool standard_input = std::string_view(path) == "-";
     int fd = standard_input ? STDIN_FILENO : open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        failure = last_failure("open");
         return false;
+    }
     bool read_all = true;
     char chunk[65536];
     for (std::size_t left = capacity; left > 0;) {
@@ -21,6 +23,8 @@ bool read_input_start(const char* path, std::size_t capacity, std::string& bytes
             continue;
         if (n <= 0) {
             read_all = n == 0;
+            if (!read_all)
+                failure = last_failure("read");
             break;
         }
         bytes.append(chunk, n);
