@@ -1,7 +1,6 @@
 // The CSV rules on their own: any fields written as a row split back into the same fields, the
-// line each row starts on counts the line ends (CR LF, LF, CR) inside quoted fields, the text
-// mark goes where a spreadsheet would misread a text, and UTF-8 is told from bytes that are no
-// UTF-8.
+// line each row starts on counts the line ends (CR LF, LF, CR) inside quoted fields, and UTF-8
+// is told from bytes that are no UTF-8.
 #include <gtest/gtest.h>
 
 #include "roster/roster_csv.h"
