@@ -77,10 +77,9 @@ void report_about_file(Session& session, const char* csv_file_name, const std::s
 
 void report_problems(Session& session, const char* csv_file_name, const CsvImport& import)
 {
-    for (const CsvProblem& problem : import.problems.listed) {
-        std::string where = problem.line > 0 ? format_text(":%d: ", problem.line) : ": ";
-        report_about_file(session, csv_file_name, where + reason(problem, import.field_count) + "\n");
-    }
+    for (const CsvProblem& problem : import.problems.listed)
+        report_about_file(session, csv_file_name,
+                          format_text(":%d: %s\n", problem.line, reason(problem, import.field_count).c_str()));
     if (import.problems.unlisted > 0)
         report_about_file(session, csv_file_name,
                           format_text(": 另有%lu个问题没有列出\n", static_cast<unsigned long>(import.problems.unlisted)));

@@ -118,7 +118,7 @@ enum class CsvFault {
     not_number, out_of_range, average_differs,
 };
 struct CsvProblem {
-    int line;  // 0: the file as a whole
+    int line;
     CsvFault fault;
     int column;
     std::string detail;
