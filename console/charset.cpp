@@ -13,7 +13,9 @@
 
 namespace {
 
-bool gbk_console = false;
+// The sets of the output and of what is typed: on Windows each stream decides its own.
+bool gbk_output = false;
+bool gbk_input = false;
 
 // How many bytes from at on are ASCII, the same in GBK and UTF-8: such runs are copied
 // whole, and most of what the program prints and reads is one.
@@ -160,30 +162,38 @@ bool append_gbk(std::string_view utf8, std::string& out)
 
 void init_console_charset()
 {
-    gbk_console = console_set_is_gbk();
+    gbk_output = console_set_is_gbk();
+    gbk_input = input_set_is_gbk(false);
+}
+
+void note_input_byte_order_mark()
+{
+    gbk_input = input_set_is_gbk(true);
 }
 
 bool console_is_gbk()
 {
-    return gbk_console;
+    return gbk_output;
 }
 
 void append_for_console(std::string_view gbk, std::string& out)
 {
-    if (gbk_console)
+    if (gbk_output)
         out.append(gbk);
     else
         append_utf8(gbk, out, true);
 }
 
-bool append_typed_line(std::string_view typed, std::string& gbk)
+namespace {
+
+bool append_as_gbk(std::string_view typed, bool from_gbk, std::string& gbk)
 {
     // A line of ASCII, most of what is typed, is the same in every console set.
     if (ascii_run(typed, 0) == typed.size()) {
         gbk.append(typed);
         return true;
     }
-    if (gbk_console) {
+    if (from_gbk) {
         // Kept as typed, but only when every byte belongs to a whole GBK character: a stray
         // byte or a GB18030 four-byte character would be stored as text no reader can show.
         if (!is_whole_gbk(typed))
@@ -196,6 +206,18 @@ bool append_typed_line(std::string_view typed, std::string& gbk)
         return true;
     gbk.resize(before);
     return false;
+}
+
+}  // namespace
+
+bool append_typed_line(std::string_view typed, std::string& gbk)
+{
+    return append_as_gbk(typed, gbk_input, gbk);
+}
+
+bool append_file_name_as_gbk(std::string_view name, std::string& gbk)
+{
+    return append_as_gbk(name, gbk_output, gbk);
 }
 
 std::string native_file_name(const char* gbk_name)

@@ -5,10 +5,16 @@
 #include <string>
 #include <string_view>
 
-// Takes the console's set from the platform: a GBK, GB2312, GB18030 or CP936 console gets
-// GBK bytes unchanged; any other console, the C locale included, is taken to be UTF-8.
+// Takes the console's sets from the platform, one for the output and one for what is typed
+// (they differ only where Windows decides each stream's apart): a GBK, GB2312, GB18030 or
+// CP936 console gets GBK bytes unchanged; any other, the C locale included, is UTF-8.
 void init_console_charset();
 
+// Standard input began with UTF-8's byte-order mark: where nothing else names the input's set,
+// that makes it UTF-8.
+void note_input_byte_order_mark();
+
+// Whether the output's set is GBK.
 bool console_is_gbk();
 
 // Appends GBK text converted for the console; a byte that begins no GBK character shows as '?'.
@@ -20,8 +26,12 @@ void append_for_console(std::string_view gbk, std::string& out);
 bool append_typed_line(std::string_view typed, std::string& gbk);
 
 // The name under which a file named in GBK is created and opened: the name as the user
-// typed it, in the console's set.
+// typed it, in the output's set.
 std::string native_file_name(const char* gbk_name);
+
+// A file name as the platform spells it (the output's set, as native_file_name gives it and
+// the command line's words come) appended in GBK; false as for append_typed_line.
+bool append_file_name_as_gbk(std::string_view name, std::string& gbk);
 
 // Strict conversions whatever the console's set, for text that leaves or enters the program
 // as UTF-8. False when the text is not valid in its set or holds a character the other

@@ -15,7 +15,7 @@ std::string console_text(std::string_view gbk)
 std::string gbk_file_name(const char* typed)
 {
     std::string gbk;
-    return append_typed_line(typed, gbk) ? gbk : typed;
+    return append_file_name_as_gbk(typed, gbk) ? gbk : typed;
 }
 
 bool write_result(std::string_view bytes)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "console/charset.h"
 #include "console/output.h"
 #include "platform/line_input.h"
 #include "platform/terminal.h"
@@ -14,12 +15,36 @@ namespace {
 char block[4096];
 std::size_t block_start = 0;
 std::size_t block_end = 0;
+bool at_input_start = true;
+
+constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr std::size_t MARK_SIZE = sizeof UTF8_BYTE_ORDER_MARK - 1;
+
+// A UTF-8 byte-order mark at the very start of the input (what many Windows editors write)
+// is no part of the first answer: it is skipped, and it tells that the input is UTF-8. The
+// mark may come in pieces, so the first bytes are read until they hold it or differ from it.
+void skip_byte_order_mark()
+{
+    at_input_start = false;
+    while (block_end < MARK_SIZE && std::memcmp(block, UTF8_BYTE_ORDER_MARK, block_end) == 0) {
+        std::size_t more = read_input(block + block_end, sizeof block - block_end);
+        if (more == 0)
+            break;
+        block_end += more;
+    }
+    if (block_end >= MARK_SIZE && std::memcmp(block, UTF8_BYTE_ORDER_MARK, MARK_SIZE) == 0) {
+        block_start = MARK_SIZE;
+        note_input_byte_order_mark();
+    }
+}
 
 bool refill_block()
 {
     block_start = 0;
     block_end = read_input(block, sizeof block);
-    return block_end > 0;
+    if (block_end > 0 && at_input_start)
+        skip_byte_order_mark();
+    return block_end > block_start;
 }
 
 LineRead read_plain_line(std::string& line)
@@ -75,4 +100,5 @@ void reset_line_source()
 {
     block_start = 0;
     block_end = 0;
+    at_input_start = true;
 }

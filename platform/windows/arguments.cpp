@@ -1,8 +1,12 @@
 // The command line's words, taken again in UTF-16: the narrow arguments that the C runtime
 // gives main hold only what the ANSI code page can, so a Chinese file name would arrive as
 // question marks. The runtime's own wide splitting gives the same words as the narrow one.
+// The program holds them in the output's set; a file named by one is opened under the wide
+// word itself, so a name that set cannot hold (Jörg.csv in GBK) is still the file meant.
 #include "platform/arguments.h"
 
+#include "platform/console_charset.h"
+#include "platform/windows/file_path.h"
 #include "platform/windows/wide_text.h"
 
 // The C runtime's wide twin of what it does for main (in msvcrt.dll, which every Windows
@@ -19,7 +23,9 @@ std::vector<std::string> program_arguments(int argc, char** argv)
     if (__wgetmainargs(&count, &words, &environment, 0, &new_mode) != 0 || words == nullptr)
         return {argv, argv + argc};
     std::vector<std::string> arguments(count);
-    for (int i = 0; i < count; ++i)
-        append_narrowed(words[i], arguments[i]);
+    for (int i = 0; i < count; ++i) {
+        append_narrowed(words[i], arguments[i], console_set_is_gbk(), '?');
+        remember_command_line_word(arguments[i], words[i]);
+    }
     return arguments;
 }

@@ -1,5 +1,5 @@
-// The console's character set: UTF-8 for a console, otherwise the one the locale variables
-// name, GBK when they name none.
+// The character set of each standard stream: UTF-8 for a console, otherwise the one the
+// locale variables name, GBK when they name none.
 #include "platform/console_charset.h"
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/terminal.h"
+#include "platform/windows/stream_charset.h"
 
 namespace {
 
@@ -47,4 +48,19 @@ bool console_set_is_gbk()
         return codeset.empty() || is_gbk_codeset(codeset);
     }();
     return gbk;
+}
+
+bool input_set_is_gbk(bool byte_order_mark)
+{
+    // A console's input is read in UTF-16 and handed on as UTF-8, whatever the output is.
+    if (input_is_terminal())
+        return false;
+    std::string codeset = named_codeset();
+    return codeset.empty() ? !byte_order_mark : is_gbk_codeset(codeset);
+}
+
+bool redirected_set_is_gbk()
+{
+    std::string codeset = named_codeset();
+    return codeset.empty() || is_gbk_codeset(codeset);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <windows.h>
 
-#include "platform/windows/wide_text.h"
+#include "platform/windows/file_path.h"
 #include "platform/windows/write_all.h"
 
 namespace {
@@ -61,9 +61,13 @@ std::wstring file_to_replace(const std::wstring& path)
     if (!is_disk_file(file) || !GetFileInformationByHandle(file.get(), &information) ||
         (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         return L"";
-    wchar_t final_path[MAX_PATH * 4];
-    DWORD length = GetFinalPathNameByHandleW(file.get(), final_path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
-    return length > 0 && length < MAX_PATH * 4 ? std::wstring(final_path, length) : path;
+    DWORD size = GetFinalPathNameByHandleW(file.get(), nullptr, 0, FILE_NAME_NORMALIZED);
+    std::wstring final_path(size, L'\0');
+    DWORD length = size == 0 ? 0 : GetFinalPathNameByHandleW(file.get(), final_path.data(), size, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= size)
+        return path;
+    final_path.resize(length);
+    return final_path;
 }
 
 // The folder part of a path, with its separator ("" for the working folder), and the name.
@@ -155,7 +159,10 @@ bool move_over(const std::wstring& temporary, const std::wstring& target)
 
 bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
 {
-    Handle file(CreateFileW(widen(path).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+    std::wstring name;
+    if (!windows_path(path, name))
+        return false;
+    Handle file(CreateFileW(name.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!is_disk_file(file))
         return false;
@@ -173,13 +180,14 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
 
 bool file_exists(const char* path)
 {
-    return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::wstring name;
+    return windows_path(path, name) && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size)
 {
-    std::wstring given = widen(path);
-    std::wstring target = given.empty() ? L"" : file_to_replace(given);
+    std::wstring given;
+    std::wstring target = windows_path(path, given) ? file_to_replace(given) : L"";
     if (target.empty())
         return ReplaceOutcome::cannot_create;
     remove_leftovers(target);
