@@ -136,9 +136,9 @@ std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& scalar)
 }
 
 // Appends the UTF-8 text as GBK; false, out holding what came before, at bytes that are not
-// UTF-8 or a character GBK cannot store. Characters the conversion leaves out (the tag
-// characters) vanish, as they do through iconv.
-bool append_gbk(std::string_view utf8, std::string& out)
+// UTF-8 or a character GBK cannot store, unless replace shows each such character or byte as
+// '?'. Characters the conversion leaves out (the tag characters) vanish, as through iconv.
+bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
 {
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t run = ascii_run(utf8, at);
@@ -150,10 +150,13 @@ bool append_gbk(std::string_view utf8, std::string& out)
         std::size_t length = decode_utf8(utf8, at, scalar);
         char bytes[2];
         int size = length == 0 ? -1 : gbk_bytes_of(scalar, bytes);
-        if (size < 0)
+        if (size < 0 && !replace)
             return false;
-        out.append(bytes, size);
-        at += length;
+        if (size < 0)
+            out.push_back('?');
+        else
+            out.append(bytes, size);
+        at += std::max<std::size_t>(length, 1);
     }
     return true;
 }
@@ -184,16 +187,14 @@ void append_for_console(std::string_view gbk, std::string& out)
         append_utf8(gbk, out, true);
 }
 
-namespace {
-
-bool append_as_gbk(std::string_view typed, bool from_gbk, std::string& gbk)
+bool append_typed_line(std::string_view typed, std::string& gbk)
 {
     // A line of ASCII, most of what is typed, is the same in every console set.
     if (ascii_run(typed, 0) == typed.size()) {
         gbk.append(typed);
         return true;
     }
-    if (from_gbk) {
+    if (gbk_input) {
         // Kept as typed, but only when every byte belongs to a whole GBK character: a stray
         // byte or a GB18030 four-byte character would be stored as text no reader can show.
         if (!is_whole_gbk(typed))
@@ -208,16 +209,21 @@ bool append_as_gbk(std::string_view typed, bool from_gbk, std::string& gbk)
     return false;
 }
 
-}  // namespace
-
-bool append_typed_line(std::string_view typed, std::string& gbk)
+std::string gbk_of_file_name(std::string_view name)
 {
-    return append_as_gbk(typed, gbk_input, gbk);
-}
-
-bool append_file_name_as_gbk(std::string_view name, std::string& gbk)
-{
-    return append_as_gbk(name, gbk_output, gbk);
+    std::string gbk;
+    if (!gbk_output) {
+        append_gbk(name, gbk, true);
+        return gbk;
+    }
+    const char* end = name.data() + name.size();
+    for (const char* at = name.data(); at < end;) {
+        std::size_t taken = 1;
+        bool whole = static_cast<unsigned char>(*at) < 0x80 || gbk_character_at(at, end, taken) != nullptr;
+        gbk.append(whole ? std::string_view(at, taken) : "?");
+        at += whole ? taken : 1;
+    }
+    return gbk;
 }
 
 std::string native_file_name(const char* gbk_name)

@@ -30,8 +30,9 @@ bool append_typed_line(std::string_view typed, std::string& gbk);
 std::string native_file_name(const char* gbk_name);
 
 // A file name as the platform spells it (the output's set, as native_file_name gives it and
-// the command line's words come) appended in GBK; false as for append_typed_line.
-bool append_file_name_as_gbk(std::string_view name, std::string& gbk);
+// the command line's words come) in GBK, for a message that names it: each character or byte
+// that cannot become GBK shows as '?'.
+std::string gbk_of_file_name(std::string_view name);
 
 // Strict conversions whatever the console's set, for text that leaves or enters the program
 // as UTF-8. False when the text is not valid in its set or holds a character the other

@@ -14,8 +14,7 @@ std::string console_text(std::string_view gbk)
 
 std::string gbk_file_name(const char* typed)
 {
-    std::string gbk;
-    return append_file_name_as_gbk(typed, gbk) ? gbk : typed;
+    return gbk_of_file_name(typed);
 }
 
 bool write_result(std::string_view bytes)
