@@ -38,6 +38,9 @@ struct PtyOptions {
     // with job control, so that Ctrl-Z stops it; the session's exit status is the job's.
     bool job_control = false;
     rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
+    // A file of the run's folder to be standard input in place of the terminal, which then
+    // has only the output.
+    std::string input_file;
 };
 
 class PtySession {
