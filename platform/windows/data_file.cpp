@@ -11,14 +11,13 @@
 #include <windows.h>
 
 #include "platform/windows/file_path.h"
+#include "platform/windows/held_file.h"
 #include "platform/windows/write_all.h"
 
 namespace {
 
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr int CREATE_ATTEMPTS = 100;
-constexpr int MOVE_ATTEMPTS = 200;
-constexpr DWORD MOVE_RETRY_MS = 5;
 constexpr wchar_t TEMPORARY_SUFFIX[] = L".saving";
 constexpr std::size_t TAG_LENGTH = 16;  // hex digits between the target's name and the suffix
 
@@ -53,8 +52,13 @@ bool is_disk_file(const Handle& file)
 // not be: moving a file over it would bypass its protection).
 std::wstring file_to_replace(const std::wstring& path)
 {
-    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, SHARE_ALL, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    HeldFileWait wait(path);
+    HANDLE opened;
+    do
+        opened = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, SHARE_ALL, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    while (opened == INVALID_HANDLE_VALUE && wait.again());
+    Handle file(opened);
     if (!file.valid())
         return GetLastError() == ERROR_FILE_NOT_FOUND ? path : L"";
     BY_HANDLE_FILE_INFORMATION information;
@@ -132,8 +136,12 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 {
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         temporary = temporary_prefix(target) + random_tag() + TEMPORARY_SUFFIX;
-        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HeldFileWait wait(temporary);
+        HANDLE file;
+        do
+            file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+        while (file == INVALID_HANDLE_VALUE && wait.again());
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
@@ -145,14 +153,11 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 // tried again for a while before the save counts as failed.
 bool move_over(const std::wstring& temporary, const std::wstring& target)
 {
-    for (int attempt = 0;; ++attempt) {
-        if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
-        DWORD error = GetLastError();
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == MOVE_ATTEMPTS)
+    HeldFileWait wait(target);
+    while (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (!wait.again())
             return false;
-        Sleep(MOVE_RETRY_MS);
-    }
+    return true;
 }
 
 }  // namespace
@@ -162,8 +167,13 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
     std::wstring name;
     if (!windows_path(path, name))
         return false;
-    Handle file(CreateFileW(name.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    HeldFileWait wait(name);
+    HANDLE opened;
+    do
+        opened = CreateFileW(name.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+    while (opened == INVALID_HANDLE_VALUE && wait.again());
+    Handle file(opened);
     if (!is_disk_file(file))
         return false;
     size = 0;
