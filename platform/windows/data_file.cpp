@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/windows/file_path.h"
+#include "platform/windows/file_protection.h"
 #include "platform/windows/held_file.h"
 #include "platform/windows/write_all.h"
 
@@ -130,8 +131,9 @@ void remove_leftovers(const std::wstring& target)
     FindClose(search);
 }
 
-// Creates a temporary file of this save's own beside the target. Its handle lets others read
-// it and move it but not open it alone, which tells a live save from a killed one.
+// Creates a temporary file of this save's own beside the target, hidden (Explorer does not
+// show it) until it takes the target's attributes. Its handle lets others read it and move it
+// but not open it alone, which tells a live save from a killed one.
 HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 {
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
@@ -139,7 +141,7 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
         HeldFileWait wait(temporary);
         HANDLE file;
         do
-            file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+            file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
                                nullptr);
         while (file == INVALID_HANDLE_VALUE && wait.again());
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
@@ -207,7 +209,8 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
         return ReplaceOutcome::cannot_create;
     // The handle stays open until after the move, so no other save takes the file for a
     // leftover; it lets the move through.
-    bool written = write_all(file.get(), bytes, size) && FlushFileBuffers(file.get()) && move_over(temporary, target);
+    bool written = write_all(file.get(), bytes, size) && FlushFileBuffers(file.get()) &&
+                   take_over_protection(file.get(), temporary, target) && move_over(temporary, target);
     if (!written) {
         DeleteFileW(temporary.c_str());  // gone as the handle closes
         return ReplaceOutcome::write_failed;
