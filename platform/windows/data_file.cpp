@@ -41,6 +41,17 @@ private:
     HANDLE handle_;
 };
 
+// CreateFileW with every sharing, tried again while another program holds the file.
+HANDLE open_shared(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags)
+{
+    HeldFileWait wait(path);
+    HANDLE file;
+    do
+        file = CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, disposition, flags, nullptr);
+    while (file == INVALID_HANDLE_VALUE && wait.again());
+    return file;
+}
+
 // Only a file on a disk is a data file: a device (NUL, CON, COM1) opens too, but is refused.
 bool is_disk_file(const Handle& file)
 {
@@ -53,13 +64,7 @@ bool is_disk_file(const Handle& file)
 // not be: moving a file over it would bypass its protection).
 std::wstring file_to_replace(const std::wstring& path)
 {
-    HeldFileWait wait(path);
-    HANDLE opened;
-    do
-        opened = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, SHARE_ALL, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    while (opened == INVALID_HANDLE_VALUE && wait.again());
-    Handle file(opened);
+    Handle file(open_shared(path, FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
     if (!file.valid())
         return GetLastError() == ERROR_FILE_NOT_FOUND ? path : L"";
     BY_HANDLE_FILE_INFORMATION information;
@@ -138,12 +143,7 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 {
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         temporary = temporary_prefix(target) + random_tag() + TEMPORARY_SUFFIX;
-        HeldFileWait wait(temporary);
-        HANDLE file;
-        do
-            file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
-                               nullptr);
-        while (file == INVALID_HANDLE_VALUE && wait.again());
+        HANDLE file = open_shared(temporary, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
@@ -169,13 +169,7 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
     std::wstring name;
     if (!windows_path(path, name))
         return false;
-    HeldFileWait wait(name);
-    HANDLE opened;
-    do
-        opened = CreateFileW(name.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-    while (opened == INVALID_HANDLE_VALUE && wait.again());
-    Handle file(opened);
+    Handle file(open_shared(name, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!is_disk_file(file))
         return false;
     size = 0;
