@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 #include "platform/windows/file_path.h"
 #include "platform/windows/file_protection.h"
 #include "platform/windows/held_file.h"
 #include "platform/windows/write_all.h"
+#include "platform/save_check.h"
 
 namespace {
 
@@ -162,14 +164,9 @@ bool move_over(const std::wstring& temporary, const std::wstring& target)
     return true;
 }
 
-}  // namespace
-
-bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
+bool read_wide_start(const std::wstring& path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
 {
-    std::wstring name;
-    if (!windows_path(path, name))
-        return false;
-    Handle file(open_shared(name, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    Handle file(open_shared(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!is_disk_file(file))
         return false;
     size = 0;
@@ -184,18 +181,114 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
     return true;
 }
 
+// Whether the target holds what the condition expects, read as a load reads it.
+bool still_expected(const std::wstring& target, const ReplaceCondition& condition)
+{
+    std::vector<unsigned char> found(condition.read_limit);
+    std::size_t size = 0;
+    bool read = read_wide_start(target, found.data(), found.size(), size);
+    return holds_expected_bytes(read, found.data(), size, condition);
+}
+
+// Where a file is: the volume and the index of a file or folder that exists.
+bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& information)
+{
+    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.valid() && GetFileInformationByHandle(file.get(), &information);
+}
+
+// The lock that every save of a file takes around its check and its move: a named mutex of
+// the system, named after the folder's identity (its volume and index, so that every spelling
+// of the folder meets the same one) and the file's name in capitals (so that every case of it
+// does). Nothing of it lies in the folder, and the system releases it when the run ends,
+// however it ends.
+class SaveLock {
+public:
+    enum State { held, busy, unsupported };
+
+    explicit SaveLock(const std::wstring& target)
+    {
+        std::wstring folder = folder_of(target);
+        BY_HANDLE_FILE_INFORMATION information;
+        if (!identity_of(folder.empty() ? L"." : folder, information))
+            return;
+        // In capitals, as the file system compares names (a kernel call, not User32's).
+        std::wstring given = target.substr(folder.size());
+        std::wstring name(given.size(), L'\0');
+        if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, given.c_str(), static_cast<int>(given.size()),
+                          name.data(), static_cast<int>(name.size()), nullptr, nullptr, 0) == 0)
+            name = given;
+        // The name, hashed: a mutex name is short and may hold no backslash.
+        unsigned long long hash = 14695981039346656037ull;
+        for (wchar_t c : name)
+            hash = (hash ^ static_cast<unsigned long long>(c)) * 1099511628211ull;
+        wchar_t mutex_name[96];
+        std::swprintf(mutex_name, std::size(mutex_name), L"Global\\roster-save-%08lx-%08lx%08lx-%016llx",
+                      information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow, hash);
+        mutex_ = CreateMutexW(nullptr, FALSE, mutex_name);
+        if (mutex_ == nullptr)
+            return;
+        DWORD waited = WaitForSingleObject(mutex_, SAVE_LOCK_WAIT_MS);
+        // An owner that ended without letting go leaves the mutex abandoned, and now this run's.
+        state_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? held : busy;
+    }
+    ~SaveLock()
+    {
+        if (state_ == held)
+            ReleaseMutex(mutex_);
+        if (mutex_ != nullptr)
+            CloseHandle(mutex_);
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    State state() const { return state_; }
+
+private:
+    HANDLE mutex_ = nullptr;
+    State state_ = unsupported;
+};
+
+// Puts the flushed temporary file in the target's place as the condition allows.
+ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring& target,
+                               const ReplaceCondition& condition)
+{
+    if (condition.rule == ReplaceRule::absent) {
+        // Without replace-existing the move itself refuses a file that is there.
+        if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+            return ReplaceOutcome::replaced;
+        DWORD error = GetLastError();
+        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? ReplaceOutcome::exists
+                                                                           : ReplaceOutcome::write_failed;
+    }
+    SaveLock lock(target);
+    if (condition.rule == ReplaceRule::unchanged && (lock.state() == SaveLock::busy || !still_expected(target, condition)))
+        return ReplaceOutcome::changed;
+    return move_over(temporary, target) ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
+}
+
+}  // namespace
+
+bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
+{
+    std::wstring name;
+    return windows_path(path, name) && read_wide_start(name, buffer, capacity, size);
+}
+
 bool file_exists(const char* path)
 {
     std::wstring name;
     return windows_path(path, name) && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size)
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, const ReplaceCondition& condition)
 {
     std::wstring given;
     std::wstring target = windows_path(path, given) ? file_to_replace(given) : L"";
     if (target.empty())
         return ReplaceOutcome::cannot_create;
+    if (condition.rule == ReplaceRule::absent && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return ReplaceOutcome::exists;
     remove_leftovers(target);
     std::wstring temporary;
     Handle file(create_temporary(target, temporary));
@@ -204,10 +297,21 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
     // The handle stays open until after the move, so no other save takes the file for a
     // leftover; it lets the move through.
     bool written = write_all(file.get(), bytes, size) && FlushFileBuffers(file.get()) &&
-                   take_over_protection(file.get(), temporary, target) && move_over(temporary, target);
-    if (!written) {
+                   take_over_protection(file.get(), temporary, target);
+    ReplaceOutcome outcome = written ? move_into_place(temporary, target, condition) : ReplaceOutcome::write_failed;
+    if (outcome != ReplaceOutcome::replaced)
         DeleteFileW(temporary.c_str());  // gone as the handle closes
-        return ReplaceOutcome::write_failed;
-    }
-    return ReplaceOutcome::replaced;
+    return outcome;
+}
+
+bool same_file(const char* first, const char* second)
+{
+    std::wstring first_name;
+    std::wstring second_name;
+    BY_HANDLE_FILE_INFORMATION a;
+    BY_HANDLE_FILE_INFORMATION b;
+    return windows_path(first, first_name) && windows_path(second, second_name) && identity_of(first_name, a) &&
+           identity_of(second_name, b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
 }

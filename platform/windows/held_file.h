@@ -7,8 +7,9 @@
 #include <windows.h>
 
 // How long an open or a move of the data file is tried again while another program holds the
-// file: a deadline in wall-clock time, shorter than a save waits for another run's lock.
-inline constexpr ULONGLONG HELD_FILE_WAIT_MS = 500;
+// file: a deadline in wall-clock time, shorter than a save waits for another run's lock
+// (SAVE_LOCK_WAIT_MS), under which the move is made.
+inline constexpr ULONGLONG HELD_FILE_WAIT_MS = 1000;
 
 class HeldFileWait {
 public:
