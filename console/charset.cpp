@@ -13,10 +13,6 @@
 
 namespace {
 
-// The sets of the output and of what is typed: on Windows each stream decides its own.
-bool gbk_output = false;
-bool gbk_input = false;
-
 // How many bytes from at on are ASCII, the same in GBK and UTF-8: such runs are copied
 // whole, and most of what the program prints and reads is one.
 std::size_t ascii_run(std::string_view text, std::size_t at)
@@ -163,38 +159,32 @@ bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
 
 }  // namespace
 
-void init_console_charset()
+ConsoleSet platform_console_set()
 {
-    gbk_output = console_set_is_gbk();
-    gbk_input = input_set_is_gbk(false);
+    return console_set_is_gbk() ? ConsoleSet::gbk : ConsoleSet::utf8;
 }
 
-void note_input_byte_order_mark()
+ConsoleSet platform_input_set(bool byte_order_mark)
 {
-    gbk_input = input_set_is_gbk(true);
+    return input_set_is_gbk(byte_order_mark) ? ConsoleSet::gbk : ConsoleSet::utf8;
 }
 
-bool console_is_gbk()
+void append_for_console(ConsoleSet set, std::string_view gbk, std::string& out)
 {
-    return gbk_output;
-}
-
-void append_for_console(std::string_view gbk, std::string& out)
-{
-    if (gbk_output)
+    if (set == ConsoleSet::gbk)
         out.append(gbk);
     else
         append_utf8(gbk, out, true);
 }
 
-bool append_typed_line(std::string_view typed, std::string& gbk)
+bool append_typed_line(ConsoleSet set, std::string_view typed, std::string& gbk)
 {
     // A line of ASCII, most of what is typed, is the same in every console set.
     if (ascii_run(typed, 0) == typed.size()) {
         gbk.append(typed);
         return true;
     }
-    if (gbk_input) {
+    if (set == ConsoleSet::gbk) {
         // Kept as typed, but only when every byte belongs to a whole GBK character: a stray
         // byte or a GB18030 four-byte character would be stored as text no reader can show.
         if (!is_whole_gbk(typed))
@@ -209,10 +199,17 @@ bool append_typed_line(std::string_view typed, std::string& gbk)
     return false;
 }
 
-std::string gbk_of_file_name(std::string_view name)
+std::string native_file_name(ConsoleSet set, const char* gbk_name)
+{
+    std::string name;
+    append_for_console(set, gbk_name, name);
+    return name;
+}
+
+std::string gbk_of_file_name(ConsoleSet set, std::string_view name)
 {
     std::string gbk;
-    if (!gbk_output) {
+    if (set == ConsoleSet::utf8) {
         append_gbk(name, gbk, true);
         return gbk;
     }
@@ -224,13 +221,6 @@ std::string gbk_of_file_name(std::string_view name)
         at += whole ? taken : 1;
     }
     return gbk;
-}
-
-std::string native_file_name(const char* gbk_name)
-{
-    std::string name;
-    append_for_console(gbk_name, name);
-    return name;
 }
 
 bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8)

@@ -5,34 +5,35 @@
 #include <string>
 #include <string_view>
 
-// Takes the console's sets from the platform, one for the output and one for what is typed
-// (they differ only where Windows decides each stream's apart): a GBK, GB2312, GB18030 or
-// CP936 console gets GBK bytes unchanged; any other, the C locale included, is UTF-8.
-void init_console_charset();
+// The console's character set: a GBK, GB2312, GB18030 or CP936 console gets GBK bytes
+// unchanged; any other console, the C locale included, is taken to be UTF-8.
+enum class ConsoleSet { utf8, gbk };
 
-// Standard input began with UTF-8's byte-order mark: where nothing else names the input's set,
-// that makes it UTF-8.
-void note_input_byte_order_mark();
+// The console's set as the platform names it: the output's.
+ConsoleSet platform_console_set();
 
-// Whether the output's set is GBK.
-bool console_is_gbk();
+// The set of what is typed as the platform names it: on Windows standard input decides its own
+// (a console is read in UTF-16 and handed on as UTF-8; a pipe or file follows the locale's name,
+// else GBK). byte_order_mark: the input began with UTF-8's byte-order mark, which makes it UTF-8
+// where nothing names its set.
+ConsoleSet platform_input_set(bool byte_order_mark);
 
 // Appends GBK text converted for the console; a byte that begins no GBK character shows as '?'.
-void append_for_console(std::string_view gbk, std::string& out);
+void append_for_console(ConsoleSet set, std::string_view gbk, std::string& out);
 
 // Appends one typed line to gbk, converted to GBK. False, with gbk as it was, when the line is
 // not valid in the console's set or holds a character that GBK cannot store: such a line is
 // refused whole.
-bool append_typed_line(std::string_view typed, std::string& gbk);
+bool append_typed_line(ConsoleSet set, std::string_view typed, std::string& gbk);
 
 // The name under which a file named in GBK is created and opened: the name as the user
-// typed it, in the output's set.
-std::string native_file_name(const char* gbk_name);
+// typed it, in the console's set.
+std::string native_file_name(ConsoleSet set, const char* gbk_name);
 
-// A file name as the platform spells it (the output's set, as native_file_name gives it and
+// A file name as the platform spells it (in the output's set, as native_file_name gives it and
 // the command line's words come) in GBK, for a message that names it: each character or byte
 // that cannot become GBK shows as '?'.
-std::string gbk_of_file_name(std::string_view name);
+std::string gbk_of_file_name(ConsoleSet set, std::string_view name);
 
 // Strict conversions whatever the console's set, for text that leaves or enters the program
 // as UTF-8. False when the text is not valid in its set or holds a character the other

@@ -7,15 +7,10 @@
 
 #include "console/charset.h"
 #include "console/output.h"
+#include "console/session.h"
 #include "platform/line_input.h"
-#include "platform/terminal.h"
 
 namespace {
-
-char block[4096];
-std::size_t block_start = 0;
-std::size_t block_end = 0;
-bool at_input_start = true;
 
 constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 constexpr std::size_t MARK_SIZE = sizeof UTF8_BYTE_ORDER_MARK - 1;
@@ -23,40 +18,43 @@ constexpr std::size_t MARK_SIZE = sizeof UTF8_BYTE_ORDER_MARK - 1;
 // A UTF-8 byte-order mark at the very start of the input (what many Windows editors write)
 // is no part of the first answer: it is skipped, and it tells that the input is UTF-8. The
 // mark may come in pieces, so the first bytes are read until they hold it or differ from it.
-void skip_byte_order_mark()
+void skip_byte_order_mark(Session& session)
 {
-    at_input_start = false;
-    while (block_end < MARK_SIZE && std::memcmp(block, UTF8_BYTE_ORDER_MARK, block_end) == 0) {
-        std::size_t more = read_input(block + block_end, sizeof block - block_end);
+    LineSource& source = session.lines;
+    source.at_input_start = false;
+    while (source.end < MARK_SIZE && std::memcmp(source.block, UTF8_BYTE_ORDER_MARK, source.end) == 0) {
+        std::size_t more = read_input(session.terminal, source.block + source.end, sizeof source.block - source.end);
         if (more == 0)
             break;
-        block_end += more;
+        source.end += more;
     }
-    if (block_end >= MARK_SIZE && std::memcmp(block, UTF8_BYTE_ORDER_MARK, MARK_SIZE) == 0) {
-        block_start = MARK_SIZE;
-        note_input_byte_order_mark();
+    if (source.end >= MARK_SIZE && std::memcmp(source.block, UTF8_BYTE_ORDER_MARK, MARK_SIZE) == 0) {
+        source.start = MARK_SIZE;
+        session.input_set = platform_input_set(true);
     }
 }
 
-bool refill_block()
+bool refill_block(Session& session)
 {
-    block_start = 0;
-    block_end = read_input(block, sizeof block);
-    if (block_end > 0 && at_input_start)
-        skip_byte_order_mark();
-    return block_end > block_start;
+    LineSource& source = session.lines;
+    source.start = 0;
+    source.end = read_input(session.terminal, source.block, sizeof source.block);
+    if (source.end > 0 && source.at_input_start)
+        skip_byte_order_mark(session);
+    return source.end > source.start;
 }
 
-LineRead read_plain_line(std::string& line)
+LineRead read_plain_line(Session& session, std::string& line)
 {
+    LineSource& source = session.lines;
     bool too_long = false;
     for (;;) {
-        if (block_start == block_end && !refill_block())
+        if (source.start == source.end && !refill_block(session))
             return too_long ? LineRead::too_long : line.empty() ? LineRead::ended : LineRead::line;
-        const char* start = block + block_start;
-        const char* newline = static_cast<const char*>(std::memchr(start, '\n', block_end - block_start));
-        std::size_t text = newline != nullptr ? newline - start : block_end - block_start;
-        block_start += text + (newline != nullptr);
+        const char* start = source.block + source.start;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', source.end - source.start));
+        std::size_t text = newline != nullptr ? newline - start : source.end - source.start;
+        source.start += text + (newline != nullptr);
         // Once over the limit, the rest of the line is only skipped: nothing of it is kept.
         if (!too_long && line.size() + text > MAX_LINE_BYTES) {
             too_long = true;
@@ -73,15 +71,15 @@ LineRead read_plain_line(std::string& line)
     }
 }
 
-LineRead read_edited_line(std::string& line)
+LineRead read_edited_line(Session& session, std::string& line)
 {
-    std::string prompt = take_unfinished_line();
-    switch (edit_line(prompt, MAX_LINE_BYTES, line)) {
+    std::string prompt = take_unfinished_line(session);
+    switch (edit_line(session.terminal, prompt, MAX_LINE_BYTES, line)) {
     case EditedLine::typed: break;
     case EditedLine::too_long: line.clear(); return LineRead::too_long;
     case EditedLine::ended:
         if (!prompt.empty())
-            print_raw("\n");  // what is printed next starts on a line of its own
+            print_raw(session, "\n");  // what is printed next starts on a line of its own
         return LineRead::ended;
     }
     line.push_back('\n');
@@ -90,15 +88,8 @@ LineRead read_edited_line(std::string& line)
 
 }  // namespace
 
-LineRead read_console_line(std::string& line)
+LineRead read_console_line(Session& session, std::string& line)
 {
     line.clear();
-    return line_editor_in_use() ? read_edited_line(line) : read_plain_line(line);
-}
-
-void reset_line_source()
-{
-    block_start = 0;
-    block_end = 0;
-    at_input_start = true;
+    return session.line_editor_in_use() ? read_edited_line(session, line) : read_plain_line(session, line);
 }

@@ -5,9 +5,7 @@
 // word itself, so a name that set cannot hold (Jörg.csv in GBK) is still the file meant.
 #include "platform/arguments.h"
 
-#include "platform/console_charset.h"
 #include "platform/windows/file_path.h"
-#include "platform/windows/wide_text.h"
 
 // The C runtime's wide twin of what it does for main (in msvcrt.dll, which every Windows
 // has; the last argument is its start-up information, of which only an int is read).
@@ -23,9 +21,7 @@ std::vector<std::string> program_arguments(int argc, char** argv)
     if (__wgetmainargs(&count, &words, &environment, 0, &new_mode) != 0 || words == nullptr)
         return {argv, argv + argc};
     std::vector<std::string> arguments(count);
-    for (int i = 0; i < count; ++i) {
-        append_narrowed(words[i], arguments[i], console_set_is_gbk(), '?');
-        remember_command_line_word(arguments[i], words[i]);
-    }
+    for (int i = 0; i < count; ++i)
+        append_command_line_word(words[i], arguments[i]);
     return arguments;
 }

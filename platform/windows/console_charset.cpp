@@ -11,12 +11,10 @@ bool console_set_is_gbk()
     // Windows' own code pages never decide. Output to a console goes out in UTF-16, and
     // UTF-8 carries every character there unchanged, a CSV's included. Elsewhere GBK, the
     // program's own bytes, pass unchanged unless the locale's name gives another set.
-    static const bool gbk = [] {
-        if (output_is_terminal())
-            return false;
-        return redirected_set_is_gbk();
-    }();
-    return gbk;
+    // Asked again at every call, which costs a few environment reads and one console call.
+    if (output_is_terminal())
+        return false;
+    return redirected_set_is_gbk();
 }
 
 bool input_set_is_gbk(bool byte_order_mark)

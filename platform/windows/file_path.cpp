@@ -2,19 +2,16 @@
 // words taken whole, and full paths with "\\?\", which Windows opens as they are.
 #include "platform/windows/file_path.h"
 
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <initializer_list>
-#include <utility>
-#include <vector>
 #include <windows.h>
 
 #include "platform/console_charset.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
-
-std::vector<std::pair<std::string, std::wstring>> command_line_words;
 
 // The last component of a path: after the last separator, or after a drive ("C:name").
 std::wstring_view last_component(std::wstring_view path)
@@ -58,11 +55,18 @@ bool windows_changes(std::wstring_view component)
     return is_device_name(component);
 }
 
-// The word of the command line that this path is, or its part after "=", as it arrived.
+// The word of the command line that this path is, or its part after "=", as it arrived: the
+// C runtime keeps the wide words it split (__wargv, set once program_arguments asked for them),
+// and each is narrowed again as program_arguments narrowed it.
 bool command_line_original(const char* path, std::wstring& wide)
 {
+    if (__wargv == nullptr)
+        return false;
     std::string_view given = path;
-    for (const auto& [narrowed, original] : command_line_words) {
+    for (int i = 1; i < __argc && __wargv[i] != nullptr; ++i) {
+        std::wstring_view original = __wargv[i];
+        std::string narrowed;
+        append_command_line_word(original, narrowed);
         if (given == narrowed) {
             wide = original;
             return true;
@@ -107,7 +111,7 @@ bool windows_path(const char* path, std::wstring& wide)
     return true;
 }
 
-void remember_command_line_word(const std::string& narrowed, const std::wstring& wide)
+void append_command_line_word(std::wstring_view wide, std::string& narrowed)
 {
-    command_line_words.emplace_back(narrowed, wide);
+    append_narrowed(wide, narrowed, console_set_is_gbk(), '?');
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The wide name to open for a path in the output's set (a typed name as native_file_name
 // gives it, or a command-line word, which is taken as the wide word it arrived as). A name
@@ -12,7 +13,7 @@
 // Windows' applies to it, nor to the temporary file beside it.
 bool windows_path(const char* path, std::wstring& wide);
 
-// A word of the command line as it came and as the program holds it, in the output's set with
-// '?' for each character that set cannot hold (a character no name may hold): a path that is
-// this word, or its part after "=", opens under the wide original.
-void remember_command_line_word(const std::string& narrowed, const std::wstring& wide);
+// A word of the command line as the program holds it: in the output's set, with '?' for each
+// character that set cannot hold (a character no name may hold). A path that is such a word,
+// or its part after "=", opens under the wide word it came as.
+void append_command_line_word(std::wstring_view wide, std::string& narrowed);

@@ -16,7 +16,7 @@ using SetFileSecurityCall = BOOL(WINAPI*)(LPCWSTR, SECURITY_INFORMATION, PSECURI
 template <typename Call>
 Call security_call(const char* name)
 {
-    static HMODULE advapi = LoadLibraryW(L"advapi32.dll");
+    HMODULE advapi = LoadLibraryW(L"advapi32.dll");  // loaded once; later calls count up
     FARPROC found = advapi == nullptr ? nullptr : GetProcAddress(advapi, name);
     return reinterpret_cast<Call>(reinterpret_cast<void (*)()>(found));
 }
@@ -31,7 +31,7 @@ LARGE_INTEGER as_large(FILETIME time)
 
 // The access list (and, where this user may set them, the owner and group) of the target on
 // the temporary file. A system that keeps no access lists for the target has none to keep.
-bool take_over_access_list(const std::wstring& temporary, const std::wstring& target)
+bool take_over_access_list(const std::wstring& temporary, const std::wstring& target, SystemFailure& failure)
 {
     auto get_security = security_call<GetFileSecurityCall>("GetFileSecurityW");
     auto set_security = security_call<SetFileSecurityCall>("SetFileSecurityW");
@@ -49,12 +49,16 @@ bool take_over_access_list(const std::wstring& temporary, const std::wstring& ta
     if (set_security(temporary.c_str(), wanted, descriptor.data()))
         return true;
     // Another owner cannot be given without a privilege; the access list is what matters.
-    return set_security(temporary.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
+    if (set_security(temporary.c_str(), DACL_SECURITY_INFORMATION, descriptor.data()))
+        return true;
+    failure = last_failure("SetFileSecurityW");
+    return false;
 }
 
 }  // namespace
 
-bool take_over_protection(HANDLE temporary_handle, const std::wstring& temporary, const std::wstring& target)
+bool take_over_protection(HANDLE temporary_handle, const std::wstring& temporary, const std::wstring& target,
+                          SystemFailure& failure)
 {
     FILE_BASIC_INFO basic{};  // times left at zero stay as they are
     basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
@@ -65,7 +69,9 @@ bool take_over_protection(HANDLE temporary_handle, const std::wstring& temporary
         if ((former.dwFileAttributes & KEPT_ATTRIBUTES) != 0)
             basic.FileAttributes = former.dwFileAttributes & KEPT_ATTRIBUTES;
     }
-    if (!SetFileInformationByHandle(temporary_handle, FileBasicInfo, &basic, sizeof basic))
+    if (!SetFileInformationByHandle(temporary_handle, FileBasicInfo, &basic, sizeof basic)) {
+        failure = last_failure("SetFileInformationByHandle");
         return false;
-    return !replaces || take_over_access_list(temporary, target);
+    }
+    return !replaces || take_over_access_list(temporary, target, failure);
 }

@@ -39,8 +39,6 @@ bool is_modifier(WORD virtual_key)
     }
 }
 
-std::string key_bytes;  // the rest of the key read last, in the console's set
-
 // Reads the next input event, waiting at most timeout_ms (for ever when negative); false when
 // none came in that time or the console is gone.
 bool read_event(HANDLE in, int timeout_ms, INPUT_RECORD& event)
@@ -77,7 +75,9 @@ bool read_key(int timeout_ms, std::string& bytes)
     }
 }
 
-// The console input's mode as the program found it, put back on every way out.
+// The console input's mode as the program found it, put back on every way out. At file level,
+// as the POSIX twin's terminal settings are: the Ctrl-C handler, on a thread of its own, must
+// reach it.
 DWORD saved_input_mode = 0;
 bool input_mode_changed = false;
 
@@ -110,19 +110,12 @@ void set_line_input_mode()
 
 bool input_is_terminal()
 {
-    static const bool console = is_console(STD_INPUT_HANDLE);
-    return console;
+    return is_console(STD_INPUT_HANDLE);
 }
 
 bool output_is_terminal()
 {
-    static const bool console = is_console(STD_OUTPUT_HANDLE);
-    return console;
-}
-
-bool line_editor_in_use()
-{
-    return input_is_terminal() && output_is_terminal();
+    return is_console(STD_OUTPUT_HANDLE);
 }
 
 void install_terminal_guards()
@@ -137,7 +130,7 @@ void install_terminal_guards()
     SetConsoleCtrlHandler(end_on_interrupt, TRUE);
 }
 
-void clear_terminal()
+void clear_terminal(TerminalState&)
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO screen;
@@ -151,15 +144,16 @@ void clear_terminal()
     SetConsoleCursorPosition(out, home);
 }
 
-bool begin_key_wait()
+bool begin_key_wait(TerminalState& terminal)
 {
     // Input events come whatever the console's mode, so there is no mode to change.
-    key_bytes.clear();
+    terminal.key_bytes.clear();
     return input_is_terminal();
 }
 
-int next_key_byte(int timeout_ms)
+int next_key_byte(TerminalState& terminal, int timeout_ms)
 {
+    std::string& key_bytes = terminal.key_bytes;  // the rest of the key read last, in the console's set
     if (key_bytes.empty() && !read_key(timeout_ms, key_bytes))
         return -1;
     unsigned char byte = key_bytes[0];
@@ -167,9 +161,9 @@ int next_key_byte(int timeout_ms)
     return byte;
 }
 
-void end_key_wait()
+void end_key_wait(TerminalState& terminal)
 {
-    key_bytes.clear();
+    terminal.key_bytes.clear();
 }
 
 void restore_terminal()
