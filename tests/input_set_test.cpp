@@ -64,6 +64,22 @@ TEST(InputSet, EachInputIsReadInItsOwnSetWhateverTheOutputIs)
                 << c.label << (output == Output::file ? ", output to a file" : ", output to a console");
 }
 
+// Standard error off a console while standard output is one: on Windows it is written in its own
+// set, GBK where no locale variable names one, as a pipe or file always is there.
+TEST(InputSet, StandardErrorOnAFileHasItsOwnSetWhileTheOutputIsAConsole)
+{
+    TempDir dir;
+    PtyOptions no_locale;
+    no_locale.locale = "";
+    no_locale.error_file = "errors.txt";
+    no_locale.arguments = {"--import-csv", "missing.csv"};  // Wine garbles other words under no locale
+    PtySession session(dir, no_locale);
+    ASSERT_TRUE(session.wait_for_exit(20000));
+    EXPECT_EQ(session.status(), 1);
+    const std::string message = "missing.csv: 无法打开这个文件\n";
+    EXPECT_EQ(hex(dir.read("errors.txt")), hex(testing_windows_build() ? gbk(message) : message));
+}
+
 TEST(InputSet, AByteOrderMarkIsSkippedOnlyAtTheVeryStart)
 {
     TempDir dir;

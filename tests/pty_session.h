@@ -41,6 +41,8 @@ struct PtyOptions {
     // A file of the run's folder to be standard input in place of the terminal, which then
     // has only the output.
     std::string input_file;
+    // A file of the run's folder that standard error is written to in place of the terminal.
+    std::string error_file;
     std::vector<std::string> arguments;      // after the program's name; none starts the menus
 };
 
