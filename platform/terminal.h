@@ -33,8 +33,9 @@ inline constexpr int KEYS_ENDED = -1;
 inline constexpr int KEYS_CONTINUED = -2;
 inline constexpr int KEYS_RESIZED = -3;
 
-// The next byte typed during the key wait, waiting as long as it takes.
-int next_edit_byte();
+// The next byte typed during the key wait, waiting at most timeout_ms (as long as it takes
+// when negative); KEYS_ENDED also when none came in that time.
+int next_edit_byte(int timeout_ms);
 
 // The terminal's width in columns (80 when it does not say).
 int terminal_columns();

@@ -2,9 +2,11 @@
 // settings.
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <string>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/console_output.h"
+#include "platform/posix/editor_terminal.h"
 
 #include <term.h>  // last: it defines macros with common names
 
@@ -25,9 +28,24 @@ volatile sig_atomic_t resized = 0;
 struct sigaction stop_action_before;
 struct sigaction resize_action_before;
 
+// What the line editor has the terminal show when Ctrl-C ends the program in the middle of a
+// line: two copies, the editor writing one while the other stands, so that the handler never
+// sees one half written.
+struct InterruptEcho {
+    char bytes[64];
+    volatile sig_atomic_t size;
+};
+InterruptEcho interrupt_echoes[2];
+volatile sig_atomic_t interrupt_echo_shown = -1;  // the copy in force, or -1 for none
+
 // Only restores and leaves: the signal's own default action then ends the process.
 void leave_on_signal(int signal_number)
 {
+    int shown = interrupt_echo_shown;
+    if (signal_number == SIGINT && shown >= 0) {
+        ssize_t written = write(STDOUT_FILENO, interrupt_echoes[shown].bytes, interrupt_echoes[shown].size);
+        (void)written;  // the program ends either way
+    }
     restore_terminal();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
@@ -71,26 +89,51 @@ void catch_during_key_wait(int signal_number, void (*handler)(int), struct sigac
     sigaction(signal_number, &action, before);
 }
 
-// The terminal's clear sequence from its description: the only capability the program asks
-// for, so terminfo is read only once a screen is cleared.
-const char* described_clear_sequence()
+// What the program asks of the terminal's description: its clear sequence, and whether it can
+// move the cursor at all. terminfo is read once, when a screen is first cleared or a line
+// first typed.
+struct TerminalDescription {
+    std::string clear;
+    bool moves_cursor = true;
+};
+
+bool has_string(const char* capability)
 {
-    int error = 0;
-    char* sequence = nullptr;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) == 0)
-        sequence = tigetstr(const_cast<char*>("clear"));
-    return sequence != reinterpret_cast<char*>(-1) ? sequence : nullptr;
+    char* value = tigetstr(const_cast<char*>(capability));
+    return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
 
-std::string clear_sequence()
+std::string* padded_sequence = nullptr;  // where tputs puts the bytes of a capability
+
+int put_padded(int byte)
 {
-    if (const char* sequence = described_clear_sequence()) {
-        static std::string padded;
-        padded.clear();
-        tputs(sequence, 1, [](int byte) { padded.push_back(static_cast<char>(byte)); return byte; });
-        return padded;
+    padded_sequence->push_back(static_cast<char>(byte));
+    return byte;
+}
+
+TerminalDescription read_description()
+{
+    TerminalDescription description;
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) == 0) {
+        description.moves_cursor = has_string("cup") || has_string("cuu1") || has_string("cuu");
+        if (!description.moves_cursor) {
+            description.clear.push_back('\f');  // a terminal such as dumb: as off a terminal
+        } else if (has_string("clear")) {
+            padded_sequence = &description.clear;
+            tputs(tigetstr(const_cast<char*>("clear")), 1, put_padded);
+            padded_sequence = nullptr;
+        }
     }
-    return "\x1b[H\x1b[2J";
+    if (description.clear.empty())
+        description.clear.append("\x1b[H\x1b[2J");  // ANSI, where terminfo does not know the terminal
+    return description;
+}
+
+const TerminalDescription& description()
+{
+    static const TerminalDescription described = read_description();
+    return described;
 }
 
 }  // namespace
@@ -107,7 +150,7 @@ bool output_is_terminal()
 
 bool line_editor_in_use()
 {
-    static const bool on_terminal = input_is_terminal() && output_is_terminal();
+    static const bool on_terminal = input_is_terminal() && output_is_terminal() && description().moves_cursor;
     return on_terminal;
 }
 
@@ -123,7 +166,7 @@ void install_terminal_guards()
 
 void clear_terminal()
 {
-    static const std::string sequence = clear_sequence();
+    const std::string& sequence = description().clear;
     write_standard_output(sequence.data(), sequence.size());
 }
 
@@ -171,7 +214,7 @@ void end_key_wait()
     sigaction(SIGWINCH, &resize_action_before, nullptr);
 }
 
-int next_edit_byte()
+int next_edit_byte(int timeout_ms)
 {
     for (;;) {
         if (continued) {
@@ -182,6 +225,14 @@ int next_edit_byte()
             resized = 0;
             return KEYS_RESIZED;
         }
+        if (timeout_ms >= 0) {
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            int ready = poll(&input, 1, timeout_ms);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return KEYS_ENDED;
+        }
         unsigned char byte;
         ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 1)
@@ -189,6 +240,32 @@ int next_edit_byte()
         if (n == 0 || errno != EINTR)
             return KEYS_ENDED;
     }
+}
+
+bool input_waiting()
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) > 0;
+}
+
+EditingCharacters editing_characters()
+{
+    auto character = [](cc_t value) { return value == _POSIX_VDISABLE ? -1 : static_cast<int>(value); };
+    return {character(saved_settings.c_cc[VERASE]), character(saved_settings.c_cc[VKILL]),
+            character(saved_settings.c_cc[VWERASE]), character(saved_settings.c_cc[VINTR])};
+}
+
+void set_interrupt_echo(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        interrupt_echo_shown = -1;
+        return;
+    }
+    int spare = interrupt_echo_shown == 0 ? 1 : 0;
+    InterruptEcho& echo = interrupt_echoes[spare];
+    echo.size = static_cast<sig_atomic_t>(std::min(bytes.size(), sizeof echo.bytes));
+    std::memcpy(echo.bytes, bytes.data(), static_cast<std::size_t>(echo.size));
+    interrupt_echo_shown = spare;
 }
 
 int terminal_columns()
