@@ -218,7 +218,7 @@ void set_echo(Editor& editor)
     Spot end = cursor_spot(editor.prompt_end, editor.line, editor.line.size(), editor.columns);
     if (end.row > editor.bottom_row) {
         move_to(copy_of_place, echo, {editor.shown_end.row, 0});
-        echo += "\r\n";
+        echo += '\n';
     } else {
         move_to(copy_of_place, echo, end);
     }
@@ -229,7 +229,7 @@ void set_echo(Editor& editor)
     } else if (interrupt >= 0) {
         echo += static_cast<char>(interrupt);
     }
-    echo += "\r\n";
+    echo += '\n';
     set_interrupt_echo(echo);
 }
 
