@@ -51,8 +51,6 @@ TEST(CommandLine, EachArgumentListGivesItsOutputAndStatus)
 
 TEST(CommandLine, UsageOnAGbkConsoleIsGbk)
 {
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     RunOptions options;
     options.locale = GBK_LOCALE;

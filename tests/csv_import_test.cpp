@@ -175,8 +175,6 @@ TEST(CsvImport, ACsvFileThatCannotBeReadIsRefused)
 // The CSV is UTF-8 whatever the console; only the messages follow the console's set.
 TEST(CsvImport, OnAGbkConsoleTheCsvStaysUtf8AndOnlyTheMessagesAreGbk)
 {
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     dir.write("Kavrel.dat", ZHANG_FILE);
     RunOptions options;

@@ -34,8 +34,6 @@ TEST(EntryCharset, NamesTypedInUtf8AreStoredAsGbkAndTheTableCountsGbkBytes)
 
 TEST(EntryCharset, GbkConsoleTypesTheSameFileAndSeesGbkBytesUnchanged)
 {
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     RunOptions gbk_console;
     gbk_console.locale = GBK_LOCALE;
@@ -74,8 +72,6 @@ TEST(EntryCharset, Utf8ConsoleRefusesALineThatCannotBecomeGbk)
 
 TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 {
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
     const std::string entered = gbk(ENTERED);
     DialogueCase cases[] = {
         {"a byte that begins no GBK character", "1\n1\n1001 \xff\xff " + gbk("男") + " 2003 5\n" + entered,
@@ -99,8 +95,6 @@ TEST(EntryCharset, GbkConsoleRefusesBytesThatAreNoGbkCharacter)
 // variables after it say.
 TEST(EntryCharset, TheFirstLocaleVariableSetNamesTheConsolesSet)
 {
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
     const std::string gbk_name = "LC_CTYPE=" + GBK_LOCALE;
     // A locale that names no codeset: the C locale's console is UTF-8 on POSIX, while the
     // Windows build, off a console, passes GBK bytes unchanged, the program's own.
@@ -128,5 +122,94 @@ TEST(EntryCharset, TheFirstLocaleVariableSetNamesTheConsolesSet)
         options.extra_env = c.more;
         Result run = run_roster(dir, "0\n", options);
         EXPECT_EQ(hex(run.out), hex(c.gbk ? gbk(MAIN_MENU) : MAIN_MENU)) << c.label;
+    }
+}
+
+namespace {
+
+enum class Console { gbk, utf8, loaded };
+
+struct NamedLocale {
+    const char* name;  // LC_ALL of the run; "" sets none
+    Console console;   // what a name with a codeset says; loaded: only the locale itself tells
+};
+
+// Locale names and the console each gives. A codeset in the name decides on both builds,
+// whether that locale is installed or not; the others load the locale on Linux and follow the
+// Windows build's own rule off a console (GBK bytes unchanged).
+const NamedLocale NAMED_LOCALES[] = {
+    {"zh_CN.GBK", Console::gbk},       {"zh_CN.gbk", Console::gbk},     {"zh_CN.GB2312", Console::gbk},
+    {"zh_CN.EUC-CN", Console::gbk},    {"zh_CN.eucCN", Console::gbk},   {"zh_CN.GB18030", Console::gbk},
+    {"zh_CN.CP936", Console::gbk},     {"zh_CN.GBK@x", Console::gbk},   {"zh_CN.UTF-8", Console::utf8},
+    {"zh_CN.utf8", Console::utf8},     {"en_US.UTF-8@euro", Console::utf8},
+    {"en_US.ISO-8859-1", Console::utf8}, {"C", Console::loaded},        {"POSIX", Console::loaded},
+    {"zh_CN", Console::loaded},        {"", Console::loaded},
+};
+
+// The console a name gives when loading decides: Windows off a console passes GBK; Linux loads
+// the locale, which only the test build's zh_CN (GBK character map) makes GBK.
+bool gbk_when_loaded(const std::string& name, bool zh_cn_installed)
+{
+    return testing_windows_build() || (zh_cn_installed && name == LOADED_GBK_LOCALE);
+}
+
+void expect_named_consoles(const std::string& locale_folder, bool zh_cn_installed)
+{
+    for (const NamedLocale& l : NAMED_LOCALES) {
+        TempDir dir;
+        RunOptions options;
+        options.locale = l.name;
+        options.locale_folder = locale_folder;
+        const bool gbk_console =
+            l.console == Console::loaded ? gbk_when_loaded(l.name, zh_cn_installed) : l.console == Console::gbk;
+        Result run = run_roster(dir, "0\n", options);
+        EXPECT_EQ(hex(run.out), hex(gbk_console ? gbk(MAIN_MENU) : MAIN_MENU))
+            << "LC_ALL=" << l.name << ", LOCPATH=" << locale_folder;
+        EXPECT_EQ(run.status, 0) << l.name;
+    }
+}
+
+}  // namespace
+
+TEST(EntryCharset, TheLocalesNameDecidesWithNoLocaleInstalled)
+{
+    TempDir empty_locales;
+    expect_named_consoles(empty_locales.path(), false);
+}
+
+TEST(EntryCharset, ANameWithoutCodesetLoadsTheLocale)
+{
+    if (!loaded_gbk_locale_built())
+        GTEST_SKIP() << NO_LOADED_GBK_LOCALE;
+    expect_named_consoles(TEST_LOCALES, true);
+}
+
+// The tests' own locale folder is for the program alone: under Wine, Wine itself would load a
+// locale from it and name files on disk in that locale's set. A file name typed at the rename
+// question lands on disk the same whichever folder the run is given.
+TEST(EntryCharset, TheTestsLocaleFolderLeavesNamesOnDiskAsTheyAre)
+{
+    TempDir empty_locales;
+    for (const std::string& locale : {std::string("C.UTF-8"), GBK_LOCALE}) {
+        std::string (*encode)(std::string_view) = locale == GBK_LOCALE ? gbk : [](std::string_view s) {
+            return std::string(s);
+        };
+        const std::string input = encode("1\n1\n" + ZHANG_SAN + "n\ny\n名单.dat\n0\n");
+        std::vector<std::string> names[2];
+        std::string outs[2];
+        for (int i = 0; i < 2; ++i) {
+            TempDir dir;
+            RunOptions options;
+            options.locale = locale;
+            options.locale_folder = i == 0 ? empty_locales.path() : TEST_LOCALES;
+            Result run = run_roster(dir, input, options);
+            names[i] = dir.names();
+            outs[i] = run.out;
+        }
+        EXPECT_EQ(names[0], names[1]) << locale;
+        EXPECT_EQ(hex(outs[0]), hex(outs[1])) << locale;
+        if (!testing_windows_build()) {
+            EXPECT_EQ(names[0], std::vector<std::string>{encode("名单.dat")}) << locale;
+        }
     }
 }

@@ -108,11 +108,11 @@ void note_peak_memory(pid_t child, long& peak_kib)
 }  // namespace
 
 RosterStart::RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
-                         const std::vector<std::string>& arguments)
-    : env_{"LC_ALL=" + locale, "PATH=/usr/bin:/bin", "TERM=" + term}, arguments_(arguments)
+                         const std::vector<std::string>& arguments, const std::string& locale_folder)
+    : env_{"LC_ALL=" + locale, "LOCPATH=" + (locale_folder.empty() ? TEST_LOCALES : locale_folder), "PATH=/usr/bin:/bin",
+           "TERM=" + term},
+      arguments_(arguments)
 {
-    if (locale == GBK_LOCALE)
-        env_.push_back("LOCPATH=" ROSTER_TEST_LOCPATH);
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = getenv(name))
             env_.push_back(std::string(name) + "=" + value);
@@ -146,7 +146,7 @@ Result run_with_arguments(const TempDir& dir, std::vector<std::string> arguments
 
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options)
 {
-    const RosterStart roster_start(options.locale, "xterm", options.extra_env, options.arguments);
+    const RosterStart roster_start(options.locale, "xterm", options.extra_env, options.arguments, options.locale_folder);
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -239,11 +239,10 @@ bool testing_windows_build()
     return program != nullptr && std::string_view(program).ends_with(".exe");
 }
 
-bool gbk_locale_built()
+bool loaded_gbk_locale_built()
 {
     struct stat status;
-    return ROSTER_TEST_LOCPATH[0] != '\0' &&
-           stat((std::string(ROSTER_TEST_LOCPATH) + "/" + GBK_LOCALE + "/LC_CTYPE").c_str(), &status) == 0;
+    return stat((TEST_LOCALES + "/" + LOADED_GBK_LOCALE + "/LC_CTYPE").c_str(), &status) == 0;
 }
 
 namespace {

@@ -39,6 +39,7 @@ private:
 struct RunOptions {
     std::vector<std::string> arguments;       // after the program's name; none starts the menus
     std::string locale = "C.UTF-8";           // LC_ALL of the run; C.UTF-8 means a UTF-8 console
+    std::string locale_folder;                // LOCPATH of the run; "" is the test build's own (TEST_LOCALES)
     std::vector<std::string> extra_env;       // "NAME=value"
     rlim_t file_size_limit = RLIM_INFINITY;   // RLIMIT_FSIZE, with SIGXFSZ ignored
     bool as_unprivileged_user = false;        // drop to nobody when run as root
@@ -68,15 +69,15 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
 Result run_with_arguments(const TempDir& dir, std::vector<std::string> arguments);
 
 // The start of build/roster, made ready before fork so that the child allocates nothing: its
-// arguments (after the program's name), and its whole environment: LC_ALL (with LOCPATH for
-// the GBK locale), PATH, TERM, the sanitizers' options of the test run, and extra_env
+// arguments (after the program's name), and its whole environment: LC_ALL, LOCPATH (the given
+// folder, or the test build's own), PATH, TERM, the sanitizers' options of the test run, and extra_env
 // ("NAME=value"). The test run's ROSTER_PROGRAM names another build to run instead
 // (roster.exe), and ROSTER_LAUNCHER the path of a command that starts it, given the program
 // and its arguments (tests/wine/run-tests sets both to run the tests under Wine).
 class RosterStart {
 public:
     RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
-                const std::vector<std::string>& arguments = {});
+                const std::vector<std::string>& arguments = {}, const std::string& locale_folder = "");
     // For a forked child, after it has set up its standard streams: closes every other
     // inherited descriptor and replaces the process by build/roster.
     [[noreturn]] void exec() const;
@@ -92,12 +93,18 @@ private:
 // the few rules that differ by design between the two systems.
 bool testing_windows_build();
 
-// The locale of a GBK console, built by the test build with localedef into the build tree and
-// given to the program through LOCPATH; whether it was built, and why a test that needs it skips.
+// A GBK console's locale: its name says GBK, so no such locale need be installed.
 inline const std::string GBK_LOCALE = "zh_CN.GBK";
-bool gbk_locale_built();
-inline const std::string NO_GBK_LOCALE = "localedef is not on this machine, so the build made no " + GBK_LOCALE +
-                                         " locale for the GBK console";
+
+// The test build's own locale folder, every run's LOCPATH unless a test names another, so no
+// locale of the machine's takes part. It holds a locale named zh_CN (no codeset in its name)
+// with the GBK character map, built with localedef, for the one path that loads a locale.
+inline const std::string TEST_LOCALES = ROSTER_TEST_LOCPATH;
+inline const std::string LOADED_GBK_LOCALE = "zh_CN";
+bool loaded_gbk_locale_built();
+inline const std::string NO_LOADED_GBK_LOCALE =
+    "the build made no " + LOADED_GBK_LOCALE + " locale: it needs localedef and Debian's locales package "
+    "(the zh_CN source and the GBK character map)";
 
 // Conversions between the tests' UTF-8 literals and the program's GBK bytes.
 std::string gbk(std::string_view utf8);

@@ -142,8 +142,6 @@ TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
 
 TEST(TerminalScreen, GbkConsoleGetsTheProgramsBytesUnchanged)
 {
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
     TempDir dir;
     PtyOptions options;
     options.locale = GBK_LOCALE;
@@ -307,12 +305,7 @@ TEST(TerminalPause, TakesOneKeyAndLeavesWhatFollows)
         {"a Chinese character, three bytes of UTF-8", false, "张"},
         {"a Chinese character, two bytes on a GBK console", true, gbk("张")},
     };
-    bool skipped = false;
     for (const Case& c : cases) {
-        if (c.gbk_console && !gbk_locale_built()) {
-            skipped = true;
-            continue;
-        }
         std::string (*encode)(std::string_view) = c.gbk_console ? gbk : as_typed;
         TempDir dir;
         dir.write("Kavrel.dat", ZHANG_FILE);
@@ -327,8 +320,6 @@ TEST(TerminalPause, TakesOneKeyAndLeavesWhatFollows)
         EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
             << c.label << ": " << describe_settings(session.settings());
     }
-    if (skipped)
-        GTEST_SKIP() << "the GBK console's case: " << NO_GBK_LOCALE;
 }
 
 // Ctrl-Z during the pause stops the program with the terminal as it was before the pause;
@@ -426,8 +417,6 @@ TEST(LineEditor, EditsChineseTextCharacterByCharacter)
 
 TEST(LineEditor, EditsGbkTextCharacterByCharacterOnAGbkConsole)
 {
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
     check_editing_in_place(GBK_LOCALE, gbk, utf8);
 }
 
@@ -610,8 +599,6 @@ TEST(LineEditor, TheNewFileNamePromptStaysWhileTheNameIsEdited)
 
 TEST(LineEditor, TheNewFileNamePromptStaysOnAGbkConsole)
 {
-    if (!gbk_locale_built())
-        GTEST_SKIP() << NO_GBK_LOCALE;
     check_new_name_prompt(GBK_LOCALE, gbk, utf8);
 }
 

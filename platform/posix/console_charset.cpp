@@ -1,62 +1,26 @@
-// The console's character set from the locale: told from the locale's name where the name
-// settles it, otherwise from the loaded locale (nl_langinfo).
+// The console's character set: from the locale's name where it carries a codeset, otherwise
+// from the locale itself, loaded (nl_langinfo).
 #include "platform/console_charset.h"
 
-#include <cctype>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <langinfo.h>
-#include <strings.h>
+
+#include "platform/locale_name.h"
 
 namespace {
 
-bool is_gbk_codeset(const char* codeset)
+// A name without a codeset: the C and POSIX locales' console is UTF-8 (their ASCII is not
+// worth refusing every Chinese character for); any other name is loaded to learn its set,
+// and a name that cannot be loaded leaves the C locale, so UTF-8 as well.
+bool loaded_locale_is_gbk(const char* name)
 {
-    for (const char* name : {"GBK", "GB2312", "GB18030", "CP936"})
-        if (strcasecmp(codeset, name) == 0)
-            return true;
-    return false;
-}
-
-// The locale's name as setlocale(LC_CTYPE, "") takes it from the environment.
-const char* locale_name()
-{
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && value[0] != '\0')
-            return value;
-    }
-    return "C";
-}
-
-// True for C, POSIX and every name whose codeset is UTF-8 ("C.UTF-8", "en_US.utf8@euro"):
-// whether such a locale is installed or not, the console it names is never GBK.
-bool names_utf8_or_c(const char* name)
-{
-    if (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0)
-        return true;
-    const char* dot = std::strchr(name, '.');
-    if (dot == nullptr || std::strchr(name, '/') != nullptr)
-        return false;  // the default codeset of a language, or a locale's path: only loading tells
-    // The C library compares codesets by their letters and digits alone, in any case.
-    const char* wanted = "utf8";
-    for (const char* c = dot + 1; *c != '\0' && *c != '@'; ++c) {
-        if (!std::isalnum(static_cast<unsigned char>(*c)))
-            continue;
-        if (*wanted == '\0' || std::tolower(static_cast<unsigned char>(*c)) != *wanted)
-            return false;
-        ++wanted;
-    }
-    return *wanted == '\0';
-}
-
-// Only the character handling, to learn its character set: numbers are read and written the
-// same way whatever the locale is (every other category stays "C").
-void load_console_locale()
-{
+    if (name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0)
+        return false;
+    // Only the character handling: numbers are read and written the same way whatever the
+    // locale is (every other category stays "C").
     std::setlocale(LC_CTYPE, "");
+    return is_gbk_codeset(nl_langinfo(CODESET));
 }
 
 }  // namespace
@@ -66,10 +30,13 @@ bool console_set_is_gbk()
     // Loading the locale costs a quarter of the program's start-up, and only its character set
     // is wanted; where its name already tells, it is not loaded at all.
     static const bool gbk = [] {
-        if (names_utf8_or_c(locale_name()))
-            return false;
-        load_console_locale();
-        return is_gbk_codeset(nl_langinfo(CODESET));
+        const char* name = console_locale_name();
+        switch (console_set_named_by(name)) {
+        case NamedConsoleSet::gbk: return true;
+        case NamedConsoleSet::utf8: return false;
+        case NamedConsoleSet::unnamed: break;
+        }
+        return loaded_locale_is_gbk(name);
     }();
     return gbk;
 }
