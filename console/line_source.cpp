@@ -53,6 +53,7 @@ LineRead read_edited_line(std::string& line)
     std::string prompt = take_unfinished_line();
     switch (edit_line(prompt, MAX_LINE_BYTES, line)) {
     case EditedLine::typed: break;
+    case EditedLine::too_long: line.clear(); return LineRead::too_long;
     case EditedLine::ended:
         if (!prompt.empty())
             print_raw("\n");  // what is printed next starts on a line of its own

@@ -7,9 +7,11 @@
 // Reads what standard input has, up to size bytes; 0 at the end of input (or when it fails).
 std::size_t read_input(char* buffer, std::size_t size);
 
-enum class EditedLine { typed, ended };
+enum class EditedLine { typed, too_long, ended };
 
 // Lets the user type one line on the terminal with the line editor, behind prompt (console
-// bytes). The line comes without its newline. It holds at most max_bytes: a key that would
-// take it further is refused with the bell, and editing goes on.
+// bytes). The line comes without its newline. It is too_long where the platform's editing
+// lets a line grow past max_bytes (the Windows console's own): its keys are then dropped up to
+// Enter and its bytes are not given. The POSIX editor refuses each key that would take the
+// line past max_bytes with the bell instead, and editing goes on.
 EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line);
