@@ -31,10 +31,15 @@ char32_t code_point(std::string_view character)
 }
 
 // A character of more than one byte that the terminal is not given, as the C library cannot
-// show it (a C1 control, an unassigned code point): '?' stands for it.
+// show it (a C1 control, an unassigned code point) or as it is no character at all (a
+// surrogate, a longer form than its code point needs, past U+10FFFF): '?' stands for it.
 bool is_unprintable(std::string_view character)
 {
-    return character.size() > 1 && !console_set_is_gbk() && in_ranges(UNPRINTABLE, code_point(character));
+    if (character.size() == 1 || console_set_is_gbk())
+        return false;
+    char32_t c = code_point(character);
+    char32_t least = character.size() == 2 ? 0x80 : character.size() == 3 ? 0x800 : 0x10000;
+    return c < least || (c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff || in_ranges(UNPRINTABLE, c);
 }
 
 // Columns of one character (from character_length), a tab aside.

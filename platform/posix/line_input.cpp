@@ -154,11 +154,11 @@ void draw(Editor& editor)
     std::string out(static_cast<std::size_t>(editor.bells), '\a');
     editor.bells = 0;
     const int columns = editor.columns;
-    const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, columns);
     std::size_t from = editor.line.size();
     Spot start;
     if (!editor.whole) {
         from = first_change(editor);
+        Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, columns);
         if (from == editor.line.size() && editor.shown.size() == from && from > 0 && target.row > editor.bottom_row)
             from = previous_cluster(editor.line, from);  // the row after a full last row is not there yet
         if (from < std::max(editor.line.size(), editor.shown.size()) && !drawing_start(editor, from, start))
@@ -177,6 +177,7 @@ void draw(Editor& editor)
         from = 0;
         start = editor.at;
     }
+    const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, columns);
     if (from < std::max(editor.line.size(), editor.shown.size())) {
         const Spot end = end_of(editor, editor.line.size());
         move_to(editor, out, start);
@@ -300,14 +301,12 @@ std::size_t word_start(const Editor& editor)
     std::vector<std::size_t> starts;
     for (std::size_t at = 0; at < editor.cursor; at = next_cluster(editor, at))
         starts.push_back(at);
-    while (!starts.empty() && !is_word_cluster(editor.line, starts.back()))
-        starts.pop_back();
-    while (!starts.empty() && is_word_cluster(editor.line, starts.back())) {
-        if (starts.size() == 1 || !is_word_cluster(editor.line, starts[starts.size() - 2]))
-            return starts.back();
-        starts.pop_back();
-    }
-    return starts.empty() ? 0 : starts.back();
+    std::size_t first = starts.size();
+    while (first > 0 && !is_word_cluster(editor.line, starts[first - 1]))
+        --first;
+    while (first > 0 && is_word_cluster(editor.line, starts[first - 1]))
+        --first;
+    return first < starts.size() ? starts[first] : editor.cursor;
 }
 
 std::size_t word_end(const Editor& editor)
