@@ -958,26 +958,30 @@ TEST(LineEditor, APasteInTheMiddleWritesAtMostSixteenBytesACharacter)
     EXPECT_EQ(session.status(), 0);
 }
 
-// ESC [ and two million parameter bytes at the main menu: the program's memory stays as it
-// was, and the sequence is dropped whole once its final byte comes.
+// ESC [ and a million parameter bytes at the main menu: the program's memory stays as it was,
+// and the sequence is dropped whole once its final byte comes. A shorter one goes first, so
+// that what a first long key costs once (under AddressSanitizer, about 2 MiB of its own) is
+// already counted.
 TEST(LineEditor, MemoryStaysBoundedWhileEscapeParametersArrive)
 {
     TempDir dir;
     PtySession session(dir);
     ASSERT_TRUE(session.wait_for(MENU_END));
-    session.idle(100);
-    long before = session.peak_memory_kib();
-    ASSERT_GT(before, 0);
-    session.send("\x1b[" + std::string(2'000'000, '1'));
-    session.send("x8");  // the final byte, then an answer that is no entry: the menu again
-    session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(MENU_END, 60000)) << "the 8 after the sequence was lost";
+    long before = 0;
+    for (std::size_t parameters : {100'000, 1'000'000}) {
+        before = session.peak_memory_kib();
+        ASSERT_GT(before, 0);
+        session.send("\x1b[" + std::string(parameters, '1'));
+        session.send("x8");  // the final byte, then an answer that is no entry: the menu again
+        session.send(k::ENTER);
+        ASSERT_TRUE(session.wait_for(MENU_END, 60000)) << "the 8 after the sequence was lost";
+    }
     long after = session.peak_memory_kib();
     session.send("0");
     session.send(k::ENTER);
     ASSERT_TRUE(session.wait_for_exit());
     EXPECT_EQ(session.status(), 0);
-    EXPECT_LT(after - before, 512) << before << " KiB before, " << after << " KiB after";
+    EXPECT_LT(after - before, 256) << before << " KiB before, " << after << " KiB after";
 }
 
 }  // namespace
