@@ -75,15 +75,14 @@ void append_move(std::string& out, int count, char direction)
         out += "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + direction;
 }
 
-// Moves the terminal's cursor to a spot on a row that is there already.
-void move_to(Editor& editor, std::string& out, Spot to)
+// Moves the terminal's cursor from at to a spot on a row that is there already.
+void move_to(Spot& at, int columns, std::string& out, Spot to)
 {
-    Spot& at = editor.at;
     if (at.row == to.row && at.column == to.column)
         return;
     append_move(out, at.row - to.row, 'A');
     append_move(out, to.row - at.row, 'B');
-    if (to.column == 0 || at.column >= editor.columns) {
+    if (to.column == 0 || at.column >= columns) {
         out += '\r';  // a cursor waiting to wrap has no column that a relative move can count from
         append_move(out, to.column, 'C');
     } else {
@@ -180,7 +179,7 @@ void draw(Editor& editor)
     const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, columns);
     if (from < std::max(editor.line.size(), editor.shown.size())) {
         const Spot end = end_of(editor, editor.line.size());
-        move_to(editor, out, start);
+        move_to(editor.at, editor.columns, out, start);
         Spot written = start;
         lay_out(std::string_view(editor.line).substr(from), written, columns, &out);
         editor.at = written;
@@ -202,7 +201,7 @@ void draw(Editor& editor)
         editor.at = target;
         editor.bottom_row = std::max(editor.bottom_row, target.row);
     } else {
-        move_to(editor, out, target);
+        move_to(editor.at, editor.columns, out, target);
     }
     if (!out.empty())
         write_out(out);
@@ -212,16 +211,14 @@ void draw(Editor& editor)
 // What Ctrl-C leaves on the terminal from here: the cursor after the line, ^C and a line end.
 void set_echo(Editor& editor)
 {
-    Editor copy_of_place;
-    copy_of_place.columns = editor.columns;
-    copy_of_place.at = editor.at;
+    Spot at = editor.at;
     std::string echo;
     Spot end = cursor_spot(editor.prompt_end, editor.line, editor.line.size(), editor.columns);
     if (end.row > editor.bottom_row) {
-        move_to(copy_of_place, echo, {editor.shown_end.row, 0});
+        move_to(at, editor.columns, echo, {editor.shown_end.row, 0});
         echo += '\n';
     } else {
-        move_to(copy_of_place, echo, end);
+        move_to(at, editor.columns, echo, end);
     }
     int interrupt = editor.characters.interrupt;
     if (interrupt >= 0 && (interrupt < 0x20 || interrupt == DELETE_BYTE)) {
