@@ -121,7 +121,13 @@ bool import_csv(const char* csv_file_name, bool replace)
         report_about_file(csv_file_name, format_text(":%d: %s\n", problem.line, reason(problem, field_count).c_str()));
     if (!problems.empty())
         return false;
-    SaveOutcome outcome = save_roster(DEFAULT_DATA_FILE);
+    // Without --replace the file is created only where none is, in the same step as the move:
+    // an import that another one beat to it replaces nothing.
+    SaveOutcome outcome = save_roster(DEFAULT_DATA_FILE, replace ? SaveRule::replace : SaveRule::create_only);
+    if (outcome == SaveOutcome::exists_now) {
+        write_message(console_text("roster: Kavrel.dat刚由另一个程序创建，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
+        return false;
+    }
     if (outcome != SaveOutcome::saved) {
         write_message(console_text(describe_save_failure(DEFAULT_DATA_FILE, outcome)));
         return false;

@@ -47,6 +47,12 @@ struct RunOptions {
     std::chrono::microseconds kill_after{0};  // when set, SIGKILL this long after the start
     std::function<void(pid_t)> on_start;      // called with the run's process id once it is started
     bool measure_memory = false;              // sets peak_memory_kib
+    // A pipe that has not yet sent the rest of its answers: when hold_until is set, the input
+    // stops after its first hold_input_at bytes until the output holds hold_until; then
+    // while_held runs, and the rest of the input follows.
+    std::size_t hold_input_at = 0;
+    std::string hold_until;
+    std::function<void()> while_held;
 };
 
 struct Result {
