@@ -732,13 +732,19 @@ TEST(TerminalExit, CtrlDOnAnEmptyLineEndsTheInput)
     EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
 }
 
-// The screen once it shows what expected shows (bounded wait), as the terminal has it.
+// The screen once it shows what expected shows (bounded wait), as the terminal has it; a GBK
+// console's output is read as GBK.
 Screen settled(PtySession& session, const Screen& expected, const PtyOptions& options)
 {
     for (int waited = 0;; waited += 50) {
         session.idle(50);
         Screen screen(options.columns, options.rows);
-        screen.feed(session.output());
+        try {
+            screen.feed(options.locale == GBK_LOCALE ? utf8(session.output()) : session.output());
+        } catch (const std::exception&) {
+            if (waited < 2000)
+                continue;  // the output so far ends inside a character
+        }
         if (screen.rows() == expected.rows() || waited >= 2000) {
             EXPECT_EQ(screen.unknown_sequences(), "") << "the screen model does not know these";
             return screen;
@@ -813,21 +819,22 @@ void check_edit_case(const EditCase& c)
 {
     const PtyOptions& options = c.options;
     const bool dumb = options.term == "dumb";
+    std::string (*encode)(std::string_view) = options.locale == GBK_LOCALE ? gbk : as_typed;
     TempDir dir;
     dir.write("Kavrel.dat", data_file({li(), zhang()}));
     PtySession session(dir, options);
-    ASSERT_TRUE(session.wait_for(MENU_END)) << c.label;
+    ASSERT_TRUE(session.wait_for(encode(MENU_END))) << c.label;
     session.send("4");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(on_terminal(SORT_QUESTION))) << c.label;
+    ASSERT_TRUE(session.wait_for(encode(on_terminal(SORT_QUESTION)))) << c.label;
     session.send("2");
     session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(SAVE_AS_PROMPT)) << c.label;
+    ASSERT_TRUE(session.wait_for(encode(SAVE_AS_PROMPT))) << c.label;
     for (const std::string& keys : c.keys) {
         if (keys == more_keys::GAP)
             session.idle(250);
         else
-            session.send(keys);
+            session.send(encode(keys));
     }
     // The screen that the same dialogue shows when written out plainly, in one go.
     Screen plain(options.columns, options.rows);
@@ -842,23 +849,30 @@ void check_edit_case(const EditCase& c)
             << c.label << ": the terminal's settings are left as they are: " << describe_settings(session.settings());
     }
     session.send(k::ENTER);
-    std::string received = c.received;
+    std::string received = encode(c.received);
     if (received.empty()) {
-        ASSERT_TRUE(session.wait_for(on_terminal(LINE_REFUSED))) << c.label;
+        ASSERT_TRUE(session.wait_for(encode(on_terminal(LINE_REFUSED)))) << c.label;
         received = "typed again";
         session.send(received);
         session.send(k::ENTER);
     }
-    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT)) << c.label;
+    ASSERT_TRUE(session.wait_for(encode(PAUSE_PROMPT))) << c.label;
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", received})) << c.label;
     EXPECT_EQ(hex(dir.read(received)), hex(data_file({zhang(), li()}))) << c.label;
     ASSERT_TRUE(wait_for_key_mode(session)) << c.label;
     session.send("x");
-    ASSERT_TRUE(session.wait_for(MENU_END)) << c.label;
+    ASSERT_TRUE(session.wait_for(encode(MENU_END))) << c.label;
     session.send(k::CTRL_D);
     ASSERT_TRUE(session.wait_for_exit()) << c.label;
     EXPECT_EQ(session.status(), 0) << c.label;
     EXPECT_TRUE(same_settings(session.settings(), session.original_settings())) << c.label;
+}
+
+PtyOptions on_a_gbk_console()
+{
+    PtyOptions options;
+    options.locale = GBK_LOCALE;
+    return options;
 }
 
 TEST(LineEditor, KeysAsPeopleExpectThemFromReadline)
@@ -878,6 +892,8 @@ TEST(LineEditor, KeysAsPeopleExpectThemFromReadline)
         {"Alt-B and Alt-F move by words", {"ab cd", ALT_B, ALT_B, "x", ALT_F, ALT_F, "y"}, "xab cdy", "xab cdy"},
         {"Ctrl-Left and Ctrl-Right move by words", {"ab cd", CTRL_LEFT, "x", CTRL_RIGHT, "y"}, "ab xcdy", "ab xcdy"},
         {"a run of Chinese characters is a word", {"张三 李四", CTRL_LEFT, "x"}, "张三 x李四", "张三 x李四"},
+        {"on a GBK console too, and full-width punctuation is none", {"张三，李四", CTRL_LEFT, "x", ALT_B, ALT_B, "y"},
+         "y张三，x李四", "y张三，x李四", on_a_gbk_console()},
         {"Ctrl-Y yanks the last kill", {"ab cd", CTRL_W, HOME, CTRL_Y}, "cdab ", "cdab "},
         {"Ctrl-_ undoes by command", {"ab cd", CTRL_W, "ef", UNDO, UNDO}, "ab cd", "ab cd"},
         {"Ctrl-_ undoes a run of typed characters as one step", {"ab", LEFT, "xy", UNDO}, "ab", "ab"},
