@@ -425,6 +425,8 @@ Command command_of(const Editor& editor, const Key& key)
     if (key.meta) {
         if (single && (byte == DELETE_BYTE || byte == control('H')))
             return Command::kill_word_back;
+        if (single && (byte == '\r' || byte == '\n'))
+            return Command::enter;  // Escape and then Enter at once still hands the line over
         switch (single ? byte | 0x20 : 0) {
         case 'b': return Command::word_left;
         case 'f': return Command::word_right;
