@@ -3,19 +3,20 @@
 #include "console/command_output.h"
 
 #include "console/charset.h"
+#include "console/session.h"
 #include "platform/console_output.h"
 
-std::string console_text(std::string_view gbk)
+std::string console_text(const Session& session, std::string_view gbk)
 {
     std::string text;
-    append_for_console(gbk, text);
+    append_for_console(session.console_set, gbk, text);
     return text;
 }
 
-std::string gbk_file_name(const char* typed)
+std::string gbk_file_name(const Session& session, const char* typed)
 {
     std::string gbk;
-    return append_typed_line(typed, gbk) ? gbk : typed;
+    return append_typed_line(session.console_set, typed, gbk) ? gbk : typed;
 }
 
 bool write_result(std::string_view bytes)

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+struct Session;
+
 // GBK text converted for the console, to be joined with bytes that are already the console's
 // (a file name as the user typed it).
-std::string console_text(std::string_view gbk);
+std::string console_text(const Session& session, std::string_view gbk);
 
 // A file name typed on the command line, in GBK for a message that names it; a name that GBK
 // cannot hold is kept as typed (the message then shows '?' for what it cannot show).
-std::string gbk_file_name(const char* typed);
+std::string gbk_file_name(const Session& session, const char* typed);
 
 // Writes bytes to standard output unchanged; false when not all of them could be written.
 bool write_result(std::string_view bytes);

@@ -1,10 +1,9 @@
-// The console's screens and stops: clearing, the pause for one key, and the end of the
-// program; the platform does what the terminal itself must do.
+// The console's screens and stops: clearing, the pause for one key, and the end of a session;
+// the platform does what the terminal itself must do.
 #include "console/terminal.h"
 
-#include <cstdlib>
-
 #include "console/output.h"
+#include "console/session.h"
 #include "platform/key_reader.h"
 #include "platform/terminal.h"
 
@@ -13,17 +12,21 @@ namespace {
 // The pause's key comes from the terminal itself, byte by byte.
 class TerminalKeyBytes final : public KeyBytes {
 public:
-    int next(int timeout_ms) override { return next_key_byte(timeout_ms); }
+    explicit TerminalKeyBytes(TerminalState& terminal) : terminal_(terminal) {}
+    int next(int timeout_ms) override { return next_key_byte(terminal_, timeout_ms); }
+
+private:
+    TerminalState& terminal_;
 };
 
 // Takes exactly one key from the terminal: whatever was typed or pasted after it stays.
-void wait_for_one_key()
+void wait_for_one_key(TerminalState& terminal)
 {
-    if (!begin_key_wait())
+    if (!begin_key_wait(terminal))
         return;
-    TerminalKeyBytes bytes;
+    TerminalKeyBytes bytes(terminal);
     KeyReader(bytes).read();
-    end_key_wait();
+    end_key_wait(terminal);
 }
 
 }  // namespace
@@ -33,29 +36,28 @@ void init_terminal()
     install_terminal_guards();
 }
 
-void clear_console()
+void clear_console(Session& session)
 {
-    if (output_is_terminal()) {
-        flush_all_output();
-        clear_terminal();
+    if (session.output_is_terminal) {
+        flush_all_output(session);
+        clear_terminal(session.terminal);
     } else {
-        print_raw("\f");
-        flush_all_output();
+        print_raw(session, "\f");
+        flush_all_output(session);
     }
 }
 
-void pause_console()
+void pause_console(Session& session)
 {
-    print_fixed_text("请按任意键继续. . .");
-    flush_all_output();
-    if (input_is_terminal())
-        wait_for_one_key();
-    print_text("\n");
+    print_fixed_text(session, "请按任意键继续. . .");
+    flush_all_output(session);
+    if (session.input_is_terminal)
+        wait_for_one_key(session.terminal);
+    print_text(session, "\n");
 }
 
-void end_program(int status)
+void end_session(Session& session)
 {
-    flush_all_output();
+    flush_all_output(session);
     restore_terminal();
-    std::exit(status);
 }

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/terminal.h"
+
 // Reads what standard input has, up to size bytes; 0 at the end of input (or when it fails).
-std::size_t read_input(char* buffer, std::size_t size);
+std::size_t read_input(TerminalState& terminal, char* buffer, std::size_t size);
 
 enum class EditedLine { typed, too_long, ended };
 
@@ -14,4 +16,4 @@ enum class EditedLine { typed, too_long, ended };
 // lets a line grow past max_bytes (the Windows console's own): its keys are then dropped up to
 // Enter and its bytes are not given. The POSIX editor refuses each key that would take the
 // line past max_bytes with the bell instead, and editing goes on.
-EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line);
+EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, std::string& line);

@@ -32,15 +32,15 @@ enum class Command {
     transpose, clear_screen, enter, ended
 };
 
-// This run's earlier non-empty lines, oldest first.
-std::vector<std::string> history;
-
 struct Snapshot {
     std::string line;
     std::size_t cursor;
 };
 
 struct Editor {
+    explicit Editor(TerminalState& state) : terminal(state), history(state.history) {}
+    TerminalState& terminal;
+    std::vector<std::string>& history;  // this run's earlier non-empty lines, oldest first
     std::string prompt;
     std::string line;
     std::size_t cursor = 0;     // a byte offset in line, always at the start of a cluster
@@ -333,17 +333,17 @@ std::size_t blank_word_start(const Editor& editor)
 // next one older or newer takes its place, the cursor at its end.
 void recall(Editor& editor, Command command, bool older)
 {
-    if (older ? editor.recalled == 0 : editor.recalled == history.size()) {
+    if (older ? editor.recalled == 0 : editor.recalled == editor.history.size()) {
         ring_bell(editor);
         return;
     }
     remember(editor, command);
-    (editor.recalled == history.size() ? editor.new_line : history[editor.recalled]) = editor.line;
+    (editor.recalled == editor.history.size() ? editor.new_line : editor.history[editor.recalled]) = editor.line;
     if (older)
         --editor.recalled;
     else
         ++editor.recalled;
-    editor.line = editor.recalled == history.size() ? editor.new_line : history[editor.recalled];
+    editor.line = editor.recalled == editor.history.size() ? editor.new_line : editor.history[editor.recalled];
     editor.cursor = editor.line.size();
 }
 
@@ -505,7 +505,7 @@ void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
     case Command::undo: undo(editor); break;
     case Command::transpose: transpose(editor, command); break;
     case Command::clear_screen:
-        clear_terminal();
+        clear_terminal(editor.terminal);
         editor.at = {};
         editor.whole = true;
         break;
@@ -546,7 +546,7 @@ private:
 
 // Non-empty lines join the history for Up and Down, a line the same as the one before
 // only once.
-void remember_line(const std::string& typed)
+void remember_line(std::vector<std::string>& history, const std::string& typed)
 {
     if (!typed.empty() && (history.empty() || history.back() != typed))
         history.push_back(typed);
@@ -583,7 +583,7 @@ EditedLine edit(Editor& editor)
 
 }  // namespace
 
-std::size_t read_input(char* buffer, std::size_t size)
+std::size_t read_input(TerminalState&, char* buffer, std::size_t size)
 {
     for (;;) {
         ssize_t n = read(STDIN_FILENO, buffer, size);
@@ -593,26 +593,26 @@ std::size_t read_input(char* buffer, std::size_t size)
     }
 }
 
-EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line)
+EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, std::string& line)
 {
-    Editor editor;
+    Editor editor(terminal);
     editor.prompt = prompt;
     editor.max_bytes = max_bytes;
     editor.columns = terminal_columns();
-    editor.recalled = history.size();
+    editor.recalled = editor.history.size();
     lay_out(prompt, editor.prompt_end, editor.columns);
     editor.at = editor.prompt_end;
     editor.shown_end = editor.prompt_end;
     editor.bottom_row = editor.prompt_end.row;
     write_out(prompt);
-    if (!begin_key_wait())
+    if (!begin_key_wait(terminal))
         return EditedLine::ended;
     editor.characters = editing_characters();
     EditedLine outcome = edit(editor);
     set_interrupt_echo({});
-    end_key_wait();
+    end_key_wait(terminal);
     if (outcome == EditedLine::typed) {
-        remember_line(editor.line);
+        remember_line(editor.history, editor.line);
         line = editor.line;
     }
     return outcome;

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The state a signal handler must reach, so it stands at file level: the settings that
+// restore_terminal puts back and the key mode's own, the flags the handlers set for the key
+// wait, and the dispositions the key wait replaced while it lasts.
 termios saved_settings;
 termios key_settings;
 volatile sig_atomic_t key_mode_active = 0;
@@ -89,51 +92,35 @@ void catch_during_key_wait(int signal_number, void (*handler)(int), struct sigac
     sigaction(signal_number, &action, before);
 }
 
-// What the program asks of the terminal's description: its clear sequence, and whether it can
-// move the cursor at all. terminfo is read once, when a screen is first cleared or a line
-// first typed.
-struct TerminalDescription {
-    std::string clear;
-    bool moves_cursor = true;
-};
-
 bool has_string(const char* capability)
 {
     char* value = tigetstr(const_cast<char*>(capability));
     return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
 
-std::string* padded_sequence = nullptr;  // where tputs puts the bytes of a capability
-
-int put_padded(int byte)
+// What the program asks of the terminal's description: its clear sequence, and whether it can
+// move the cursor at all. terminfo is read once, when a screen is first cleared or the session
+// asks whether lines can be edited.
+void read_description(TerminalState& terminal)
 {
-    padded_sequence->push_back(static_cast<char>(byte));
-    return byte;
-}
-
-TerminalDescription read_description()
-{
-    TerminalDescription description;
+    if (terminal.description_read)
+        return;
+    terminal.description_read = true;
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) == 0) {
-        description.moves_cursor = has_string("cup") || has_string("cuu1") || has_string("cuu");
-        if (!description.moves_cursor) {
-            description.clear.push_back('\f');  // a terminal such as dumb: as off a terminal
-        } else if (has_string("clear")) {
-            padded_sequence = &description.clear;
-            tputs(tigetstr(const_cast<char*>("clear")), 1, put_padded);
-            padded_sequence = nullptr;
-        }
-    }
-    if (description.clear.empty())
-        description.clear.append("\x1b[H\x1b[2J");  // ANSI, where terminfo does not know the terminal
-    return description;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != 0)
+        return;  // a terminal that terminfo does not know: ANSI
+    terminal.moves_cursor = has_string("cup") || has_string("cuu1") || has_string("cuu");
+    if (has_string("clear"))
+        terminal.clear_sequence = tigetstr(const_cast<char*>("clear"));
 }
 
-const TerminalDescription& description()
+// tputs hands the sequence over one byte at a time, its padding worked out, to a function
+// that takes no context: each byte goes straight to standard output.
+int write_byte(int byte)
 {
-    static const TerminalDescription described = read_description();
-    return described;
+    char out = static_cast<char>(byte);
+    write_standard_output(&out, 1);
+    return byte;
 }
 
 }  // namespace
@@ -148,10 +135,10 @@ bool output_is_terminal()
     return isatty(STDOUT_FILENO);
 }
 
-bool line_editor_in_use()
+bool terminal_moves_cursor(TerminalState& terminal)
 {
-    static const bool on_terminal = input_is_terminal() && output_is_terminal() && description().moves_cursor;
-    return on_terminal;
+    read_description(terminal);
+    return terminal.moves_cursor;
 }
 
 void install_terminal_guards()
@@ -164,14 +151,21 @@ void install_terminal_guards()
     std::atexit(restore_terminal);
 }
 
-void clear_terminal()
+void clear_terminal(TerminalState& terminal)
 {
-    const std::string& sequence = description().clear;
-    write_standard_output(sequence.data(), sequence.size());
+    read_description(terminal);
+    if (!terminal.moves_cursor) {
+        write_standard_output("\f", 1);  // a terminal such as dumb: as off a terminal
+    } else if (terminal.clear_sequence.empty()) {
+        constexpr char ANSI_CLEAR[] = "\x1b[H\x1b[2J";
+        write_standard_output(ANSI_CLEAR, sizeof ANSI_CLEAR - 1);
+    } else {
+        tputs(terminal.clear_sequence.c_str(), 1, write_byte);
+    }
 }
 
 // Non-canonical, no-echo mode, one byte at a time, so that a read takes no byte past the key.
-bool begin_key_wait()
+bool begin_key_wait(TerminalState& terminal)
 {
     if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
         return false;
@@ -186,11 +180,11 @@ bool begin_key_wait()
     key_mode_active = 1;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0)
         return true;
-    end_key_wait();
+    end_key_wait(terminal);
     return false;
 }
 
-int next_key_byte(int timeout_ms)
+int next_key_byte(TerminalState&, int timeout_ms)
 {
     if (timeout_ms >= 0) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -207,7 +201,7 @@ int next_key_byte(int timeout_ms)
     return n == 1 ? byte : -1;
 }
 
-void end_key_wait()
+void end_key_wait(TerminalState&)
 {
     restore_terminal();
     sigaction(SIGTSTP, &stop_action_before, nullptr);

@@ -1,12 +1,13 @@
 // The table of command-line arguments: which ones the program takes, the usage it shows,
 // and the refusal of anything else.
-#include "console/command_line.h"
+#include "app/command_line.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/command_output.h"
+#include "console/session.h"
 #include "operations/operations.h"
 #include "roster/roster_file.h"
 
@@ -37,13 +38,13 @@ bool is_option(std::string_view argument)
     return argument.size() > 1 && argument[0] == '-';
 }
 
-bool refuse(const char* before, std::string_view argument, const char* after)
+bool refuse(Session& session, const char* before, std::string_view argument, const char* after)
 {
-    write_message(console_text(before) + std::string(argument) + console_text(after) + console_text(USAGE));
+    write_message(console_text(session, before) + std::string(argument) + console_text(session, after) + console_text(session, USAGE));
     return false;
 }
 
-bool read_action(std::string_view argument, Action& action)
+bool read_action(Session& session, std::string_view argument, Action& action)
 {
     if (argument == "--help")
         action = Action::help;
@@ -54,14 +55,14 @@ bool read_action(std::string_view argument, Action& action)
     else if (argument == "--import-csv")
         action = Action::import_csv;
     else if (is_option(argument))
-        return refuse("roster: 不认识的选项“", argument, "”\n");
+        return refuse(session, "roster: 不认识的选项“", argument, "”\n");
     else
-        return refuse("roster: 多余的参数“", argument, "”\n");
+        return refuse(session, "roster: 多余的参数“", argument, "”\n");
     return true;
 }
 
 // One argument after the action: an option of that action or its one file name.
-bool read_argument(const std::string& text, Request& request)
+bool read_argument(Session& session, const std::string& text, Request& request)
 {
     std::string_view argument = text;
     if (request.action == Action::export_csv && argument == "--bom")
@@ -69,23 +70,23 @@ bool read_argument(const std::string& text, Request& request)
     else if (request.action == Action::import_csv && argument == "--replace")
         request.replace = true;
     else if (is_option(argument))
-        return refuse("roster: 不认识的选项“", argument, "”\n");
+        return refuse(session, "roster: 不认识的选项“", argument, "”\n");
     else if (request.file_name == nullptr && (request.action == Action::export_csv || request.action == Action::import_csv))
         request.file_name = text.c_str();
     else
-        return refuse("roster: 多余的参数“", argument, "”\n");
+        return refuse(session, "roster: 多余的参数“", argument, "”\n");
     return true;
 }
 
-bool read_request(const std::vector<std::string>& arguments, Request& request)
+bool read_request(Session& session, const std::vector<std::string>& arguments, Request& request)
 {
-    if (!read_action(arguments[1], request.action))
+    if (!read_action(session, arguments[1], request.action))
         return false;
     for (std::size_t i = 2; i < arguments.size(); ++i)
-        if (!read_argument(arguments[i], request))
+        if (!read_argument(session, arguments[i], request))
             return false;
     if (request.action == Action::import_csv && request.file_name == nullptr)
-        return refuse("roster: --import-csv后面要给出CSV文件名", "", "\n");
+        return refuse(session, "roster: --import-csv后面要给出CSV文件名", "", "\n");
     return true;
 }
 
@@ -96,17 +97,17 @@ int show(std::string_view bytes)
 
 }  // namespace
 
-int run_command_line(const std::vector<std::string>& arguments)
+int run_command_line(Session& session, const std::vector<std::string>& arguments)
 {
     Request request;
-    if (!read_request(arguments, request))
+    if (!read_request(session, arguments, request))
         return 2;
     switch (request.action) {
-    case Action::help: return show(console_text(USAGE));
+    case Action::help: return show(console_text(session, USAGE));
     case Action::version: return show("roster " ROSTER_VERSION "\n");
     case Action::export_csv:
-        return export_csv(request.file_name ? request.file_name : DEFAULT_DATA_FILE, request.with_byte_order_mark) ? 0 : 1;
-    case Action::import_csv: return import_csv(request.file_name, request.replace) ? 0 : 1;
+        return export_csv(session, request.file_name ? request.file_name : DEFAULT_DATA_FILE, request.with_byte_order_mark) ? 0 : 1;
+    case Action::import_csv: return import_csv(session, request.file_name, request.replace) ? 0 : 1;
     }
     return 2;
 }
