@@ -20,12 +20,12 @@ private:
 };
 
 // Takes exactly one key from the terminal: whatever was typed or pasted after it stays.
-void wait_for_one_key(TerminalState& terminal)
+void wait_for_one_key(TerminalState& terminal, ConsoleSet console_set)
 {
     if (!begin_key_wait(terminal))
         return;
     TerminalKeyBytes bytes(terminal);
-    KeyReader(bytes).read();
+    KeyReader(bytes, console_set == ConsoleSet::gbk).read();
     end_key_wait(terminal);
 }
 
@@ -52,7 +52,7 @@ void pause_console(Session& session)
     print_fixed_text(session, "请按任意键继续. . .");
     flush_all_output(session);
     if (session.input_is_terminal)
-        wait_for_one_key(session.terminal);
+        wait_for_one_key(session.terminal, session.console_set);
     print_text(session, "\n");
 }
 

@@ -162,11 +162,11 @@ Key KeyReader::sequence(int introducer)
 std::string KeyReader::character(int lead)
 {
     std::string text(1, static_cast<char>(lead));
-    while (text.size() < expected_character_length(text)) {
+    while (text.size() < expected_character_length(text, gbk_)) {
         int byte = next_byte(KEY_GAP_MS);
         if (byte < 0)
             break;
-        if (!continues_character(text, static_cast<unsigned char>(byte))) {
+        if (!continues_character(text, static_cast<unsigned char>(byte), gbk_)) {
             pushed_back_ = byte;
             break;
         }

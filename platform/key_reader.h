@@ -41,7 +41,8 @@ protected:
 
 class KeyReader {
 public:
-    explicit KeyReader(KeyBytes& bytes) : bytes_(bytes) {}
+    // gbk: the console's set is GBK (console_set_is_gbk), which decides how long a character is.
+    KeyReader(KeyBytes& bytes, bool gbk) : bytes_(bytes), gbk_(gbk) {}
 
     // The next key, waiting for its first byte as long as it takes.
     Key read();
@@ -57,5 +58,6 @@ private:
     std::string character(int lead);
 
     KeyBytes& bytes_;
+    bool gbk_;
     int pushed_back_ = -1;  // a byte read past the end of a key: the start of the next one
 };

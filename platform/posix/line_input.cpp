@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/console_charset.h"
 #include "platform/console_output.h"
 #include "platform/key_reader.h"
 #include "platform/posix/editor_terminal.h"
@@ -46,6 +47,7 @@ struct Editor {
     std::size_t cursor = 0;     // a byte offset in line, always at the start of a cluster
     std::size_t max_bytes = 0;
     int columns = 80;
+    bool gbk = false;           // the console's set is GBK
     EditingCharacters characters{};
 
     // What the terminal shows, counted from the prompt's first row.
@@ -95,7 +97,7 @@ void move_to(Spot& at, int columns, std::string& out, Spot to)
 Spot end_of(const Editor& editor, std::size_t at)
 {
     Spot spot = editor.prompt_end;
-    lay_out(std::string_view(editor.line).substr(0, at), spot, editor.columns);
+    lay_out(std::string_view(editor.line).substr(0, at), editor.gbk, spot, editor.columns);
     return spot;
 }
 
@@ -113,13 +115,13 @@ std::size_t first_change(const Editor& editor)
     if (same == line.size() && same == shown.size())
         return same;
     std::size_t from = 0;
-    for (std::size_t next = 0; next <= same; next += cluster_length(line, next)) {
+    for (std::size_t next = 0; next <= same; next += cluster_length(line, next, editor.gbk)) {
         from = next;
         if (next == line.size())
             break;
     }
-    if (from == same && same > 0 && same < shown.size() && is_mark(shown, same))
-        from = previous_cluster(line, same);
+    if (from == same && same > 0 && same < shown.size() && is_mark(shown, same, editor.gbk))
+        from = previous_cluster(line, same, editor.gbk);
     return from;
 }
 
@@ -138,7 +140,7 @@ bool drawing_start(const Editor& editor, std::size_t& from, Spot& start)
         }
         if (from == 0)
             return false;
-        from = previous_cluster(editor.line, from);
+        from = previous_cluster(editor.line, from, editor.gbk);
     }
 }
 
@@ -157,9 +159,9 @@ void draw(Editor& editor)
     Spot start;
     if (!editor.whole) {
         from = first_change(editor);
-        Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, columns);
+        Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, columns);
         if (from == editor.line.size() && editor.shown.size() == from && from > 0 && target.row > editor.bottom_row)
-            from = previous_cluster(editor.line, from);  // the row after a full last row is not there yet
+            from = previous_cluster(editor.line, from, editor.gbk);  // the row after a full last row is not there yet
         if (from < std::max(editor.line.size(), editor.shown.size()) && !drawing_start(editor, from, start))
             editor.whole = true;
     }
@@ -167,7 +169,7 @@ void draw(Editor& editor)
         append_move(out, editor.at.row, 'A');
         out += "\r\x1b[J";
         editor.prompt_end = {};
-        lay_out(editor.prompt, editor.prompt_end, columns, &out);
+        lay_out(editor.prompt, editor.gbk, editor.prompt_end, columns, &out);
         editor.at = editor.prompt_end;
         editor.shown.clear();
         editor.shown_end = editor.prompt_end;
@@ -176,12 +178,12 @@ void draw(Editor& editor)
         from = 0;
         start = editor.at;
     }
-    const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, columns);
+    const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, columns);
     if (from < std::max(editor.line.size(), editor.shown.size())) {
         const Spot end = end_of(editor, editor.line.size());
         move_to(editor.at, editor.columns, out, start);
         Spot written = start;
-        lay_out(std::string_view(editor.line).substr(from), written, columns, &out);
+        lay_out(std::string_view(editor.line).substr(from), editor.gbk, written, columns, &out);
         editor.at = written;
         if (end < editor.shown_end) {  // what is left of a longer line drawn before
             if (written.column >= columns) {
@@ -213,7 +215,7 @@ void set_echo(Editor& editor)
 {
     Spot at = editor.at;
     std::string echo;
-    Spot end = cursor_spot(editor.prompt_end, editor.line, editor.line.size(), editor.columns);
+    Spot end = cursor_spot(editor.prompt_end, editor.line, editor.line.size(), editor.gbk, editor.columns);
     if (end.row > editor.bottom_row) {
         move_to(at, editor.columns, echo, {editor.shown_end.row, 0});
         echo += '\n';
@@ -288,7 +290,7 @@ void kill(Editor& editor, Command command, std::size_t from, std::size_t to)
 
 std::size_t next_cluster(const Editor& editor, std::size_t at)
 {
-    return at + cluster_length(editor.line, at);
+    return at + cluster_length(editor.line, at, editor.gbk);
 }
 
 // Words as Readline takes them: runs of letters, digits and ideographs. Backward: over what is
@@ -299,9 +301,9 @@ std::size_t word_start(const Editor& editor)
     for (std::size_t at = 0; at < editor.cursor; at = next_cluster(editor, at))
         starts.push_back(at);
     std::size_t first = starts.size();
-    while (first > 0 && !is_word_cluster(editor.line, starts[first - 1]))
+    while (first > 0 && !is_word_cluster(editor.line, starts[first - 1], editor.gbk))
         --first;
-    while (first > 0 && is_word_cluster(editor.line, starts[first - 1]))
+    while (first > 0 && is_word_cluster(editor.line, starts[first - 1], editor.gbk))
         --first;
     return first < starts.size() ? starts[first] : editor.cursor;
 }
@@ -309,9 +311,9 @@ std::size_t word_start(const Editor& editor)
 std::size_t word_end(const Editor& editor)
 {
     std::size_t at = editor.cursor;
-    while (at < editor.line.size() && !is_word_cluster(editor.line, at))
+    while (at < editor.line.size() && !is_word_cluster(editor.line, at, editor.gbk))
         at = next_cluster(editor, at);
-    while (at < editor.line.size() && is_word_cluster(editor.line, at))
+    while (at < editor.line.size() && is_word_cluster(editor.line, at, editor.gbk))
         at = next_cluster(editor, at);
     return at;
 }
@@ -351,13 +353,13 @@ void recall(Editor& editor, Command command, bool older)
 // goes on past both; at the end of the line, the last two.
 void transpose(Editor& editor, Command command)
 {
-    if (editor.cursor == 0 || editor.line.size() == cluster_length(editor.line, 0)) {
+    if (editor.cursor == 0 || editor.line.size() == cluster_length(editor.line, 0, editor.gbk)) {
         ring_bell(editor);
         return;
     }
-    std::size_t middle = editor.cursor == editor.line.size() ? previous_cluster(editor.line, editor.cursor)
+    std::size_t middle = editor.cursor == editor.line.size() ? previous_cluster(editor.line, editor.cursor, editor.gbk)
                                                               : editor.cursor;
-    std::size_t first = previous_cluster(editor.line, middle);
+    std::size_t first = previous_cluster(editor.line, middle, editor.gbk);
     std::size_t last = next_cluster(editor, middle);
     remember(editor, command);
     std::string swapped = editor.line.substr(middle, last - middle) + editor.line.substr(first, middle - first);
@@ -470,7 +472,7 @@ void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
         if (editor.cursor == 0)
             ring_bell(editor);
         else
-            editor.cursor = previous_cluster(editor.line, editor.cursor);
+            editor.cursor = previous_cluster(editor.line, editor.cursor, editor.gbk);
         break;
     case Command::right:
         if (editor.cursor == size)
@@ -486,7 +488,7 @@ void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
         if (editor.cursor == 0)
             ring_bell(editor);
         else
-            erase(editor, command, previous_cluster(editor.line, editor.cursor), editor.cursor);
+            erase(editor, command, previous_cluster(editor.line, editor.cursor, editor.gbk), editor.cursor);
         break;
     case Command::erase:
     case Command::erase_or_end:
@@ -557,7 +559,7 @@ void remember_line(std::vector<std::string>& history, const std::string& typed)
 EditedLine edit(Editor& editor)
 {
     EditorKeyBytes bytes(editor);
-    KeyReader keys(bytes);
+    KeyReader keys(bytes, editor.gbk);
     draw(editor);
     for (;;) {
         Key key = keys.read();
@@ -599,8 +601,9 @@ EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::si
     editor.prompt = prompt;
     editor.max_bytes = max_bytes;
     editor.columns = terminal_columns();
+    editor.gbk = console_set_is_gbk();
     editor.recalled = editor.history.size();
-    lay_out(prompt, editor.prompt_end, editor.columns);
+    lay_out(prompt, editor.gbk, editor.prompt_end, editor.columns);
     editor.at = editor.prompt_end;
     editor.shown_end = editor.prompt_end;
     editor.bottom_row = editor.prompt_end.row;
