@@ -78,7 +78,7 @@ PtySession::PtySession(const TempDir& dir, const PtyOptions& options)
         tcsetattr(slave_, TCSANOW, &settings);
     }
     tcgetattr(slave_, &original_);
-    const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"});
+    const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"}, options.arguments);
     child_ = fork();
     if (child_ == 0)
         run_child(dir, options, start, slave_);
