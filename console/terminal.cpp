@@ -52,7 +52,7 @@ void pause_console(Session& session)
     print_fixed_text(session, "请按任意键继续. . .");
     flush_all_output(session);
     if (session.input_is_terminal)
-        wait_for_one_key(session.terminal, session.console_set);
+        wait_for_one_key(session.terminal, session.input_set);
     print_text(session, "\n");
 }
 

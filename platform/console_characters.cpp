@@ -1,4 +1,4 @@
-// Character lengths in the console's set, the same on every platform.
+// Character lengths in the set of what is typed, the same on every platform.
 #include "platform/console_characters.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The characters of the console's set as their bytes arrive one at a time (a key, a typed
-// line): one rule for the pause and the line editor alike. gbk says which set the console has
-// (console_set_is_gbk), asked once by the caller.
+// line): one rule for the pause and the line editor alike. gbk says the set of what is typed
+// is GBK (input_set_is_gbk), asked once by the caller.
 #pragma once
 
 #include <cstddef>

@@ -41,7 +41,8 @@ protected:
 
 class KeyReader {
 public:
-    // gbk: the console's set is GBK (console_set_is_gbk), which decides how long a character is.
+    // gbk: the set of what is typed is GBK (input_set_is_gbk), which decides how long a
+    // character is.
     KeyReader(KeyBytes& bytes, bool gbk) : bytes_(bytes), gbk_(gbk) {}
 
     // The next key, waiting for its first byte as long as it takes.

@@ -1,7 +1,7 @@
 // How a line being edited shows on the terminal: its characters in the console's set, their
 // widths, the clusters the cursor moves over, the words, and where they fall on the
-// terminal's rows. gbk says the console's set is GBK (console_set_is_gbk), asked once by the
-// editor.
+// terminal's rows. gbk says the set of what is typed is GBK (input_set_is_gbk), asked once by
+// the editor.
 #pragma once
 
 #include <cstddef>

@@ -47,7 +47,7 @@ struct Editor {
     std::size_t cursor = 0;     // a byte offset in line, always at the start of a cluster
     std::size_t max_bytes = 0;
     int columns = 80;
-    bool gbk = false;           // the console's set is GBK
+    bool gbk = false;           // what is typed, and so shown, is GBK
     EditingCharacters characters{};
 
     // What the terminal shows, counted from the prompt's first row.
@@ -601,7 +601,7 @@ EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::si
     editor.prompt = prompt;
     editor.max_bytes = max_bytes;
     editor.columns = terminal_columns();
-    editor.gbk = console_set_is_gbk();
+    editor.gbk = input_set_is_gbk(false);
     editor.recalled = editor.history.size();
     lay_out(prompt, editor.gbk, editor.prompt_end, editor.columns);
     editor.at = editor.prompt_end;

@@ -7,6 +7,8 @@
 #include <string>
 #include <windows.h>
 
+#include "platform/console_charset.h"
+#include "platform/windows/stream_charset.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/write_all.h"
 
@@ -17,7 +19,7 @@ constexpr DWORD CONSOLE_CHUNK = 8192;
 
 bool write_to_console(HANDLE console, std::string_view bytes)
 {
-    std::wstring wide = widen(bytes);
+    std::wstring wide = widen(bytes, console_set_is_gbk());
     std::size_t written = 0;
     while (written < wide.size()) {
         DWORD size = static_cast<DWORD>(std::min<std::size_t>(wide.size() - written, CONSOLE_CHUNK));
@@ -29,7 +31,8 @@ bool write_to_console(HANDLE console, std::string_view bytes)
     return true;
 }
 
-// To a console as UTF-16, elsewhere as they are.
+// To a console as UTF-16, elsewhere in the stream's own set: the output's, unless standard
+// output is a console and this stream (standard error) is not.
 bool write_to(DWORD stream_id, const char* bytes, std::size_t size)
 {
     HANDLE stream = GetStdHandle(stream_id);
@@ -38,7 +41,12 @@ bool write_to(DWORD stream_id, const char* bytes, std::size_t size)
         return false;
     if (GetConsoleMode(stream, &mode))
         return write_to_console(stream, {bytes, size});
-    return write_all(stream, bytes, size);
+    bool output_gbk = console_set_is_gbk();
+    if (redirected_set_is_gbk() == output_gbk)
+        return write_all(stream, bytes, size);
+    std::string converted;
+    append_narrowed(widen({bytes, size}, output_gbk), converted, !output_gbk, '?');
+    return write_all(stream, converted.data(), converted.size());
 }
 
 }  // namespace
