@@ -37,6 +37,7 @@ endif()
 set(ROSTER_SOURCES
   ${ROSTER_PLATFORM_SOURCES}
   platform/console_characters.cpp
+  platform/key_reader.cpp
   platform/locale_name.cpp
   platform/save_check.cpp
   platform/temporary_name.cpp
