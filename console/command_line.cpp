@@ -1,5 +1,6 @@
-// The table of command-line arguments: which ones the program takes, the usage it shows,
-// and the refusal of anything else.
+// The command line as GNU tools read it: the table of options, the request they make, the
+// usage, and the refusal of anything else. getopt_long (platform/command_options) reads the
+// words; this file decides what they ask for.
 #include "console/command_line.h"
 
 #include <string>
@@ -7,106 +8,193 @@
 #include <vector>
 
 #include "console/command_output.h"
+#include "console/main_menu.h"
 #include "operations/operations.h"
+#include "platform/arguments.h"
+#include "platform/command_options.h"
 #include "roster/roster_file.h"
 
 namespace {
 
 const char USAGE[] =
     "用法：roster                       进入菜单，管理当前文件夹中的Kavrel.dat\n"
-    "  或：roster --export-csv [--bom] [文件]\n"
+    "  或：roster --export-csv [--bom] [--output 文件] [数据文件]\n"
     "                                   把数据文件（默认Kavrel.dat）以CSV格式写到标准输出；\n"
-    "                                   --bom：先写UTF-8的字节顺序标记\n"
+    "                                   --bom：先写UTF-8的字节顺序标记；\n"
+    "                                   --output：写到这个文件（写完才替换它，“-”为标准输出）\n"
     "  或：roster --import-csv [--replace] CSV文件\n"
-    "                                   把CSV文件中的记录写入当前文件夹中的Kavrel.dat；\n"
-    "                                   --replace：替换已有的Kavrel.dat\n"
+    "                                   把CSV文件（“-”为标准输入）中的记录写入当前文件夹中的\n"
+    "                                   Kavrel.dat；--replace：替换已有的Kavrel.dat\n"
     "  或：roster --help                显示本说明\n"
-    "  或：roster --version             显示版本\n";
+    "  或：roster --version             显示版本\n"
+    "选项可以缩写（如--vers），位置不限；文件可以写在选项后面，也可以用“=”连上\n"
+    "（--export-csv=数据文件）；“--”之后的都是文件名。\n";
 
-enum class Action { help, version, export_csv, import_csv };
+// What the command line asks for. help and version win wherever they stand; the menus are
+// what a command line without options or operands asks for ("roster --").
+enum class Action { menus, help, version, export_csv, import_csv };
 
-struct Request {
-    Action action = Action::help;
-    bool with_byte_order_mark = false;
-    bool replace = false;
-    const char* file_name = nullptr;
+// The options, each with the action it belongs to (menus: it stands alone). A new option
+// is a row here and a case in take_option.
+enum class OptionId { help, version, export_csv, import_csv, bom, replace, output };
+
+struct OptionRow {
+    LongOption option;
+    Action belongs_to;
 };
 
-bool is_option(std::string_view argument)
+const OptionRow OPTION_TABLE[] = {
+    {{"help", OptionValue::none, static_cast<int>(OptionId::help)}, Action::menus},
+    {{"version", OptionValue::none, static_cast<int>(OptionId::version)}, Action::menus},
+    {{"export-csv", OptionValue::optional, static_cast<int>(OptionId::export_csv)}, Action::menus},
+    {{"import-csv", OptionValue::optional, static_cast<int>(OptionId::import_csv)}, Action::menus},
+    {{"bom", OptionValue::none, static_cast<int>(OptionId::bom)}, Action::export_csv},
+    {{"output", OptionValue::required, static_cast<int>(OptionId::output)}, Action::export_csv},
+    {{"replace", OptionValue::none, static_cast<int>(OptionId::replace)}, Action::import_csv},
+};
+
+const char* action_option(Action action)
 {
-    return argument.size() > 1 && argument[0] == '-';
+    return action == Action::export_csv ? "--export-csv" : "--import-csv";
 }
 
-bool refuse(const char* before, std::string_view argument, const char* after)
+struct Request {
+    Action action = Action::menus;
+    Action shown = Action::menus;  // help or version, the first of them given
+    bool with_byte_order_mark = false;
+    bool replace = false;
+    const char* file = nullptr;    // the export's data file, the import's CSV
+    const char* output = nullptr;  // the export's --output
+    std::string refusal;           // the first usage error, in the console's set
+};
+
+void refuse(Request& request, const char* before, const std::string& word, const char* after)
 {
-    write_message(console_text(before) + std::string(argument) + console_text(after) + console_text(USAGE));
-    return false;
+    if (request.refusal.empty())
+        request.refusal = console_text(before) + argument_text(word.c_str()) + console_text(after);
 }
 
-bool read_action(std::string_view argument, Action& action)
+void take_file(Request& request, const char* file, const std::string& word)
 {
-    if (argument == "--help")
-        action = Action::help;
-    else if (argument == "--version")
-        action = Action::version;
-    else if (argument == "--export-csv")
-        action = Action::export_csv;
-    else if (argument == "--import-csv")
-        action = Action::import_csv;
-    else if (is_option(argument))
-        return refuse("roster: 不认识的选项“", argument, "”\n");
+    if (request.file == nullptr)
+        request.file = file;
     else
-        return refuse("roster: 多余的参数“", argument, "”\n");
-    return true;
+        refuse(request, "roster: 多余的参数“", word, "”\n");
 }
 
-// One argument after the action: an option of that action or its one file name.
-bool read_argument(const std::string& text, Request& request)
+void take_option(Request& request, const OptionRead& read)
 {
-    std::string_view argument = text;
-    if (request.action == Action::export_csv && argument == "--bom")
-        request.with_byte_order_mark = true;
-    else if (request.action == Action::import_csv && argument == "--replace")
-        request.replace = true;
-    else if (is_option(argument))
-        return refuse("roster: 不认识的选项“", argument, "”\n");
-    else if (request.file_name == nullptr && (request.action == Action::export_csv || request.action == Action::import_csv))
-        request.file_name = text.c_str();
-    else
-        return refuse("roster: 多余的参数“", argument, "”\n");
-    return true;
+    switch (static_cast<OptionId>(read.id)) {
+    case OptionId::help:
+    case OptionId::version:
+        if (request.shown == Action::menus)
+            request.shown = static_cast<OptionId>(read.id) == OptionId::help ? Action::help : Action::version;
+        return;
+    case OptionId::export_csv:
+    case OptionId::import_csv: {
+        Action action = static_cast<OptionId>(read.id) == OptionId::export_csv ? Action::export_csv : Action::import_csv;
+        if (request.action != Action::menus && request.action != action) {
+            refuse(request, "roster: 选项“", read.word,
+                   ("”不能与" + std::string(action_option(request.action)) + "同用\n").c_str());
+            return;
+        }
+        request.action = action;
+        if (read.value != nullptr)
+            take_file(request, read.value, read.word);
+        return;
+    }
+    case OptionId::bom: request.with_byte_order_mark = true; return;
+    case OptionId::replace: request.replace = true; return;
+    case OptionId::output: request.output = read.value; return;
+    }
 }
 
-bool read_request(const std::vector<std::string>& arguments, Request& request)
+const OptionRow& row_of(int id)
 {
-    if (!read_action(arguments[1], request.action))
-        return false;
-    for (std::size_t i = 2; i < arguments.size(); ++i)
-        if (!read_argument(arguments[i], request))
-            return false;
-    if (request.action == Action::import_csv && request.file_name == nullptr)
-        return refuse("roster: --import-csv后面要给出CSV文件名", "", "\n");
-    return true;
+    for (const OptionRow& row : OPTION_TABLE)
+        if (row.option.id == id)
+            return row;
+    return OPTION_TABLE[0];
 }
 
-int show(std::string_view bytes)
+Request read_request(std::vector<std::string>& words)
 {
-    return write_result(bytes) ? 0 : 1;
+    std::vector<LongOption> options;
+    for (const OptionRow& row : OPTION_TABLE)
+        options.push_back(row.option);
+    Request request;
+    std::vector<OptionRead> reads = read_options(words, options);
+    for (const OptionRead& read : reads) {
+        switch (read.event) {
+        case OptionEvent::option: take_option(request, read); break;
+        case OptionEvent::operand:
+            if (request.action == Action::menus)
+                refuse(request, "roster: 多余的参数“", read.word, "”\n");
+            else
+                take_file(request, read.value, read.word);
+            break;
+        case OptionEvent::unknown: refuse(request, "roster: 不认识的选项“", read.word, "”\n"); break;
+        case OptionEvent::ambiguous: refuse(request, "roster: 选项“", read.word, "”有歧义，可以是不止一个选项\n"); break;
+        case OptionEvent::takes_no_value: refuse(request, "roster: 选项“", read.word, "”不带参数\n"); break;
+        case OptionEvent::needs_value: refuse(request, "roster: 选项“", read.word, "”后面要给出文件名\n"); break;
+        }
+    }
+    // An option of an action belongs with that action, wherever it stands.
+    for (const OptionRead& read : reads)
+        if (read.event == OptionEvent::option && row_of(read.id).belongs_to != Action::menus &&
+            row_of(read.id).belongs_to != request.action)
+            refuse(request, "roster: 选项“", read.word,
+                   ("”只用于" + std::string(action_option(row_of(read.id).belongs_to)) + "\n").c_str());
+    if (request.action == Action::import_csv && request.file == nullptr)
+        refuse(request, "roster: --import-csv后面要给出CSV文件名", "", "\n");
+    return request;
+}
+
+int show(const char* what, std::string_view bytes)
+{
+    FileError error;
+    if (write_result(bytes, &error))
+        return 0;
+    tell_output_failure(what, error);
+    return 1;
+}
+
+// A file named on the command line, as the platform takes it; "-" stands for a standard stream.
+std::string file_name(const char* given)
+{
+    return argument_text(given);
 }
 
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& arguments)
 {
-    Request request;
-    if (!read_request(arguments, request))
+    std::vector<std::string> words = arguments;
+    Request request = read_request(words);
+    if (request.shown == Action::help)
+        return show("说明", console_text(USAGE));
+    if (request.shown == Action::version)
+        return show("版本", "roster " ROSTER_VERSION "\n");
+    if (!request.refusal.empty()) {
+        write_message(request.refusal + console_text(USAGE));
         return 2;
+    }
     switch (request.action) {
-    case Action::help: return show(console_text(USAGE));
-    case Action::version: return show("roster " ROSTER_VERSION "\n");
-    case Action::export_csv:
-        return export_csv(request.file_name ? request.file_name : DEFAULT_DATA_FILE, request.with_byte_order_mark) ? 0 : 1;
-    case Action::import_csv: return import_csv(request.file_name, request.replace) ? 0 : 1;
+    case Action::menus: return run_main_menu();
+    case Action::export_csv: {
+        std::string data_file = request.file ? file_name(request.file) : DEFAULT_DATA_FILE;
+        std::string output = request.output && std::string_view(request.output) != "-" ? file_name(request.output) : "";
+        return export_csv(data_file.c_str(), output.empty() ? nullptr : output.c_str(), request.with_byte_order_mark)
+                   ? 0
+                   : 1;
+    }
+    case Action::import_csv: {
+        bool from_standard_input = std::string_view(request.file) == "-";
+        std::string csv_file = file_name(request.file);
+        return import_csv(from_standard_input ? nullptr : csv_file.c_str(), request.replace) ? 0 : 1;
+    }
+    case Action::help:
+    case Action::version: break;
     }
     return 2;
 }

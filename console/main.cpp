@@ -8,9 +8,11 @@
 #include "console/main_menu.h"
 #include "console/terminal.h"
 #include "platform/arguments.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv)
 {
+    open_closed_standard_streams();
     init_console_charset();
     init_terminal();
     std::vector<std::string> arguments = program_arguments(argc, argv);

@@ -32,11 +32,15 @@ bool append_record_row(const StudentRecord& record, int position, const std::str
 
 }  // namespace
 
-bool export_csv(const char* data_file_name, bool with_byte_order_mark)
+bool export_csv(const char* data_file_name, const char* output_file_name, bool with_byte_order_mark)
 {
     std::string file_name = gbk_file_name(data_file_name);
     LoadReport report = load_roster(data_file_name);
-    if (report.outcome == LoadOutcome::cannot_open || report.outcome == LoadOutcome::damaged) {
+    if (report.outcome == LoadOutcome::cannot_open) {
+        tell_file_failure("无法读取数据文件", data_file_name, report.error);
+        return false;
+    }
+    if (report.outcome == LoadOutcome::damaged) {
         write_message(console_text(describe_load_failure(file_name.c_str(), report)));
         return false;
     }
@@ -45,8 +49,13 @@ bool export_csv(const char* data_file_name, bool with_byte_order_mark)
     for (int i = 0; i < roster.count; ++i)
         if (!append_record_row(roster.records[i], i + 1, file_name, csv))
             return false;
-    if (!write_result(csv)) {
-        write_message(console_text("roster: CSV未能全部写到标准输出\n"));
+    FileError error;
+    if (output_file_name == nullptr && !write_result(csv, &error)) {
+        tell_output_failure("CSV", error);
+        return false;
+    }
+    if (output_file_name != nullptr && !write_csv_file(output_file_name, csv, error)) {
+        tell_file_failure("无法写入", output_file_name, error);
         return false;
     }
     return true;

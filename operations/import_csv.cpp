@@ -89,16 +89,25 @@ std::size_t read_csv_table(std::string_view text, Roster& imported, std::vector<
     return field_count;
 }
 
+// Standard input is "-" where the problems name the file.
+const char* shown_name(const char* csv_file_name)
+{
+    return csv_file_name == nullptr ? "-" : csv_file_name;
+}
+
 void report_about_file(const char* csv_file_name, const std::string& message)
 {
-    write_message(csv_file_name + console_text(message));
+    write_message(shown_name(csv_file_name) + console_text(message));
 }
 
 bool read_csv_text(const char* csv_file_name, std::string& text)
 {
-    CsvFileRead read = read_csv_file(csv_file_name, text);
-    if (read == CsvFileRead::cannot_open)
-        report_about_file(csv_file_name, ": 无法打开这个文件\n");
+    FileError error;
+    CsvFileRead read = read_csv_file(csv_file_name, text, error);
+    if (read == CsvFileRead::cannot_open && csv_file_name == nullptr)
+        write_message(console_text("roster: 无法读取标准输入：" + describe_cause(error) + "\n"));
+    else if (read == CsvFileRead::cannot_open)
+        tell_file_failure("无法读取CSV文件", csv_file_name, error);
     else if (read == CsvFileRead::too_large)
         report_about_file(csv_file_name, ": 文件超过1 MiB，不是一个班的CSV表\n");
     return read == CsvFileRead::read;
@@ -121,11 +130,14 @@ bool import_csv(const char* csv_file_name, bool replace)
         report_about_file(csv_file_name, format_text(":%d: %s\n", problem.line, reason(problem, field_count).c_str()));
     if (!problems.empty())
         return false;
-    SaveOutcome outcome = save_roster(DEFAULT_DATA_FILE);
-    if (outcome != SaveOutcome::saved) {
-        write_message(console_text(describe_save_failure(DEFAULT_DATA_FILE, outcome)));
+    FileError error;
+    if (save_roster(DEFAULT_DATA_FILE, &error) != SaveOutcome::saved) {
+        tell_file_failure("无法保存", DEFAULT_DATA_FILE, error);
         return false;
     }
-    write_result(console_text(format_text("已把%d条记录写入Kavrel.dat\n", roster.count)));
+    if (!write_result(console_text(format_text("已把%d条记录写入Kavrel.dat\n", roster.count)), &error)) {
+        tell_output_failure("导入的结果", error);
+        return false;
+    }
     return true;
 }

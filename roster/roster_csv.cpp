@@ -292,14 +292,16 @@ std::vector<CsvRow> split_csv(std::string_view text)
     return rows;
 }
 
-CsvFileRead read_csv_file(const char* path, std::string& text)
+CsvFileRead read_csv_file(const char* path, std::string& text, FileError& error)
 {
-    text.resize(CSV_MAX_FILE_SIZE + 1);  // one byte more tells a file that is too large
-    std::size_t size = 0;
-    if (!read_file_start(path, reinterpret_cast<unsigned char*>(text.data()), text.size(), size))
+    if (!read_whole_stream(path, text, CSV_MAX_FILE_SIZE, error))
         return CsvFileRead::cannot_open;
-    text.resize(size);
-    return size > CSV_MAX_FILE_SIZE ? CsvFileRead::too_large : CsvFileRead::read;
+    return text.size() > CSV_MAX_FILE_SIZE ? CsvFileRead::too_large : CsvFileRead::read;
+}
+
+bool write_csv_file(const char* path, const std::string& text, FileError& error)
+{
+    return replace_file(path, text.data(), text.size(), &error) == ReplaceOutcome::replaced;
 }
 
 bool is_utf8_text(std::string_view text)

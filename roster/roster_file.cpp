@@ -37,8 +37,9 @@ LoadReport load_roster(const char* path)
 {
     unsigned char content[MAX_ROSTER_FILE_SIZE];
     std::size_t size = 0;
-    if (!read_file_start(path, content, sizeof content, size))
-        return {LoadOutcome::cannot_open, {}, 0};
+    FileError error;
+    if (!read_file_start(path, content, sizeof content, size, &error))
+        return {LoadOutcome::cannot_open, {}, 0, error};
     LoadReport report = decode_roster(content, size, roster);
     // Even an empty file counts as loaded: records appended to it must not be taken for the
     // start-up roster, which entry 3 leaves unsaved.
@@ -47,10 +48,10 @@ LoadReport load_roster(const char* path)
     return report;
 }
 
-SaveOutcome save_roster(const char* path)
+SaveOutcome save_roster(const char* path, FileError* error)
 {
     std::string bytes = encode_roster(roster);
-    switch (replace_file(path, bytes.data(), bytes.size())) {
+    switch (replace_file(path, bytes.data(), bytes.size(), error)) {
     case ReplaceOutcome::replaced: break;
     case ReplaceOutcome::cannot_create: return SaveOutcome::cannot_create;
     case ReplaceOutcome::write_failed: return SaveOutcome::write_failed;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/file_error.h"
 #include "roster/student_record.h"
 
 inline constexpr int COUNT_SIZE = 4;
@@ -29,8 +30,9 @@ enum class Damage {
 
 struct LoadReport {
     LoadOutcome outcome;
-    Damage damage;  // when damaged
-    long detail;    // when damaged
+    Damage damage;         // when damaged
+    long detail;           // when damaged
+    FileError error = {};  // when it cannot be opened: why
 };
 
 // Checks the content of a data file (bytes past MAX_ROSTER_FILE_SIZE are ignored). Valid
@@ -48,7 +50,8 @@ LoadReport load_roster(const char* path);
 enum class SaveOutcome { saved, cannot_create, write_failed };
 
 // Writes count and the live records, replacing the file's former content atomically. On any
-// failure the file keeps its former bytes and the roster stays in memory.
-SaveOutcome save_roster(const char* path);
+// failure the file keeps its former bytes and the roster stays in memory; error, where given,
+// is set to the cause.
+SaveOutcome save_roster(const char* path, FileError* error = nullptr);
 
 bool data_file_exists(const char* path);

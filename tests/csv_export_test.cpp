@@ -100,7 +100,8 @@ TEST(CsvExport, AnotherFileIsExportedByItsName)
     EXPECT_EQ(export_folder(dir, {"--export-csv", "班级.dat"}).out, ZHANG_CSV);
 }
 
-// A file that cannot be loaded gets the refusal of a load, on standard error.
+// A file that cannot be loaded is refused on standard error: naming the file and the cause,
+// or with the refusal a load gives a damaged file.
 TEST(CsvExport, AFileThatCannotBeLoadedIsRefusedWithNothingOnStandardOutput)
 {
     struct Case {
@@ -112,7 +113,7 @@ TEST(CsvExport, AFileThatCannotBeLoadedIsRefusedWithNothingOnStandardOutput)
     StudentRecord not_gbk_name = make_record(1, "A", "B", 1, 1, {1, 2, 3, 4});
     not_gbk_name.name[0] = '\xff';
     const Case cases[] = {
-        {"no data file", {}, screens::CANNOT_OPEN},
+        {"no data file", {}, screens::file_failure("无法读取数据文件", "Kavrel.dat", screens::NO_SUCH_FILE)},
         {"a count of 41", {{"Kavrel.dat", data_file(41, {})}}, "数据文件Kavrel.dat已损坏：记录数41不在0到40之间\n"},
         {"a file of 2 bytes", {{"Kavrel.dat", std::string("\x01\x00", 2)}},
          "数据文件Kavrel.dat已损坏：只有2个字节，不足以存放记录数\n"},

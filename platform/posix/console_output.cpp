@@ -5,9 +5,13 @@
 
 #include "platform/posix/write_all.h"
 
-bool write_standard_output(const char* bytes, std::size_t size)
+bool write_standard_output(const char* bytes, std::size_t size, FileError* error)
 {
-    return write_all(STDOUT_FILENO, bytes, size);
+    if (write_all(STDOUT_FILENO, bytes, size))
+        return true;
+    if (error != nullptr)
+        *error = last_file_error("write");
+    return false;
 }
 
 void write_standard_error(const char* bytes, std::size_t size)

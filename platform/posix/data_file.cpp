@@ -21,6 +21,21 @@
 
 namespace {
 
+// Sets the cause of a failure where the caller asked for it; gives what a failure returns.
+template <typename Failure>
+Failure failed(FileError* error, const FileError& cause, Failure result)
+{
+    if (error != nullptr)
+        *error = cause;
+    return result;
+}
+
+// The cause of a stat that found something other than a regular file.
+FileError not_a_regular_file(const struct stat& status)
+{
+    return {S_ISDIR(status.st_mode) ? FileCause::is_directory : FileCause::not_regular, "stat", 0};
+}
+
 constexpr int MAX_LINK_DEPTH = 40;
 constexpr int CREATE_ATTEMPTS = 100;
 constexpr char TEMPORARY_SUFFIX[] = ".saving";
@@ -186,30 +201,42 @@ void sync_folder(const std::string& target)
 }
 
 // Whether the target may be replaced: absent, or a regular file this run may write.
-bool may_replace(const std::string& target, bool& exists, struct stat& status)
+bool may_replace(const std::string& target, bool& exists, struct stat& status, FileError* error)
 {
     exists = stat(target.c_str(), &status) == 0;
     if (!exists)
-        return errno == ENOENT;
-    return S_ISREG(status.st_mode) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+        return errno == ENOENT || failed(error, last_file_error("stat"), false);
+    if (!S_ISREG(status.st_mode))
+        return failed(error, not_a_regular_file(status), false);
+    return faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || failed(error, last_file_error("access"), false);
 }
 
 }  // namespace
 
-bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
+bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
+                     FileError* error)
 {
     // The type is checked before the open, which may have effects on a device, and again on
     // what was opened; the open never waits, not even for the writer of a FIFO.
     struct stat status;
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
+    if (stat(path, &status) != 0)
+        return failed(error, last_file_error("stat"), false);
+    if (!S_ISREG(status.st_mode))
+        return failed(error, not_a_regular_file(status), false);
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    long read_size = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? read_fully(fd, buffer, capacity) : -1;
+        return failed(error, last_file_error("open"), false);
+    long read_size = -1;
+    FileError cause{};
+    if (fstat(fd, &status) != 0)
+        cause = last_file_error("fstat");
+    else if (!S_ISREG(status.st_mode))
+        cause = not_a_regular_file(status);
+    else if ((read_size = read_fully(fd, buffer, capacity)) < 0)
+        cause = last_file_error("read");
     close(fd);
     if (read_size < 0)
-        return false;
+        return failed(error, cause, false);
     size = static_cast<std::size_t>(read_size);
     return true;
 }
@@ -220,26 +247,56 @@ bool file_exists(const char* path)
     return stat(path, &status) == 0;
 }
 
-ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size)
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, FileError* error)
 {
     std::string target = path;
     bool exists = false;
     struct stat former;
-    if (target.empty() || !resolve_links(target) || !may_replace(target, exists, former))
+    if (target.empty())
+        return failed(error, {FileCause::not_found, "open", ENOENT}, ReplaceOutcome::cannot_create);
+    if (!resolve_links(target))
+        return failed(error, {FileCause::link_loop, "readlink", ELOOP}, ReplaceOutcome::cannot_create);
+    if (!may_replace(target, exists, former, error))
         return ReplaceOutcome::cannot_create;
     remove_leftovers(folder_of(target), name_in_folder(target));
     std::string temporary;
     int fd = create_temporary(target, temporary);
     if (fd < 0)
-        return ReplaceOutcome::cannot_create;
+        return failed(error, last_file_error("open"), ReplaceOutcome::cannot_create);
     // The lock is held until the temporary file is renamed or removed: closing it last.
-    bool written = (!exists || take_over_attributes(fd, former)) && write_all(fd, bytes, size) && fsync(fd) == 0;
-    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    const char* failed_call = nullptr;
+    if (exists && !take_over_attributes(fd, former))
+        failed_call = "fchmod";
+    else if (!write_all(fd, bytes, size))
+        failed_call = "write";
+    else if (fsync(fd) != 0)
+        failed_call = "fsync";
+    else if (rename(temporary.c_str(), target.c_str()) != 0)
+        failed_call = "rename";
+    if (failed_call != nullptr) {
+        FileError cause = last_file_error(failed_call);
         unlink(temporary.c_str());
         close(fd);
-        return ReplaceOutcome::write_failed;
+        return failed(error, cause, ReplaceOutcome::write_failed);
     }
     close(fd);
     sync_folder(target);
     return ReplaceOutcome::replaced;
+}
+
+bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, FileError& error)
+{
+    int fd = path == nullptr ? STDIN_FILENO : open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = last_file_error("open");
+        return false;
+    }
+    bytes.resize(limit + 1);
+    long size = read_fully(fd, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    if (size < 0)
+        error = last_file_error("read");
+    if (path != nullptr)
+        close(fd);
+    bytes.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    return size >= 0;
 }

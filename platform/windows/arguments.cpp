@@ -1,6 +1,7 @@
 // The command line's words, taken again in UTF-16: the narrow arguments that the C runtime
 // gives main hold only what the ANSI code page can, so a Chinese file name would arrive as
-// question marks. The runtime's own wide splitting gives the same words as the narrow one.
+// question marks. The runtime's own wide splitting gives the same words as the narrow one;
+// they go to getopt_long, which reads char, as UTF-8.
 #include "platform/arguments.h"
 
 #include "platform/windows/wide_text.h"
@@ -20,6 +21,13 @@ std::vector<std::string> program_arguments(int argc, char** argv)
         return {argv, argv + argc};
     std::vector<std::string> arguments(count);
     for (int i = 0; i < count; ++i)
-        append_narrowed(words[i], arguments[i]);
+        append_utf8_of_wide(words[i], arguments[i]);
     return arguments;
+}
+
+std::string argument_text(const char* argument)
+{
+    std::string text;
+    append_narrowed(wide_from_utf8(argument), text);
+    return text;
 }

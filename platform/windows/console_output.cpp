@@ -29,23 +29,32 @@ bool write_to_console(HANDLE console, std::string_view bytes)
     return true;
 }
 
-// To a console as UTF-16, elsewhere as they are.
-bool write_to(DWORD stream_id, const char* bytes, std::size_t size)
+// To a console as UTF-16, elsewhere as they are. A failure sets the cause where it is asked for.
+bool write_to(DWORD stream_id, const char* bytes, std::size_t size, FileError* error = nullptr)
 {
     HANDLE stream = GetStdHandle(stream_id);
     DWORD mode = 0;
-    if (stream == nullptr || stream == INVALID_HANDLE_VALUE)
-        return false;
-    if (GetConsoleMode(stream, &mode))
-        return write_to_console(stream, {bytes, size});
-    return write_all(stream, bytes, size);
+    bool written = false;
+    const char* call = "WriteFile";
+    if (stream == nullptr || stream == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        call = "GetStdHandle";
+    } else if (GetConsoleMode(stream, &mode)) {
+        written = write_to_console(stream, {bytes, size});
+        call = "WriteConsoleW";
+    } else {
+        written = write_all(stream, bytes, size);
+    }
+    if (!written && error != nullptr)
+        *error = last_file_error(call);
+    return written;
 }
 
 }  // namespace
 
-bool write_standard_output(const char* bytes, std::size_t size)
+bool write_standard_output(const char* bytes, std::size_t size, FileError* error)
 {
-    return write_to(STD_OUTPUT_HANDLE, bytes, size);
+    return write_to(STD_OUTPUT_HANDLE, bytes, size, error);
 }
 
 void write_standard_error(const char* bytes, std::size_t size)

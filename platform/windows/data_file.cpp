@@ -47,20 +47,48 @@ bool is_disk_file(const Handle& file)
     return file.valid() && GetFileType(file.get()) == FILE_TYPE_DISK;
 }
 
+// Sets the cause of a failure where the caller asked for it; gives what a failure returns.
+template <typename Failure>
+Failure failed(FileError* error, const FileError& cause, Failure result)
+{
+    if (error != nullptr)
+        *error = cause;
+    return result;
+}
+
+// The cause of an open that found no disk file, or a folder.
+FileError not_a_disk_file(const Handle& file, const char* call)
+{
+    if (!file.valid())
+        return last_file_error(call);
+    return {FileCause::not_regular, "GetFileType", 0};
+}
+
 // The file that is really written, after any symbolic links, so that a link stays a link; ""
 // when the path names something that is not a plain file, or a file this user may not write
 // (opening it for writing tells, and a read-only file is refused even where that open would
 // not be: moving a file over it would bypass its protection).
-std::wstring file_to_replace(const std::wstring& path)
+std::wstring file_to_replace(const std::wstring& path, FileError& cause)
 {
     Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.valid())
-        return GetLastError() == ERROR_FILE_NOT_FOUND ? path : L"";
+    if (!file.valid()) {
+        cause = last_file_error("CreateFileW");
+        return cause.system_error == ERROR_FILE_NOT_FOUND ? path : L"";
+    }
     BY_HANDLE_FILE_INFORMATION information;
-    if (!is_disk_file(file) || !GetFileInformationByHandle(file.get(), &information) ||
-        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+    if (!is_disk_file(file) || !GetFileInformationByHandle(file.get(), &information)) {
+        cause = not_a_disk_file(file, "GetFileInformationByHandle");
         return L"";
+    }
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        cause = {FileCause::is_directory, "GetFileInformationByHandle", 0};
+        return L"";
+    }
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        cause = {FileCause::permission, "GetFileInformationByHandle", 0};
+        return L"";
+    }
     wchar_t final_path[MAX_PATH * 4];
     DWORD length = GetFinalPathNameByHandleW(file.get(), final_path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
     return length > 0 && length < MAX_PATH * 4 ? std::wstring(final_path, length) : path;
@@ -153,17 +181,24 @@ bool move_over(const std::wstring& temporary, const std::wstring& target)
 
 }  // namespace
 
-bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size)
+bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
+                     FileError* error)
 {
-    Handle file(CreateFileW(widen(path).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!is_disk_file(file))
-        return false;
+    std::wstring name = widen(path);
+    Handle file(CreateFileW(name.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    if (!is_disk_file(file)) {
+        // A folder cannot be opened as a file: Windows says only that access is denied.
+        DWORD attributes = GetFileAttributesW(name.c_str());
+        if (!file.valid() && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return failed(error, {FileCause::is_directory, "CreateFileW", ERROR_ACCESS_DENIED}, false);
+        return failed(error, not_a_disk_file(file, "CreateFileW"), false);
+    }
     size = 0;
     while (size < capacity) {
         DWORD done = 0;
         if (!ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr))
-            return false;
+            return failed(error, last_file_error("ReadFile"), false);
         if (done == 0)
             break;
         size += done;
@@ -176,23 +211,65 @@ bool file_exists(const char* path)
     return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size)
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, FileError* error)
 {
     std::wstring given = widen(path);
-    std::wstring target = given.empty() ? L"" : file_to_replace(given);
+    FileError cause{FileCause::not_found, "CreateFileW", ERROR_FILE_NOT_FOUND};
+    std::wstring target = given.empty() ? L"" : file_to_replace(given, cause);
     if (target.empty())
-        return ReplaceOutcome::cannot_create;
+        return failed(error, cause, ReplaceOutcome::cannot_create);
     remove_leftovers(target);
     std::wstring temporary;
     Handle file(create_temporary(target, temporary));
     if (!file.valid())
-        return ReplaceOutcome::cannot_create;
+        return failed(error, last_file_error("CreateFileW"), ReplaceOutcome::cannot_create);
     // The handle stays open until after the move, so no other save takes the file for a
     // leftover; it lets the move through.
-    bool written = write_all(file.get(), bytes, size) && FlushFileBuffers(file.get()) && move_over(temporary, target);
-    if (!written) {
+    const char* failed_call = nullptr;
+    if (!write_all(file.get(), bytes, size))
+        failed_call = "WriteFile";
+    else if (!FlushFileBuffers(file.get()))
+        failed_call = "FlushFileBuffers";
+    else if (!move_over(temporary, target))
+        failed_call = "MoveFileExW";
+    if (failed_call != nullptr) {
+        cause = last_file_error(failed_call);
         DeleteFileW(temporary.c_str());  // gone as the handle closes
-        return ReplaceOutcome::write_failed;
+        return failed(error, cause, ReplaceOutcome::write_failed);
     }
     return ReplaceOutcome::replaced;
+}
+
+bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, FileError& error)
+{
+    Handle opened(path == nullptr ? INVALID_HANDLE_VALUE
+                                  : CreateFileW(widen(path).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    HANDLE stream = path == nullptr ? GetStdHandle(STD_INPUT_HANDLE) : opened.get();
+    if (stream == nullptr || stream == INVALID_HANDLE_VALUE) {
+        DWORD attributes = path == nullptr ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(widen(path).c_str());
+        error = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                    ? FileError{FileCause::is_directory, "CreateFileW", ERROR_ACCESS_DENIED}
+                    : path == nullptr ? FileError{FileCause::closed, "GetStdHandle", ERROR_INVALID_HANDLE}
+                                      : last_file_error("CreateFileW");
+        return false;
+    }
+    bytes.resize(limit + 1);
+    std::size_t size = 0;
+    while (size < bytes.size()) {
+        DWORD done = 0;
+        if (!ReadFile(stream, bytes.data() + size, static_cast<DWORD>(bytes.size() - size), &done, nullptr)) {
+            // The writer of a pipe closing its end is the end of the input.
+            if (GetLastError() == ERROR_BROKEN_PIPE)
+                break;
+            error = last_file_error("ReadFile");
+            bytes.clear();
+            return false;
+        }
+        if (done == 0)
+            break;
+        size += done;
+    }
+    bytes.resize(size);
+    return true;
 }

@@ -128,6 +128,33 @@ std::wstring widen(std::string_view console_bytes)
     return wide;
 }
 
+void append_utf8_of_wide(std::wstring_view wide, std::string& out)
+{
+    std::size_t at = 0;
+    while (at < wide.size()) {
+        char32_t code_point = 0;
+        at += decode_utf16(wide.substr(at), code_point);
+        append_utf8(code_point == 0xFFFFFFFF ? U'\uFFFD' : code_point, out);
+    }
+}
+
+std::wstring wide_from_utf8(std::string_view utf8)
+{
+    std::wstring wide;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        char32_t code_point = U'\uFFFD';
+        std::size_t taken = decode_utf8(utf8.substr(at), code_point);
+        if (taken == 0) {
+            taken = 1;
+            code_point = U'\uFFFD';
+        }
+        append_utf16(code_point, wide);
+        at += taken;
+    }
+    return wide;
+}
+
 void append_narrowed(std::wstring_view wide, std::string& out)
 {
     bool gbk = console_set_is_gbk();

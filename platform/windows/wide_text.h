@@ -26,6 +26,11 @@ void append_utf8(char32_t code_point, std::string& out);
 // Bytes in the console's set as UTF-16; a byte that begins no character of it becomes '?'.
 std::wstring widen(std::string_view console_bytes);
 
+// UTF-16 as UTF-8 and back, whatever the console's set; a lone surrogate half, or bytes that
+// are no UTF-8, become U+FFFD.
+void append_utf8_of_wide(std::wstring_view wide, std::string& out);
+std::wstring wide_from_utf8(std::string_view utf8);
+
 // UTF-16 as bytes in the console's set. A character the set cannot hold becomes the byte 0xFF,
 // which begins no character of either set, so a typed line that holds one is refused whole.
 void append_narrowed(std::wstring_view wide, std::string& out);
