@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
@@ -275,6 +278,56 @@ TEST(CommandLine, AClosedStandardInputReadsAsEmpty)
     EXPECT_EQ(run.err, screens::csv_problem("-", 1, screens::NO_HEADER));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+// The options a line names ("--name", up to a character that no option name holds).
+std::set<std::string> options_named(const std::string& line)
+{
+    std::set<std::string> names;
+    for (std::size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at + 2)) {
+        std::size_t end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        names.insert(line.substr(at, end - at));
+    }
+    return names;
+}
+
+// The lines of a file from the one that starts with start up to the next that starts with end
+// (an empty end: the next empty line).
+std::vector<std::string> lines_between(const std::string& path, const std::string& start, const std::string& end)
+{
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (std::string line; std::getline(file, line);) {
+        if (inside && (end.empty() ? line.empty() : line.starts_with(end)))
+            break;
+        inside = inside || line.starts_with(start);
+        if (inside)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// --help's forms, the manual page's synopsis and the README's table of commands name the
+// same options.
+TEST(CommandLine, HelpManualPageAndReadmeNameTheSameOptions)
+{
+    std::set<std::string> in_help, in_manual, in_readme;
+    std::istringstream usage(screens::USAGE);
+    for (std::string line; std::getline(usage, line);)
+        if (line.starts_with("用法：") || line.starts_with("  或："))
+            in_help.merge(options_named(line));
+    for (std::string line : lines_between(ROSTER_SOURCE_DIR "/man/roster.1", ".SH SYNOPSIS", ".SH ")) {
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;)
+            line.replace(at, 2, "-");
+        in_manual.merge(options_named(line));
+    }
+    for (const std::string& line : lines_between(ROSTER_SOURCE_DIR "/README.md", "| Command | Does |", ""))
+        if (line.starts_with("| `roster"))
+            in_readme.merge(options_named(line.substr(0, line.find('`', 3))));
+    EXPECT_EQ(in_help.size(), 7u);
+    EXPECT_EQ(in_manual, in_help);
+    EXPECT_EQ(in_readme, in_help);
 }
 
 // getopt_long's answers as events, for a table with options that share a start.
