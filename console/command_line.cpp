@@ -34,28 +34,44 @@ const char USAGE[] =
 // what a command line without options or operands asks for ("roster --").
 enum class Action { menus, help, version, export_csv, import_csv };
 
-// The options, each with the action it belongs to (menus: it stands alone). A new option
-// is a row here and a case in take_option.
+// The options. Each either chooses an action (its value, if any, is the action's file) or
+// belongs to one. A new action is a row that chooses it and a case in run_command_line; a new
+// option of an action is a row that belongs to it and a case in take_option.
 enum class OptionId { help, version, export_csv, import_csv, bom, replace, output };
 
 struct OptionRow {
     LongOption option;
-    Action belongs_to;
+    Action chooses;     // menus: none
+    Action belongs_to;  // menus: none
 };
+
+constexpr int id(OptionId option) { return static_cast<int>(option); }
 
 const OptionRow OPTION_TABLE[] = {
-    {{"help", OptionValue::none, static_cast<int>(OptionId::help)}, Action::menus},
-    {{"version", OptionValue::none, static_cast<int>(OptionId::version)}, Action::menus},
-    {{"export-csv", OptionValue::optional, static_cast<int>(OptionId::export_csv)}, Action::menus},
-    {{"import-csv", OptionValue::optional, static_cast<int>(OptionId::import_csv)}, Action::menus},
-    {{"bom", OptionValue::none, static_cast<int>(OptionId::bom)}, Action::export_csv},
-    {{"output", OptionValue::required, static_cast<int>(OptionId::output)}, Action::export_csv},
-    {{"replace", OptionValue::none, static_cast<int>(OptionId::replace)}, Action::import_csv},
+    {{"help", OptionValue::none, id(OptionId::help)}, Action::help, Action::menus},
+    {{"version", OptionValue::none, id(OptionId::version)}, Action::version, Action::menus},
+    {{"export-csv", OptionValue::optional, id(OptionId::export_csv)}, Action::export_csv, Action::menus},
+    {{"import-csv", OptionValue::optional, id(OptionId::import_csv)}, Action::import_csv, Action::menus},
+    {{"bom", OptionValue::none, id(OptionId::bom)}, Action::menus, Action::export_csv},
+    {{"output", OptionValue::required, id(OptionId::output)}, Action::menus, Action::export_csv},
+    {{"replace", OptionValue::none, id(OptionId::replace)}, Action::menus, Action::import_csv},
 };
 
-const char* action_option(Action action)
+const OptionRow& row_of(int option_id)
 {
-    return action == Action::export_csv ? "--export-csv" : "--import-csv";
+    for (const OptionRow& row : OPTION_TABLE)
+        if (row.option.id == option_id)
+            return row;
+    return OPTION_TABLE[0];
+}
+
+// The option that chooses the action, as messages name it.
+std::string action_option(Action action)
+{
+    for (const OptionRow& row : OPTION_TABLE)
+        if (row.chooses == action)
+            return std::string("--") + row.option.name;
+    return "";
 }
 
 struct Request {
@@ -84,37 +100,28 @@ void take_file(Request& request, const char* file, const std::string& word)
 
 void take_option(Request& request, const OptionRead& read)
 {
-    switch (static_cast<OptionId>(read.id)) {
-    case OptionId::help:
-    case OptionId::version:
+    const OptionRow& row = row_of(read.id);
+    if (row.chooses == Action::help || row.chooses == Action::version) {
         if (request.shown == Action::menus)
-            request.shown = static_cast<OptionId>(read.id) == OptionId::help ? Action::help : Action::version;
+            request.shown = row.chooses;
         return;
-    case OptionId::export_csv:
-    case OptionId::import_csv: {
-        Action action = static_cast<OptionId>(read.id) == OptionId::export_csv ? Action::export_csv : Action::import_csv;
-        if (request.action != Action::menus && request.action != action) {
-            refuse(request, "roster: 选项“", read.word,
-                   ("”不能与" + std::string(action_option(request.action)) + "同用\n").c_str());
+    }
+    if (row.chooses != Action::menus) {
+        if (request.action != Action::menus && request.action != row.chooses) {
+            refuse(request, "roster: 选项“", read.word, ("”不能与" + action_option(request.action) + "同用\n").c_str());
             return;
         }
-        request.action = action;
+        request.action = row.chooses;
         if (read.value != nullptr)
             take_file(request, read.value, read.word);
         return;
     }
+    switch (static_cast<OptionId>(read.id)) {
     case OptionId::bom: request.with_byte_order_mark = true; return;
     case OptionId::replace: request.replace = true; return;
     case OptionId::output: request.output = read.value; return;
+    default: return;
     }
-}
-
-const OptionRow& row_of(int id)
-{
-    for (const OptionRow& row : OPTION_TABLE)
-        if (row.option.id == id)
-            return row;
-    return OPTION_TABLE[0];
 }
 
 Request read_request(std::vector<std::string>& words)
@@ -140,11 +147,11 @@ Request read_request(std::vector<std::string>& words)
         }
     }
     // An option of an action belongs with that action, wherever it stands.
-    for (const OptionRead& read : reads)
-        if (read.event == OptionEvent::option && row_of(read.id).belongs_to != Action::menus &&
-            row_of(read.id).belongs_to != request.action)
-            refuse(request, "roster: 选项“", read.word,
-                   ("”只用于" + std::string(action_option(row_of(read.id).belongs_to)) + "\n").c_str());
+    for (const OptionRead& read : reads) {
+        Action belongs_to = read.event == OptionEvent::option ? row_of(read.id).belongs_to : Action::menus;
+        if (belongs_to != Action::menus && belongs_to != request.action)
+            refuse(request, "roster: 选项“", read.word, ("”只用于" + action_option(belongs_to) + "\n").c_str());
+    }
     if (request.action == Action::import_csv && request.file == nullptr)
         refuse(request, "roster: --import-csv后面要给出CSV文件名", "", "\n");
     return request;
@@ -157,12 +164,6 @@ int show(const char* what, std::string_view bytes)
         return 0;
     tell_output_failure(what, error);
     return 1;
-}
-
-// A file named on the command line, as the platform takes it; "-" stands for a standard stream.
-std::string file_name(const char* given)
-{
-    return argument_text(given);
 }
 
 }  // namespace
@@ -181,16 +182,18 @@ int run_command_line(const std::vector<std::string>& arguments)
     }
     switch (request.action) {
     case Action::menus: return run_main_menu();
+    // Files as the platform takes them; "-" stands for a standard stream.
     case Action::export_csv: {
-        std::string data_file = request.file ? file_name(request.file) : DEFAULT_DATA_FILE;
-        std::string output = request.output && std::string_view(request.output) != "-" ? file_name(request.output) : "";
-        return export_csv(data_file.c_str(), output.empty() ? nullptr : output.c_str(), request.with_byte_order_mark)
-                   ? 0
-                   : 1;
+        std::string data_file = request.file ? argument_text(request.file) : DEFAULT_DATA_FILE;
+        bool to_standard_output = request.output == nullptr || std::string_view(request.output) == "-";
+        std::string output = to_standard_output ? "" : argument_text(request.output);
+        bool done = export_csv(data_file.c_str(), to_standard_output ? nullptr : output.c_str(),
+                               request.with_byte_order_mark);
+        return done ? 0 : 1;
     }
     case Action::import_csv: {
         bool from_standard_input = std::string_view(request.file) == "-";
-        std::string csv_file = file_name(request.file);
+        std::string csv_file = argument_text(request.file);
         return import_csv(from_standard_input ? nullptr : csv_file.c_str(), request.replace) ? 0 : 1;
     }
     case Action::help:
