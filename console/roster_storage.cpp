@@ -24,8 +24,16 @@ std::string describe_load_failure(const char* file_name, const LoadReport& repor
 
 std::string describe_save_failure(const char* file_name, SaveOutcome outcome)
 {
-    if (outcome == SaveOutcome::write_failed)
+    switch (outcome) {
+    case SaveOutcome::write_failed:
         return format_text("保存失败：文件%s未能写完，原有内容保持不变\n", shown_text(file_name).c_str());
+    case SaveOutcome::changed_meanwhile:
+        return format_text("保存失败：文件%s已被另一个程序修改，这次的修改没有保存\n", shown_text(file_name).c_str());
+    case SaveOutcome::cannot_create:
+    case SaveOutcome::exists_now:
+    case SaveOutcome::saved:
+        break;
+    }
     return "cannot open file\n";
 }
 
@@ -38,19 +46,49 @@ void load_roster_or_end(const char* file_name)
     end_program(1);
 }
 
-bool save_roster_or_report(const char* file_name)
+namespace {
+
+// Saves to the file at path, telling a failure under the name shown.
+bool save_or_report(const std::string& path, const char* shown_name, SaveRule rule)
 {
-    SaveOutcome outcome = save_roster(native_file_name(file_name).c_str());
+    SaveOutcome outcome = save_roster(path.c_str(), rule);
     if (outcome == SaveOutcome::saved)
         return true;
-    print_text(describe_save_failure(file_name, outcome));
+    print_text(describe_save_failure(shown_name, outcome));
     pause_console();
     return false;
 }
 
+}  // namespace
+
+bool save_roster_or_report(const char* file_name, SaveRule rule)
+{
+    return save_or_report(native_file_name(file_name), file_name, rule);
+}
+
+bool save_under_typed_name(const char* typed_name, const char* data_file_name, SaveRule data_file_rule)
+{
+    std::string path = native_file_name(typed_name);
+    std::string data_file = native_file_name(data_file_name);
+    // The save goes to the data file's own name: a rename over a hard link would leave the
+    // data file as it was.
+    if (is_same_file(path.c_str(), data_file.c_str()))
+        return save_or_report(data_file, typed_name, data_file_rule);
+    return save_or_report(path, typed_name, SaveRule::replace);
+}
+
 void save_held_roster(const char* file_name)
 {
-    if (!roster.in_use && data_file_exists(native_file_name(file_name).c_str()))
+    if (roster.in_use) {
+        save_roster_or_report(file_name);
         return;
-    save_roster_or_report(file_name);
+    }
+    std::string path = native_file_name(file_name);
+    if (data_file_exists(path.c_str()))
+        return;
+    SaveOutcome outcome = save_roster(path.c_str(), SaveRule::create_only);
+    if (outcome == SaveOutcome::saved || outcome == SaveOutcome::exists_now)
+        return;  // a file that another run created meanwhile stays as it is, as any stored one does
+    print_text(describe_save_failure(file_name, outcome));
+    pause_console();
 }

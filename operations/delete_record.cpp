@@ -15,6 +15,6 @@ void delete_record(const char* data_file_name)
         return;
     std::copy(roster.records + slot + 1, roster.records + roster.count, roster.records + slot);
     --roster.count;
-    if (save_roster_or_report(data_file_name))
+    if (save_roster_or_report(data_file_name, SaveRule::if_unchanged))
         print_text("删除成功！\n");
 }

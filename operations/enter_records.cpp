@@ -37,7 +37,9 @@ TextLine numbered_prompt(const char* before, std::int32_t sequence_number, const
     return prompt;
 }
 
-void save_under_chosen_name(const char* data_file_name)
+// An appended roster goes back to the data file only if no other run changed it since the
+// load; a new roster replaces it on purpose. A typed name that is the data file is the data file.
+void save_under_chosen_name(const char* data_file_name, SaveRule rule)
 {
     TextLine question;  // "现有文件名'%s'，是否更名？\n输入'y'：更名\t\t否则输按其它键！\n"
     put_text(question, "现有文件名'");
@@ -46,20 +48,22 @@ void save_under_chosen_name(const char* data_file_name)
     print_line(question);
     read_char();  // the newline left after the continue answer
     if (read_char() != 'y') {
-        save_roster_or_report(data_file_name);
+        save_roster_or_report(data_file_name, rule);
         return;
     }
     print_text("请输入新文件名:\n");
     char new_file_name[FILE_NAME_SIZE];
     read_new_file_name(new_file_name);
-    save_roster_or_report(new_file_name);
+    save_under_typed_name(new_file_name, data_file_name, rule);
 }
 
 }  // namespace
 
 void enter_records(const char* data_file_name)
 {
+    SaveRule rule = SaveRule::if_unchanged;
     if (ask_new_or_append() == NEW_ROSTER) {
+        rule = SaveRule::replace;
         roster.count = 0;
         roster.in_use = true;
     } else {
@@ -76,5 +80,5 @@ void enter_records(const char* data_file_name)
                          text_of(numbered_prompt("请输入第", sequence_number, "个学生计算机导论、高等数学、英语、C语言成绩\n")));
         ++roster.count;
     } while (ask_continue() && roster.count < ROSTER_CAPACITY);
-    save_under_chosen_name(data_file_name);
+    save_under_chosen_name(data_file_name, rule);
 }

@@ -130,8 +130,15 @@ bool import_csv(const char* csv_file_name, bool replace)
         report_about_file(csv_file_name, format_text(":%d: %s\n", problem.line, reason(problem, field_count).c_str()));
     if (!problems.empty())
         return false;
+    // Without --replace the file is created only where none is, in the same step as the move:
+    // an import that another one beat to it replaces nothing.
     FileError error;
-    if (save_roster(DEFAULT_DATA_FILE, &error) != SaveOutcome::saved) {
+    SaveOutcome outcome = save_roster(DEFAULT_DATA_FILE, replace ? SaveRule::replace : SaveRule::create_only, &error);
+    if (outcome == SaveOutcome::exists_now) {
+        write_message(console_text("roster: Kavrel.dat刚由另一个程序创建，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
+        return false;
+    }
+    if (outcome != SaveOutcome::saved) {
         tell_file_failure("无法保存", DEFAULT_DATA_FILE, error);
         return false;
     }

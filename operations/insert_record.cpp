@@ -33,7 +33,7 @@ void insert_record(const char* data_file_name)
     fill_record_form(roster.records[slot], "请输入插入的学生信息: 学号、姓名、性别(男/女)、出生年、出生月\n",
                      "请输入插入的学生计算机导论、高等数学、英语、C语言成绩\n");
     ++roster.count;
-    if (save_roster_or_report(data_file_name)) {
+    if (save_roster_or_report(data_file_name, SaveRule::if_unchanged)) {
         print_text("插入成功\n");
         pause_console();
     }

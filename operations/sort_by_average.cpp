@@ -35,12 +35,12 @@ bool sort_by_average(const char* data_file_name)
     std::int32_t answer = 0;
     read_number(answer);  // no number means no save, as 3 does
     if (answer == 1)
-        return save_roster_or_report(data_file_name);
+        return save_roster_or_report(data_file_name, SaveRule::if_unchanged);
     if (answer == 2) {
         print_formatted("现有文件名是%s,请已输入新的文件名:", data_file_name);
         char new_file_name[FILE_NAME_SIZE];
         read_new_file_name(new_file_name);
-        return save_roster_or_report(new_file_name);
+        return save_under_typed_name(new_file_name, data_file_name, SaveRule::if_unchanged);
     }
     return true;
 }

@@ -16,7 +16,23 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
 
 bool file_exists(const char* path);
 
-enum class ReplaceOutcome { replaced, cannot_create, write_failed };
+// What a replace demands of the file it replaces, decided at the moment of the move:
+// - anything: whatever is there is replaced, or the file is created;
+// - unchanged: the file must still hold the bytes an earlier read found (expected_size bytes,
+//   read with room for read_limit: a file longer than the room compares its first read_limit
+//   bytes), else nothing is written;
+// - absent: there must be no file; it is created in the same step as the move, so a file that
+//   appears meanwhile is never replaced.
+enum class ReplaceRule { anything, unchanged, absent };
+
+struct ReplaceCondition {
+    ReplaceRule rule = ReplaceRule::anything;
+    const unsigned char* expected = nullptr;
+    std::size_t expected_size = 0;
+    std::size_t read_limit = 0;
+};
+
+enum class ReplaceOutcome { replaced, cannot_create, write_failed, changed, exists };
 
 // Gives the file exactly these bytes, all at once for any reader: the bytes go to a temporary
 // file of this call's own beside it, which is synced and then renamed over it. A symbolic link
@@ -25,8 +41,19 @@ enum class ReplaceOutcome { replaced, cannot_create, write_failed };
 // is replaced: anything else cannot be created. Temporary files that killed saves of the same
 // file left behind are removed first, never one that another run is still writing. On failure
 // the file keeps its former bytes and the temporary file is gone; error, where given, is set to
-// the cause.
-ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, FileError* error = nullptr);
+// the cause of a failure to create or write it.
+//
+// The condition is checked and the move made under a lock that every save of a file in that
+// folder takes, only once the temporary file is synced, so no other save lands between them.
+// A save that cannot have the lock within SAVE_LOCK_WAIT_MS gives up when its rule is
+// unchanged (changed: it cannot know) and goes on without the lock otherwise. Where the file
+// system has no such lock the check still runs, unlocked.
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size,
+                            const ReplaceCondition& condition = {}, FileError* error = nullptr);
+
+// Whether two names are one and the same file (device and inode; volume and file index on
+// Windows): a link, another spelling or another case of a name. False when either is missing.
+bool same_file(const char* first, const char* second);
 
 // Reads a whole file of any kind that can be read from start to end (a regular file, a pipe,
 // a FIFO, a terminal), up to limit bytes and one more, so that the caller can tell a file

@@ -301,7 +301,7 @@ CsvFileRead read_csv_file(const char* path, std::string& text, FileError& error)
 
 bool write_csv_file(const char* path, const std::string& text, FileError& error)
 {
-    return replace_file(path, text.data(), text.size(), &error) == ReplaceOutcome::replaced;
+    return replace_file(path, text.data(), text.size(), {}, &error) == ReplaceOutcome::replaced;
 }
 
 bool is_utf8_text(std::string_view text)

@@ -35,26 +35,36 @@ std::string encode_roster(const Roster& from)
 
 LoadReport load_roster(const char* path)
 {
-    unsigned char content[MAX_ROSTER_FILE_SIZE];
+    unsigned char content[sizeof roster.loaded];
     std::size_t size = 0;
     FileError error;
     if (!read_file_start(path, content, sizeof content, size, &error))
         return {LoadOutcome::cannot_open, {}, 0, error};
     LoadReport report = decode_roster(content, size, roster);
+    if (report.outcome == LoadOutcome::damaged)
+        return report;
     // Even an empty file counts as loaded: records appended to it must not be taken for the
     // start-up roster, which entry 3 leaves unsaved.
-    if (report.outcome != LoadOutcome::damaged)
-        roster.in_use = true;
+    roster.in_use = true;
+    std::memcpy(roster.loaded, content, size);
+    roster.loaded_size = size;
     return report;
 }
 
-SaveOutcome save_roster(const char* path, FileError* error)
+SaveOutcome save_roster(const char* path, SaveRule rule, FileError* error)
 {
     std::string bytes = encode_roster(roster);
-    switch (replace_file(path, bytes.data(), bytes.size(), error)) {
+    ReplaceCondition condition;
+    if (rule == SaveRule::if_unchanged)
+        condition = {ReplaceRule::unchanged, roster.loaded, roster.loaded_size, sizeof roster.loaded};
+    else if (rule == SaveRule::create_only)
+        condition.rule = ReplaceRule::absent;
+    switch (replace_file(path, bytes.data(), bytes.size(), condition, error)) {
     case ReplaceOutcome::replaced: break;
     case ReplaceOutcome::cannot_create: return SaveOutcome::cannot_create;
     case ReplaceOutcome::write_failed: return SaveOutcome::write_failed;
+    case ReplaceOutcome::changed: return SaveOutcome::changed_meanwhile;
+    case ReplaceOutcome::exists: return SaveOutcome::exists_now;
     }
     roster.in_use = true;
     return SaveOutcome::saved;
@@ -63,4 +73,9 @@ SaveOutcome save_roster(const char* path, FileError* error)
 bool data_file_exists(const char* path)
 {
     return file_exists(path);
+}
+
+bool is_same_file(const char* first, const char* second)
+{
+    return same_file(first, second);
 }

@@ -47,11 +47,21 @@ std::string encode_roster(const Roster& from);
 // as it was and is not touched. path is the file's name as the platform spells it.
 LoadReport load_roster(const char* path);
 
-enum class SaveOutcome { saved, cannot_create, write_failed };
+// What a save may replace:
+// - replace: whatever the file holds (a save made on purpose);
+// - if_unchanged: only the bytes of this run's last load, so that a change another run saved
+//   since is never undone unseen;
+// - create_only: no file at all; a file that appears meanwhile is left as it is.
+enum class SaveRule { replace, if_unchanged, create_only };
 
-// Writes count and the live records, replacing the file's former content atomically. On any
-// failure the file keeps its former bytes and the roster stays in memory; error, where given,
-// is set to the cause.
-SaveOutcome save_roster(const char* path, FileError* error = nullptr);
+enum class SaveOutcome { saved, cannot_create, write_failed, changed_meanwhile, exists_now };
+
+// Writes count and the live records, replacing the file's former content atomically as the
+// rule allows. On any failure the file keeps its former bytes and the roster stays in memory;
+// error, where given, is set to the cause of a failure to create or write it.
+SaveOutcome save_roster(const char* path, SaveRule rule = SaveRule::replace, FileError* error = nullptr);
 
 bool data_file_exists(const char* path);
+
+// Whether two names are the same file, by its identity: a link, or another spelling.
+bool is_same_file(const char* first, const char* second);

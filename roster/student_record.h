@@ -49,6 +49,11 @@ struct Roster {
     // Whether this run has given the roster any content yet: a load, a save, or a new roster
     // started. Until then the empty start-up roster must not be written over a stored one.
     bool in_use;
+    // The data file's bytes as this run's last load read them: what a save that may not undo
+    // another run's change expects to find in place. A load reads with room for one byte more
+    // than the largest valid file, so any valid file is held whole.
+    unsigned char loaded[4 + RECORD_SIZE * ROSTER_CAPACITY + 1];
+    std::size_t loaded_size;
 };
 
 // The one roster of the process, all zero at start-up.

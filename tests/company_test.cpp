@@ -2,7 +2,9 @@
 // roster, no run fails because another was saving, and nothing but the data file is left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -108,6 +110,91 @@ TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
                 saves.load(), reads, bad);
 }
 
+// Workers that insert and delete at script speed, each operation one run of the program. A
+// worker reads each run's output before it chooses its next operation: it keeps at most 5 of
+// its own numbers alive, and deletes only a number whose insert it saw reported done. Every
+// run reports its success or that its save was refused because another run changed the file;
+// at the end the file holds exactly the inserts reported done whose delete was not. Meanwhile
+// a reader finds a whole roster at every read, and nothing but the data file is left.
+TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
+{
+    constexpr int WORKERS = 8;
+    constexpr int OPERATIONS_EACH = 128;
+    constexpr std::size_t MAX_ALIVE = 5;  // 8 workers, at most 39 records: never a full roster
+    TempDir dir;
+    dir.write(DATA_FILE, data_file({}));
+    std::vector<std::vector<int>> alive(WORKERS);
+    std::vector<std::string> failures(WORKERS);
+    std::atomic<int> running{WORKERS};
+    std::atomic<int> inserts_done{0};
+    std::atomic<int> deletes_done{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < WORKERS; ++w)
+        workers.emplace_back([&, w] {
+            unsigned seed = 12345u + w;
+            int next_number = 100000 * (w + 1);
+            for (int op = 0; op < OPERATIONS_EACH; ++op) {
+                seed = seed * 1103515245u + 12345u;
+                std::vector<int>& mine = alive[w];
+                bool insert = mine.empty() || (mine.size() < MAX_ALIVE && (seed >> 16) % 2 == 0);
+                std::size_t chosen = mine.empty() ? 0 : (seed >> 8) % mine.size();
+                int number = insert ? ++next_number : mine[chosen];
+                Result run = run_roster(dir, (insert ? insert_step(number) : delete_step(number)) + "0\n");
+                bool done = run.out.find(insert ? INSERT_DONE : DELETE_DONE) != std::string::npos;
+                bool told_changed = run.out.find(CHANGED_MEANWHILE) != std::string::npos;
+                if (done == told_changed || run.status != 0) {
+                    failures[w] += (insert ? "insert " : "delete ") + std::to_string(number) + ": " + run.out + "\n";
+                    continue;
+                }
+                refused += told_changed;
+                if (done && insert) {
+                    mine.push_back(number);
+                    ++inserts_done;
+                } else if (done) {
+                    mine.erase(mine.begin() + chosen);
+                    ++deletes_done;
+                }
+            }
+            --running;
+        });
+    int reads = 0;
+    int torn = 0;
+    // The reader leaves the workers most of a small machine's processors: a pause after every
+    // tenth read.
+    while (running > 0) {
+        torn += !is_whole_roster(dir.read(DATA_FILE));
+        if (++reads % 10 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (int w = 0; w < WORKERS; ++w)
+        EXPECT_EQ(failures[w], "") << "worker " << w;
+    std::vector<int> expected;
+    for (const std::vector<int>& mine : alive)
+        expected.insert(expected.end(), mine.begin(), mine.end());
+    std::vector<int> found;
+    const std::string final_bytes = dir.read(DATA_FILE);
+    ASSERT_TRUE(is_whole_roster(final_bytes));
+    for (const StudentRecord& record : records_of(final_bytes))
+        found.push_back(record.number);
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    std::vector<int> lost;
+    std::set_symmetric_difference(expected.begin(), expected.end(), found.begin(), found.end(), std::back_inserter(lost));
+    EXPECT_EQ(found, expected) << "the file holds exactly the reported inserts less the reported deletes";
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE});
+    RecordProperty("runs", WORKERS * OPERATIONS_EACH);
+    RecordProperty("refused_saves", refused);
+    RecordProperty("lost_updates", static_cast<int>(lost.size()));
+    std::printf("%d runs by %d workers: %d inserts and %d deletes reported done, %d saves refused, "
+                "%zu lost updates; %d reads of the data file, %d torn\n",
+                WORKERS * OPERATIONS_EACH, WORKERS, inserts_done.load(), deletes_done.load(), refused.load(),
+                lost.size(), reads, torn);
+}
+
 // Waits for a file other than the data file to appear in the watched folder; its name, or ""
 // after the timeout.
 std::string wait_for_new_file(int watch, int timeout_ms)
@@ -127,15 +214,17 @@ std::string wait_for_new_file(int watch, int timeout_ms)
 }
 
 // One run is stopped while its save's temporary file exists; another run saves meanwhile,
-// then the first goes on. Both saves succeed, the last one is what the file holds, and no
-// temporary file is left.
+// then the first goes on. The first loaded the file before the other saved, so its save would
+// undo the other's insert: it is refused and told, the other's insert is what the file holds,
+// and no temporary file is left.
 TEST(Company, ARunStoppedInsideItsSaveLosesNothingAndHarmsNoOther)
 {
     const std::vector<StudentRecord> start = {zhang(), li()};
-    const StudentRecord first = make_record(7001, "同伴", "女", 2004, 6, {70, 80, 90, 60});
     const StudentRecord second = make_record(7002, "同伴", "女", 2004, 6, {70, 80, 90, 60});
     const std::string inserted = MAIN_MENU + MAINTENANCE_MENU + INSERT_PROMPT + INSERT_FORM + INSERT_DONE + PAUSE +
                                  MAINTENANCE_MENU + MAIN_MENU;
+    const std::string refused = MAIN_MENU + MAINTENANCE_MENU + INSERT_PROMPT + INSERT_FORM + CHANGED_MEANWHILE + PAUSE +
+                                MAINTENANCE_MENU + MAIN_MENU;
     int caught = 0;
     for (int attempt = 0; attempt < 30 && caught == 0; ++attempt) {
         TempDir dir;
@@ -154,22 +243,28 @@ TEST(Company, ARunStoppedInsideItsSaveLosesNothingAndHarmsNoOther)
         // Only a stop that came before the rename tests anything; otherwise try again.
         bool inside_save = dir.exists(temporary);
         Result second_run;
+        // A stop that landed in the moment the first run holds the save lock, between its check
+        // and its rename, makes the second run's save wait out its bound and give up instead:
+        // try again, as for a stop outside the save.
+        bool stopped_holding_the_lock = false;
         if (inside_save) {
-            ++caught;
             second_run = run_roster(dir, insert_step(7002) + "0\n");
-            EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({second, zhang(), li()})))
-                << "the second run's save is in place while the first is stopped";
+            stopped_holding_the_lock = second_run.out.find(CHANGED_MEANWHILE) != std::string::npos;
+            if (!stopped_holding_the_lock) {
+                EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({second, zhang(), li()})))
+                    << "the second run's save is in place while the first is stopped";
+            }
         }
         kill(stopped_run, SIGCONT);
         first_thread.join();
-        if (!inside_save)
+        if (!inside_save || stopped_holding_the_lock)
             continue;
+        ++caught;
         EXPECT_EQ(second_run.out, inserted);
-        EXPECT_EQ(first_run.out, inserted);
+        EXPECT_EQ(first_run.out, refused);
         EXPECT_EQ(first_run.status, 0);
         EXPECT_EQ(second_run.status, 0);
-        // Each run loaded the file before the other saved, so the later save wins.
-        EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({first, zhang(), li()})));
+        EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({second, zhang(), li()})));
         EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE});
     }
     EXPECT_EQ(caught, 1) << "no stop landed inside a save";

@@ -183,8 +183,10 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
     Clock::time_point deadline = start + std::chrono::seconds(options.timeout_seconds);
     Clock::time_point kill_time = options.kill_after.count() > 0 ? start + options.kill_after : deadline;
     bool killed = false;
+    bool holding = !options.hold_until.empty();
     while (out[0] >= 0 || err[0] >= 0) {
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+        const std::size_t sendable = holding ? std::min(options.hold_input_at, input.size()) : input.size();
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {written < sendable ? in[1] : -1, POLLOUT, 0}};
         Clock::time_point now = Clock::now();
         if (!killed && now >= kill_time) {
             // Killed at the chosen moment: the pipes close and the loop ends as the child goes.
@@ -216,8 +218,13 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
                 }
             }
         }
-        if (in[1] >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t n = write(in[1], input.data() + written, input.size() - written);
+        if (holding && result.out.find(options.hold_until) != std::string::npos) {
+            if (options.while_held)
+                options.while_held();
+            holding = false;
+        }
+        if (in[1] >= 0 && fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = write(in[1], input.data() + written, sendable - written);
             if (n > 0)
                 written += n;
             bool full = n < 0 && (errno == EAGAIN || errno == EINTR);

@@ -51,6 +51,12 @@ struct RunOptions {
     // path of a file it is opened on for writing (/dev/full).
     std::string standard_output;
     bool close_standard_input = false;        // started with standard input closed
+    // A pipe that has not yet sent the rest of its answers: when hold_until is set, the input
+    // stops after its first hold_input_at bytes until the output holds hold_until; then
+    // while_held runs, and the rest of the input follows.
+    std::size_t hold_input_at = 0;
+    std::string hold_until;
+    std::function<void()> while_held;
 };
 
 struct Result {

@@ -40,6 +40,12 @@ inline std::string not_written(const std::string& file_name)
     return "保存失败：文件" + file_name + "未能写完，原有内容保持不变\n";
 }
 inline const std::string NOT_WRITTEN = not_written("Kavrel.dat");
+// A save that would undo a change another run saved since this operation loaded the file.
+inline std::string changed_meanwhile(const std::string& file_name)
+{
+    return "保存失败：文件" + file_name + "已被另一个程序修改，这次的修改没有保存\n";
+}
+inline const std::string CHANGED_MEANWHILE = changed_meanwhile("Kavrel.dat");
 
 // The listing's header line: 66 GBK bytes and the newline.
 inline const std::string LISTING_HEADER = "序号  学号   姓名  性别  出生年月  导论  高数  英语  C语言  平均  \n";
@@ -210,6 +216,10 @@ inline const std::string CSV_HEADER = "学号,姓名,性别,出生年,出生月,
 inline const std::string NOT_GBK_TEXT = "数据文件Kavrel.dat中第1条记录的姓名或性别不是GBK文字，无法写成CSV\n";
 inline const std::string WOULD_REPLACE =
     "roster: Kavrel.dat已经存在，没有导入；要用CSV中的记录替换它，请加上--replace\n";
+
+// An import without --replace that another one beat to creating the data file.
+inline const std::string CREATED_MEANWHILE =
+    "roster: Kavrel.dat刚由另一个程序创建，没有导入；要用CSV中的记录替换它，请加上--replace\n";
 
 inline std::string imported(int count)
 {

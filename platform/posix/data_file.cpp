@@ -16,8 +16,10 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/posix/write_all.h"
+#include "platform/save_check.h"
 
 namespace {
 
@@ -211,6 +213,100 @@ bool may_replace(const std::string& target, bool& exists, struct stat& status, F
     return faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || failed(error, last_file_error("access"), false);
 }
 
+long long milliseconds_now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The lock that every save in a folder takes around its check and its rename: flock on the
+// folder itself, opened for reading. It leaves no file behind, the rename does not touch it,
+// and the system releases it when the run ends, however it ends.
+class FolderLock {
+public:
+    enum State { held, busy, unsupported };
+
+    explicit FolderLock(const std::string& target)
+    {
+        std::string folder = folder_of(target);
+        fd_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) {
+            state_ = unsupported;
+            return;
+        }
+        const long long give_up = milliseconds_now() + SAVE_LOCK_WAIT_MS;
+        for (;;) {
+            if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                state_ = held;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                state_ = unsupported;  // a file system without these locks
+                return;
+            }
+            if (milliseconds_now() >= give_up) {
+                state_ = busy;
+                return;
+            }
+            const timespec pause{0, SAVE_LOCK_POLL_MS * 1000000L};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            close(fd_);  // releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    State state() const { return state_; }
+
+private:
+    int fd_ = -1;
+    State state_ = unsupported;
+};
+
+// Moves the temporary file to the target's name only where no file is there: one step where
+// the file system can make it, else under the folder's lock.
+ReplaceOutcome create_in_place(const std::string& temporary, const std::string& target)
+{
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return ReplaceOutcome::replaced;
+    if (errno == EEXIST)
+        return ReplaceOutcome::exists;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return ReplaceOutcome::write_failed;
+#endif
+    FolderLock lock(target);
+    struct stat status;
+    if (lstat(target.c_str(), &status) == 0)
+        return ReplaceOutcome::exists;
+    return rename(temporary.c_str(), target.c_str()) == 0 ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
+}
+
+// Whether the target holds what the condition expects, read as a load reads it.
+bool still_expected(const std::string& target, const ReplaceCondition& condition)
+{
+    std::vector<unsigned char> found(condition.read_limit);
+    std::size_t size = 0;
+    bool read = read_file_start(target.c_str(), found.data(), found.size(), size);
+    return holds_expected_bytes(read, found.data(), size, condition);
+}
+
+// Puts the synced temporary file in the target's place as the condition allows.
+ReplaceOutcome move_into_place(const std::string& temporary, const std::string& target,
+                               const ReplaceCondition& condition)
+{
+    if (condition.rule == ReplaceRule::absent)
+        return create_in_place(temporary, target);
+    FolderLock lock(target);
+    if (condition.rule == ReplaceRule::unchanged && (lock.state() == FolderLock::busy || !still_expected(target, condition)))
+        return ReplaceOutcome::changed;
+    return rename(temporary.c_str(), target.c_str()) == 0 ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
+}
+
 }  // namespace
 
 bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
@@ -247,7 +343,8 @@ bool file_exists(const char* path)
     return stat(path, &status) == 0;
 }
 
-ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, FileError* error)
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, const ReplaceCondition& condition,
+                            FileError* error)
 {
     std::string target = path;
     bool exists = false;
@@ -258,12 +355,14 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
         return failed(error, {FileCause::link_loop, "readlink", ELOOP}, ReplaceOutcome::cannot_create);
     if (!may_replace(target, exists, former, error))
         return ReplaceOutcome::cannot_create;
+    if (exists && condition.rule == ReplaceRule::absent)
+        return ReplaceOutcome::exists;
     remove_leftovers(folder_of(target), name_in_folder(target));
     std::string temporary;
     int fd = create_temporary(target, temporary);
     if (fd < 0)
         return failed(error, last_file_error("open"), ReplaceOutcome::cannot_create);
-    // The lock is held until the temporary file is renamed or removed: closing it last.
+    // The lock on the temporary file is held until it is renamed or removed: closing it last.
     const char* failed_call = nullptr;
     if (exists && !take_over_attributes(fd, former))
         failed_call = "fchmod";
@@ -271,17 +370,22 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
         failed_call = "write";
     else if (fsync(fd) != 0)
         failed_call = "fsync";
-    else if (rename(temporary.c_str(), target.c_str()) != 0)
-        failed_call = "rename";
-    if (failed_call != nullptr) {
-        FileError cause = last_file_error(failed_call);
+    ReplaceOutcome outcome = failed_call ? ReplaceOutcome::write_failed : move_into_place(temporary, target, condition);
+    if (outcome == ReplaceOutcome::write_failed)
+        failed(error, last_file_error(failed_call ? failed_call : "rename"), outcome);
+    if (outcome != ReplaceOutcome::replaced)
         unlink(temporary.c_str());
-        close(fd);
-        return failed(error, cause, ReplaceOutcome::write_failed);
-    }
     close(fd);
-    sync_folder(target);
-    return ReplaceOutcome::replaced;
+    if (outcome == ReplaceOutcome::replaced)
+        sync_folder(target);
+    return outcome;
+}
+
+bool same_file(const char* first, const char* second)
+{
+    struct stat a;
+    struct stat b;
+    return stat(first, &a) == 0 && stat(second, &b) == 0 && same_file(a, b);
 }
 
 bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, FileError& error)

@@ -8,16 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
 #include "platform/windows/write_all.h"
+#include "platform/save_check.h"
 
 namespace {
 
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr int CREATE_ATTEMPTS = 100;
-constexpr int MOVE_ATTEMPTS = 200;
+constexpr ULONGLONG MOVE_RETRY_FOR_MS = 1000;  // shorter than the wait for the save lock
 constexpr DWORD MOVE_RETRY_MS = 5;
 constexpr wchar_t TEMPORARY_SUFFIX[] = L".saving";
 constexpr std::size_t TAG_LENGTH = 16;  // hex digits between the target's name and the suffix
@@ -169,27 +171,25 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 // tried again for a while before the save counts as failed.
 bool move_over(const std::wstring& temporary, const std::wstring& target)
 {
-    for (int attempt = 0;; ++attempt) {
+    const ULONGLONG give_up = GetTickCount64() + MOVE_RETRY_FOR_MS;
+    for (;;) {
         if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
         DWORD error = GetLastError();
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == MOVE_ATTEMPTS)
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount64() >= give_up)
             return false;
         Sleep(MOVE_RETRY_MS);
     }
 }
 
-}  // namespace
-
-bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
-                     FileError* error)
+bool read_wide_start(const std::wstring& path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
+                     FileError* error = nullptr)
 {
-    std::wstring name = widen(path);
-    Handle file(CreateFileW(name.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
     if (!is_disk_file(file)) {
         // A folder cannot be opened as a file: Windows says only that access is denied.
-        DWORD attributes = GetFileAttributesW(name.c_str());
+        DWORD attributes = GetFileAttributesW(path.c_str());
         if (!file.valid() && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return failed(error, {FileCause::is_directory, "CreateFileW", ERROR_ACCESS_DENIED}, false);
         return failed(error, not_a_disk_file(file, "CreateFileW"), false);
@@ -206,18 +206,115 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
     return true;
 }
 
+// Whether the target holds what the condition expects, read as a load reads it.
+bool still_expected(const std::wstring& target, const ReplaceCondition& condition)
+{
+    std::vector<unsigned char> found(condition.read_limit);
+    std::size_t size = 0;
+    bool read = read_wide_start(target, found.data(), found.size(), size);
+    return holds_expected_bytes(read, found.data(), size, condition);
+}
+
+// Where a file is: the volume and the index of a file or folder that exists.
+bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& information)
+{
+    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.valid() && GetFileInformationByHandle(file.get(), &information);
+}
+
+// The lock that every save of a file takes around its check and its move: a named mutex of
+// the system, named after the folder's identity (its volume and index, so that every spelling
+// of the folder meets the same one) and the file's name in capitals (so that every case of it
+// does). Nothing of it lies in the folder, and the system releases it when the run ends,
+// however it ends.
+class SaveLock {
+public:
+    enum State { held, busy, unsupported };
+
+    explicit SaveLock(const std::wstring& target)
+    {
+        std::wstring folder = folder_of(target);
+        BY_HANDLE_FILE_INFORMATION information;
+        if (!identity_of(folder.empty() ? L"." : folder, information))
+            return;
+        // In capitals, as the file system compares names (a kernel call, not User32's).
+        std::wstring given = target.substr(folder.size());
+        std::wstring name(given.size(), L'\0');
+        if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, given.c_str(), static_cast<int>(given.size()),
+                          name.data(), static_cast<int>(name.size()), nullptr, nullptr, 0) == 0)
+            name = given;
+        // The name, hashed: a mutex name is short and may hold no backslash.
+        unsigned long long hash = 14695981039346656037ull;
+        for (wchar_t c : name)
+            hash = (hash ^ static_cast<unsigned long long>(c)) * 1099511628211ull;
+        wchar_t mutex_name[96];
+        std::swprintf(mutex_name, std::size(mutex_name), L"Global\\roster-save-%08lx-%08lx%08lx-%016llx",
+                      information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow, hash);
+        mutex_ = CreateMutexW(nullptr, FALSE, mutex_name);
+        if (mutex_ == nullptr)
+            return;
+        DWORD waited = WaitForSingleObject(mutex_, SAVE_LOCK_WAIT_MS);
+        // An owner that ended without letting go leaves the mutex abandoned, and now this run's.
+        state_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? held : busy;
+    }
+    ~SaveLock()
+    {
+        if (state_ == held)
+            ReleaseMutex(mutex_);
+        if (mutex_ != nullptr)
+            CloseHandle(mutex_);
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    State state() const { return state_; }
+
+private:
+    HANDLE mutex_ = nullptr;
+    State state_ = unsupported;
+};
+
+// Puts the flushed temporary file in the target's place as the condition allows.
+ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring& target,
+                               const ReplaceCondition& condition)
+{
+    if (condition.rule == ReplaceRule::absent) {
+        // Without replace-existing the move itself refuses a file that is there.
+        if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+            return ReplaceOutcome::replaced;
+        DWORD error = GetLastError();
+        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? ReplaceOutcome::exists
+                                                                           : ReplaceOutcome::write_failed;
+    }
+    SaveLock lock(target);
+    if (condition.rule == ReplaceRule::unchanged && (lock.state() == SaveLock::busy || !still_expected(target, condition)))
+        return ReplaceOutcome::changed;
+    return move_over(temporary, target) ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
+}
+
+}  // namespace
+
+bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
+                     FileError* error)
+{
+    return read_wide_start(widen(path), buffer, capacity, size, error);
+}
+
 bool file_exists(const char* path)
 {
     return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, FileError* error)
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, const ReplaceCondition& condition,
+                            FileError* error)
 {
     std::wstring given = widen(path);
     FileError cause{FileCause::not_found, "CreateFileW", ERROR_FILE_NOT_FOUND};
     std::wstring target = given.empty() ? L"" : file_to_replace(given, cause);
     if (target.empty())
         return failed(error, cause, ReplaceOutcome::cannot_create);
+    if (condition.rule == ReplaceRule::absent && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return ReplaceOutcome::exists;
     remove_leftovers(target);
     std::wstring temporary;
     Handle file(create_temporary(target, temporary));
@@ -230,14 +327,21 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
         failed_call = "WriteFile";
     else if (!FlushFileBuffers(file.get()))
         failed_call = "FlushFileBuffers";
-    else if (!move_over(temporary, target))
-        failed_call = "MoveFileExW";
-    if (failed_call != nullptr) {
-        cause = last_file_error(failed_call);
+    ReplaceOutcome outcome = failed_call ? ReplaceOutcome::write_failed : move_into_place(temporary, target, condition);
+    if (outcome == ReplaceOutcome::write_failed)
+        failed(error, last_file_error(failed_call ? failed_call : "MoveFileExW"), outcome);
+    if (outcome != ReplaceOutcome::replaced)
         DeleteFileW(temporary.c_str());  // gone as the handle closes
-        return failed(error, cause, ReplaceOutcome::write_failed);
-    }
-    return ReplaceOutcome::replaced;
+    return outcome;
+}
+
+bool same_file(const char* first, const char* second)
+{
+    BY_HANDLE_FILE_INFORMATION a;
+    BY_HANDLE_FILE_INFORMATION b;
+    return identity_of(widen(first), a) && identity_of(widen(second), b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
 }
 
 bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, FileError& error)
