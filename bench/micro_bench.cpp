@@ -11,6 +11,7 @@
 #include "console/charset.h"
 #include "console/listing.h"
 #include "console/output.h"
+#include "console/session.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
 
@@ -31,7 +32,7 @@ StudentRecord sample_record(int i)
 }
 
 // A folder of its own holding a data file of 40 records, as the working directory.
-void enter_folder_with_full_roster()
+void enter_folder_with_full_roster(Roster& roster)
 {
     static bool done = false;
     if (done)
@@ -47,15 +48,16 @@ void enter_folder_with_full_roster()
     roster.count = ROSTER_CAPACITY;
     for (int i = 0; i < ROSTER_CAPACITY; ++i)
         roster.records[i] = sample_record(i);
-    if (save_roster(DEFAULT_DATA_FILE) != SaveOutcome::saved)
+    if (save_roster(roster, DEFAULT_DATA_FILE).outcome != SaveOutcome::saved)
         std::abort();
 }
 
 void BM_LoadFullRoster(benchmark::State& state)
 {
-    enter_folder_with_full_roster();
+    Roster roster{};
+    enter_folder_with_full_roster(roster);
     for (auto _ : state) {
-        load_roster(DEFAULT_DATA_FILE);
+        load_roster(roster, DEFAULT_DATA_FILE);
         benchmark::DoNotOptimize(roster.count);
     }
 }
@@ -64,10 +66,11 @@ BENCHMARK(BM_LoadFullRoster);
 // Includes the two fsync calls (the file and its folder) that make the save crash safe.
 void BM_SaveFullRoster(benchmark::State& state)
 {
-    enter_folder_with_full_roster();
-    load_roster(DEFAULT_DATA_FILE);
+    Roster roster{};
+    enter_folder_with_full_roster(roster);
+    load_roster(roster, DEFAULT_DATA_FILE);
     for (auto _ : state)
-        benchmark::DoNotOptimize(save_roster(DEFAULT_DATA_FILE));
+        benchmark::DoNotOptimize(save_roster(roster, DEFAULT_DATA_FILE));
 }
 BENCHMARK(BM_SaveFullRoster);
 
@@ -85,14 +88,16 @@ BENCHMARK(BM_UpdateAverage);
 // One row formatted in GBK and converted for a UTF-8 console; written out every 64 rows.
 void BM_ListingRow(benchmark::State& state)
 {
+    Session session = open_session();
+    session.console_set = ConsoleSet::utf8;
     StudentRecord record = sample_record(7);
     int rows = 0;
     for (auto _ : state) {
-        print_table_row(rows + 1, record);
+        print_table_row(session, rows + 1, record);
         if (++rows % 64 == 0)
-            flush_output();
+            flush_output(session);
     }
-    flush_output();
+    flush_output(session);
 }
 BENCHMARK(BM_ListingRow);
 
@@ -100,8 +105,6 @@ BENCHMARK(BM_ListingRow);
 
 int main(int argc, char** argv)
 {
-    setenv("LC_ALL", "C.UTF-8", 1);
-    init_console_charset();
     int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     close(null);

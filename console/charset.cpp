@@ -13,8 +13,6 @@
 
 namespace {
 
-bool gbk_console = false;
-
 // How many bytes from at on are ASCII, the same in GBK and UTF-8: such runs are copied
 // whole, and most of what the program prints and reads is one.
 std::size_t ascii_run(std::string_view text, std::size_t at)
@@ -158,32 +156,27 @@ bool append_gbk(std::string_view utf8, std::string& out)
 
 }  // namespace
 
-void init_console_charset()
+ConsoleSet platform_console_set()
 {
-    gbk_console = console_set_is_gbk();
+    return console_set_is_gbk() ? ConsoleSet::gbk : ConsoleSet::utf8;
 }
 
-bool console_is_gbk()
+void append_for_console(ConsoleSet set, std::string_view gbk, std::string& out)
 {
-    return gbk_console;
-}
-
-void append_for_console(std::string_view gbk, std::string& out)
-{
-    if (gbk_console)
+    if (set == ConsoleSet::gbk)
         out.append(gbk);
     else
         append_utf8(gbk, out, true);
 }
 
-bool append_typed_line(std::string_view typed, std::string& gbk)
+bool append_typed_line(ConsoleSet set, std::string_view typed, std::string& gbk)
 {
     // A line of ASCII, most of what is typed, is the same in every console set.
     if (ascii_run(typed, 0) == typed.size()) {
         gbk.append(typed);
         return true;
     }
-    if (gbk_console) {
+    if (set == ConsoleSet::gbk) {
         // Kept as typed, but only when every byte belongs to a whole GBK character: a stray
         // byte or a GB18030 four-byte character would be stored as text no reader can show.
         if (!is_whole_gbk(typed))
@@ -198,10 +191,10 @@ bool append_typed_line(std::string_view typed, std::string& gbk)
     return false;
 }
 
-std::string native_file_name(const char* gbk_name)
+std::string native_file_name(ConsoleSet set, const char* gbk_name)
 {
     std::string name;
-    append_for_console(gbk_name, name);
+    append_for_console(set, gbk_name, name);
     return name;
 }
 

@@ -5,23 +5,24 @@
 #include <string>
 #include <string_view>
 
-// Takes the console's set from the platform: a GBK, GB2312, GB18030 or CP936 console gets
-// GBK bytes unchanged; any other console, the C locale included, is taken to be UTF-8.
-void init_console_charset();
+// The console's character set: a GBK, GB2312, GB18030 or CP936 console gets GBK bytes
+// unchanged; any other console, the C locale included, is taken to be UTF-8.
+enum class ConsoleSet { utf8, gbk };
 
-bool console_is_gbk();
+// The console's set as the platform names it.
+ConsoleSet platform_console_set();
 
 // Appends GBK text converted for the console; a byte that begins no GBK character shows as '?'.
-void append_for_console(std::string_view gbk, std::string& out);
+void append_for_console(ConsoleSet set, std::string_view gbk, std::string& out);
 
 // Appends one typed line to gbk, converted to GBK. False, with gbk as it was, when the line is
 // not valid in the console's set or holds a character that GBK cannot store: such a line is
 // refused whole.
-bool append_typed_line(std::string_view typed, std::string& gbk);
+bool append_typed_line(ConsoleSet set, std::string_view typed, std::string& gbk);
 
 // The name under which a file named in GBK is created and opened: the name as the user
 // typed it, in the console's set.
-std::string native_file_name(const char* gbk_name);
+std::string native_file_name(ConsoleSet set, const char* gbk_name);
 
 // Strict conversions whatever the console's set, for text that leaves or enters the program
 // as UTF-8. False when the text is not valid in its set or holds a character the other

@@ -5,30 +5,29 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_error.h"
+#include "platform/system_failure.h"
+
+struct Session;
 
 // GBK text converted for the console, to be joined with bytes that are already the console's
 // (a file name as the user typed it).
-std::string console_text(std::string_view gbk);
+std::string console_text(const Session& session, std::string_view gbk);
 
 // A file name typed on the command line, in GBK for a message that names it; a name that GBK
 // cannot hold is kept as typed (the message then shows '?' for what it cannot show).
-std::string gbk_file_name(const char* typed);
+std::string gbk_file_name(const Session& session, const char* typed);
 
 // Writes bytes to standard output unchanged; false when not all of them could be written,
-// with the cause in error where it is given.
-bool write_result(std::string_view bytes, FileError* error = nullptr);
+// with the cause in failure where it is given.
+bool write_result(std::string_view bytes, SystemFailure* failure = nullptr);
 
 // Writes console bytes to standard error.
 void write_message(std::string_view console_bytes);
 
-// The cause of a failed file operation in words (GBK, no line end): "没有这个文件或文件夹",
-// "磁盘已满", ...; a cause without words of its own names the call and the system's number.
-std::string describe_cause(const FileError& error);
+// Tells on standard error that something failed with a file: "roster: " what (GBK), the
+// file's name (in the console's set, as typed), "：" and the cause in words.
+void tell_file_failure(const Session& session, const char* what, const std::string& console_name,
+                       const SystemFailure& failure);
 
-// Tells on standard error that something failed with a file: "roster: " what, the file's name
-// (in the console's set, as typed), "：" and the cause. what is GBK.
-void tell_file_failure(const char* what, const std::string& console_name, const FileError& error);
-
-// Tells that standard output took not all of what (GBK: "CSV", "说明", ...): its cause.
-void tell_output_failure(const char* what, const FileError& error);
+// Tells that standard output took not all of what (GBK: "CSV", "说明", ...), and why.
+void tell_output_failure(const Session& session, const char* what, const SystemFailure& failure);

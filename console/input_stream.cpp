@@ -11,14 +11,9 @@
 #include "console/charset.h"
 #include "console/line_source.h"
 #include "console/output.h"
-#include "console/terminal.h"
+#include "console/session.h"
 
 namespace {
-
-std::string stream;       // GBK bytes; the unread ones start at position
-std::size_t position = 0;
-bool input_ended = false;
-std::string typed;        // the line as typed; kept, so its room serves line after line
 
 bool is_white_space(int byte)
 {
@@ -33,81 +28,84 @@ bool is_digit(int byte)
 // Queues the next typed line, converted to GBK. A line that cannot be converted, or is longer
 // than a terminal's own line limit, is refused whole and typed again, so nothing garbled or
 // cut reaches a record. Only called once everything queued has been read.
-bool fetch_line()
+bool fetch_line(Session& session)
 {
+    InputStream& in = session.input;
     for (;;) {
-        flush_output();
-        LineRead read = input_ended ? LineRead::ended : read_console_line(typed);
+        flush_output(session);
+        LineRead read = in.ended ? LineRead::ended : read_console_line(session, in.typed);
         if (read == LineRead::ended) {
-            input_ended = true;
+            in.ended = true;
             return false;
         }
         if (read == LineRead::too_long) {
-            print_text("一行最多4095个字节，请重新输入这一行\n");
+            print_text(session, "一行最多4095个字节，请重新输入这一行\n");
             continue;
         }
-        bool has_newline = typed.back() == '\n';
-        std::size_t length = typed.size() - has_newline;
-        if (has_newline && length > 0 && typed[length - 1] == '\r')
+        bool has_newline = in.typed.back() == '\n';
+        std::size_t length = in.typed.size() - has_newline;
+        if (has_newline && length > 0 && in.typed[length - 1] == '\r')
             --length;  // a CR LF line end counts as one newline
-        stream.clear();
-        position = 0;
-        if (append_typed_line({typed.data(), length}, stream))
+        in.stream.clear();
+        in.position = 0;
+        if (append_typed_line(session.console_set, {in.typed.data(), length}, in.stream))
             break;
-        print_text("输入中有无法识别的字符，请重新输入这一行\n");
+        print_text(session, "输入中有无法识别的字符，请重新输入这一行\n");
     }
-    if (typed.back() == '\n')
-        stream += '\n';
+    if (in.typed.back() == '\n')
+        in.stream += '\n';
     return true;
 }
 
 // The next byte without taking it, waiting for a line when the stream is empty.
-int peek()
+int peek(Session& session)
 {
-    if (position == stream.size() && !fetch_line())
+    InputStream& in = session.input;
+    if (in.position == in.stream.size() && !fetch_line(session))
         return EOF;
-    return static_cast<unsigned char>(stream[position]);
+    return static_cast<unsigned char>(in.stream[in.position]);
 }
 
 // A byte further on in the line already queued, or EOF; never waits.
-int peek_ahead(std::size_t offset)
+int peek_ahead(const InputStream& in, std::size_t offset)
 {
-    std::size_t at = position + offset;
-    return at < stream.size() ? static_cast<unsigned char>(stream[at]) : EOF;
+    std::size_t at = in.position + offset;
+    return at < in.stream.size() ? static_cast<unsigned char>(in.stream[at]) : EOF;
 }
 
-void skip_white_space()
+void skip_white_space(Session& session)
 {
+    InputStream& in = session.input;
     for (;;) {
-        int byte = peek();
+        int byte = peek(session);
         if (byte == EOF)
-            end_program(0);
+            throw ProgramEnd{0};
         if (!is_white_space(byte))
             return;
-        ++position;
+        ++in.position;
     }
 }
 
 // Takes a run of digits; gives how many there were.
-int take_digits()
+int take_digits(InputStream& in)
 {
     int taken = 0;
-    for (; is_digit(peek_ahead(0)); ++taken)
-        ++position;
+    for (; is_digit(peek_ahead(in, 0)); ++taken)
+        ++in.position;
     return taken;
 }
 
-void take_sign()
+void take_sign(InputStream& in)
 {
-    int byte = peek_ahead(0);
+    int byte = peek_ahead(in, 0);
     if (byte == '+' || byte == '-')
-        ++position;
+        ++in.position;
 }
 
 // The bytes taken since start: a number's text lies whole in the queued line.
-std::string_view taken_since(std::size_t start)
+std::string_view taken_since(const InputStream& in, std::size_t start)
 {
-    return {stream.data() + start, position - start};
+    return {in.stream.data() + start, in.position - start};
 }
 
 // An optional sign and at least one digit, as int32; out of range when the value is not.
@@ -143,89 +141,87 @@ float float_of(std::string_view text)
 
 }  // namespace
 
-Scan scan_int(std::int32_t& value)
+Scan scan_int(Session& session, std::int32_t& value)
 {
-    skip_white_space();
-    std::size_t start = position;
-    take_sign();
-    if (take_digits() == 0)
+    InputStream& in = session.input;
+    skip_white_space(session);
+    std::size_t start = in.position;
+    take_sign(in);
+    if (take_digits(in) == 0)
         return Scan::no_match;
-    return int_of(taken_since(start), value);
+    return int_of(taken_since(in, start), value);
 }
 
-Scan scan_float(float& value)
+Scan scan_float(Session& session, float& value)
 {
-    skip_white_space();
-    std::size_t start = position;
-    take_sign();
-    int digits = take_digits();
-    if (peek_ahead(0) == '.') {
-        ++position;
-        digits += take_digits();
+    InputStream& in = session.input;
+    skip_white_space(session);
+    std::size_t start = in.position;
+    take_sign(in);
+    int digits = take_digits(in);
+    if (peek_ahead(in, 0) == '.') {
+        ++in.position;
+        digits += take_digits(in);
     }
     if (digits == 0)
         return Scan::no_match;
     // An exponent counts only when digits follow it; otherwise the letter stays unread.
-    int e = peek_ahead(0);
+    int e = peek_ahead(in, 0);
     if (e == 'e' || e == 'E') {
-        bool signed_exponent = peek_ahead(1) == '+' || peek_ahead(1) == '-';
-        if (is_digit(peek_ahead(signed_exponent ? 2 : 1))) {
-            ++position;
-            take_sign();
-            take_digits();
+        bool signed_exponent = peek_ahead(in, 1) == '+' || peek_ahead(in, 1) == '-';
+        if (is_digit(peek_ahead(in, signed_exponent ? 2 : 1))) {
+            ++in.position;
+            take_sign(in);
+            take_digits(in);
         }
     }
-    float parsed = float_of(taken_since(start));
+    float parsed = float_of(taken_since(in, start));
     if (std::isinf(parsed))
         return Scan::out_of_range;
     value = parsed;
     return Scan::ok;
 }
 
-Scan scan_word(std::string& word)
+Scan scan_word(Session& session, std::string& word)
 {
-    skip_white_space();
+    InputStream& in = session.input;
+    skip_white_space(session);
     word.clear();
-    while (peek_ahead(0) != EOF && !is_white_space(peek_ahead(0)))
-        word.push_back(stream[position++]);
+    while (peek_ahead(in, 0) != EOF && !is_white_space(peek_ahead(in, 0)))
+        word.push_back(in.stream[in.position++]);
     return Scan::ok;
 }
 
-int read_char()
+int read_char(Session& session)
 {
-    int byte = peek();
+    InputStream& in = session.input;
+    int byte = peek(session);
     if (byte != EOF)
-        ++position;
+        ++in.position;
     return byte;
 }
 
-void read_line(std::string& line)
+void read_line(Session& session, std::string& line)
 {
     line.clear();
-    if (peek() == EOF)
-        end_program(0);
-    for (int byte = read_char(); byte != EOF && byte != '\n'; byte = read_char())
+    if (peek(session) == EOF)
+        throw ProgramEnd{0};
+    for (int byte = read_char(session); byte != EOF && byte != '\n'; byte = read_char(session))
         line.push_back(static_cast<char>(byte));
 }
 
-void discard_rest_of_line()
+void discard_rest_of_line(Session& session)
 {
-    while (peek_ahead(0) != EOF && peek_ahead(0) != '\n')
-        ++position;
+    InputStream& in = session.input;
+    while (peek_ahead(in, 0) != EOF && peek_ahead(in, 0) != '\n')
+        ++in.position;
 }
 
-bool read_number(std::int32_t& target)
+bool read_number(Session& session, std::int32_t& target)
 {
-    if (scan_int(target) == Scan::ok)
+    if (scan_int(session, target) == Scan::ok)
         return true;
-    discard_rest_of_line();
+    discard_rest_of_line(session);
     return false;
 }
 
-void reset_input_stream()
-{
-    reset_line_source();
-    stream.clear();
-    position = 0;
-    input_ended = false;
-}

@@ -6,32 +6,28 @@
 #include <cstring>
 
 #include "console/output.h"
+#include "console/session.h"
 #include "platform/line_input.h"
-#include "platform/terminal.h"
 
 namespace {
 
-char block[4096];
-std::size_t block_start = 0;
-std::size_t block_end = 0;
-
-bool refill_block()
+bool refill_block(LineSource& source, TerminalState& terminal)
 {
-    block_start = 0;
-    block_end = read_input(block, sizeof block);
-    return block_end > 0;
+    source.start = 0;
+    source.end = read_input(terminal, source.block, sizeof source.block);
+    return source.end > 0;
 }
 
-LineRead read_plain_line(std::string& line)
+LineRead read_plain_line(LineSource& source, TerminalState& terminal, std::string& line)
 {
     bool too_long = false;
     for (;;) {
-        if (block_start == block_end && !refill_block())
+        if (source.start == source.end && !refill_block(source, terminal))
             return too_long ? LineRead::too_long : line.empty() ? LineRead::ended : LineRead::line;
-        const char* start = block + block_start;
-        const char* newline = static_cast<const char*>(std::memchr(start, '\n', block_end - block_start));
-        std::size_t text = newline != nullptr ? newline - start : block_end - block_start;
-        block_start += text + (newline != nullptr);
+        const char* start = source.block + source.start;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', source.end - source.start));
+        std::size_t text = newline != nullptr ? newline - start : source.end - source.start;
+        source.start += text + (newline != nullptr);
         // Once over the limit, the rest of the line is only skipped: nothing of it is kept.
         if (!too_long && line.size() + text > MAX_LINE_BYTES) {
             too_long = true;
@@ -48,15 +44,15 @@ LineRead read_plain_line(std::string& line)
     }
 }
 
-LineRead read_edited_line(std::string& line)
+LineRead read_edited_line(Session& session, std::string& line)
 {
-    std::string prompt = take_unfinished_line();
-    switch (edit_line(prompt, MAX_LINE_BYTES, line)) {
+    std::string prompt = take_unfinished_line(session);
+    switch (edit_line(session.terminal, prompt, MAX_LINE_BYTES, line)) {
     case EditedLine::typed: break;
     case EditedLine::too_long: line.clear(); return LineRead::too_long;
     case EditedLine::ended:
         if (!prompt.empty())
-            print_raw("\n");  // what is printed next starts on a line of its own
+            print_raw(session, "\n");  // what is printed next starts on a line of its own
         return LineRead::ended;
     }
     line.push_back('\n');
@@ -65,14 +61,8 @@ LineRead read_edited_line(std::string& line)
 
 }  // namespace
 
-LineRead read_console_line(std::string& line)
+LineRead read_console_line(Session& session, std::string& line)
 {
     line.clear();
-    return line_editor_in_use() ? read_edited_line(line) : read_plain_line(line);
-}
-
-void reset_line_source()
-{
-    block_start = 0;
-    block_end = 0;
+    return session.line_editor_in_use() ? read_edited_line(session, line) : read_plain_line(session.lines, session.terminal, line);
 }

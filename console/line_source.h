@@ -9,6 +9,16 @@ inline constexpr std::size_t MAX_LINE_BYTES = 4095;
 
 enum class LineRead { line, too_long, ended };
 
+struct Session;
+
+// The plain reads' buffer, one of the session's parts: a piped script costs one system call
+// per block.
+struct LineSource {
+    char block[4096];
+    std::size_t start = 0;  // the bytes not yet taken are block[start] to block[end - 1]
+    std::size_t end = 0;
+};
+
 // Reads the next line, its newline included when it has one; ended at the end of input when
 // nothing more came. A line of more than MAX_LINE_BYTES bytes is too_long: its bytes are
 // dropped as they come, its newline too, so memory stays bounded whatever its length. Lines
@@ -16,7 +26,4 @@ enum class LineRead { line, too_long, ended };
 // from standard input as they come, byte for byte. On the line editor, the unfinished line
 // that the program printed last becomes the editor's prompt, and Ctrl-D on an empty line is
 // the end of input.
-LineRead read_console_line(std::string& line);
-
-// Forgets the bytes read ahead (for tests that feed several streams to one process).
-void reset_line_source();
+LineRead read_console_line(Session& session, std::string& line);

@@ -8,8 +8,7 @@
 #include <cstdint>
 
 #include "console/output.h"
-#include "console/roster_storage.h"
-#include "console/terminal.h"
+#include "console/session.h"
 #include "console/text_line.h"
 
 namespace {
@@ -85,29 +84,32 @@ std::string format_score(float value)
     return std::string(text_of(line));
 }
 
-void print_table_header()
+void print_table_header(Session& session)
 {
-    // "%-6s%-6s%-6s%-6s%-11s%-6s%-6s%-6s%-7s%-6s\n"
+    // "%-6s%-6s%-6s%-6s%-11s%-6s%-6s%-6s%-7s%-6s\n": each course's column is 6 bytes wide, the
+    // last one's 7
     static const struct {
         const char* label;
         int width;
-    } COLUMNS[] = {{"序号", 6}, {"学号", 6},  {" 姓名", 6}, {" 性别", 6}, {" 出生年月", 11},
-                   {"导论", 6}, {"高数", 6}, {"英语", 6},   {"C语言", 7}, {"平均", 6}};
+    } FIELD_COLUMNS[] = {{"序号", 6}, {"学号", 6}, {" 姓名", 6}, {" 性别", 6}, {" 出生年月", 11}};
     TextLine line;
-    for (const auto& column : COLUMNS)
+    for (const auto& column : FIELD_COLUMNS)
         put_text(line, column.label, column.width);
+    for (int i = 0; i < SCORE_COUNT; ++i)
+        put_text(line, COURSE_LABELS[i], i + 1 < SCORE_COUNT ? 6 : 7);
+    put_text(line, "平均", 6);
     put_text(line, "\n");
-    print_line(line);
+    print_line(session, line);
 }
 
-void print_table_row(std::int32_t sequence_number, const StudentRecord& record)
+void print_table_row(Session& session, std::int32_t sequence_number, const StudentRecord& record)
 {
     // "%-5d%-6d%-7s%-3s%6d-%d ", then the four scores and the average
     TextLine line;
     put_number(line, sequence_number, 5);
     put_number(line, record.number, 6);
-    put_user_text(line, {record.name, field_length(record.name)}, 7);
-    put_user_text(line, {record.gender, field_length(record.gender)}, 3);
+    put_user_text(session, line, {record.name, field_length(record.name)}, 7);
+    put_user_text(session, line, {record.gender, field_length(record.gender)}, 3);
     put_number(line, record.birth_year, 6, Align::right);
     put_text(line, "-");
     put_number(line, record.birth_month);
@@ -116,14 +118,5 @@ void print_table_row(std::int32_t sequence_number, const StudentRecord& record)
         put_score(line, score);
     put_score(line, record.average);
     put_text(line, "\n");
-    print_line(line);
-}
-
-void list_roster(const char* data_file_name)
-{
-    load_roster_or_end(data_file_name);
-    print_table_header();
-    for (std::int32_t i = 0; i < roster.count; ++i)
-        print_table_row(i + 1, roster.records[i]);
-    pause_console();
+    print_line(session, line);
 }

@@ -7,11 +7,10 @@
 
 #include "roster/student_record.h"
 
-void print_table_header();
-void print_table_row(std::int32_t sequence_number, const StudentRecord& record);
+struct Session;
 
-// Loads the data file, prints the whole roster as the table and pauses.
-void list_roster(const char* data_file_name);
+void print_table_header(Session& session);
+void print_table_row(Session& session, std::int32_t sequence_number, const StudentRecord& record);
 
 // A score or an average with one decimal, exact halves rounded away from zero (85.25 shows
 // as 85.3), left-aligned in 5 bytes.

@@ -4,19 +4,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
 
 #include "console/charset.h"
+#include "console/session.h"
 #include "platform/console_output.h"
-#include "platform/terminal.h"
 
 namespace {
-
-std::string pending;           // console bytes not yet written
-std::size_t line_start = 0;    // where the unfinished last line of pending begins
-
-// The console's form of each fixed text printed so far, by the text's address.
-std::unordered_map<const char*, std::string> fixed_texts;
 
 std::string format_arguments(const char* format, va_list args)
 {
@@ -36,38 +29,40 @@ std::string format_arguments(const char* format, va_list args)
 }
 
 // The bytes from from on have just joined pending: a line break among them starts a new line.
-void note_printed(std::size_t from)
+void note_printed(Output& output, std::size_t from)
 {
-    std::size_t last_break = pending.rfind('\n');
+    std::size_t last_break = output.pending.rfind('\n');
     if (last_break != std::string::npos && last_break >= from)
-        line_start = last_break + 1;
+        output.line_start = last_break + 1;
 }
 
 // Writes the first size bytes of pending and drops them from the buffer.
-void write_pending(std::size_t size)
+void write_pending(Output& output, std::size_t size)
 {
-    write_standard_output(pending.data(), size);  // when the console is gone nothing more can be shown
-    pending.erase(0, size);
-    line_start = line_start > size ? line_start - size : 0;
+    write_standard_output(output.pending.data(), size);  // when the console is gone nothing more can be shown
+    output.pending.erase(0, size);
+    output.line_start = output.line_start > size ? output.line_start - size : 0;
 }
 
 }  // namespace
 
-void print_text(std::string_view gbk)
+void print_text(Session& session, std::string_view gbk)
 {
-    std::size_t from = pending.size();
-    append_for_console(gbk, pending);
-    note_printed(from);
+    Output& output = session.output;
+    std::size_t from = output.pending.size();
+    append_for_console(session.console_set, gbk, output.pending);
+    note_printed(output, from);
 }
 
-void print_fixed_text(const char* literal)
+void print_fixed_text(Session& session, const char* literal)
 {
-    auto [entry, added] = fixed_texts.try_emplace(literal);
+    Output& output = session.output;
+    auto [entry, added] = output.fixed_texts.try_emplace(literal);
     if (added)
-        append_for_console(literal, entry->second);
-    std::size_t from = pending.size();
-    pending.append(entry->second);
-    note_printed(from);
+        append_for_console(session.console_set, literal, entry->second);
+    std::size_t from = output.pending.size();
+    output.pending.append(entry->second);
+    note_printed(output, from);
 }
 
 std::string format_text(const char* format, ...)
@@ -79,34 +74,37 @@ std::string format_text(const char* format, ...)
     return text;
 }
 
-void print_formatted(const char* format, ...)
+void print_formatted(Session& session, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    print_text(format_arguments(format, args));
+    print_text(session, format_arguments(format, args));
     va_end(args);
 }
 
-void print_raw(std::string_view bytes)
+void print_raw(Session& session, std::string_view bytes)
 {
     // A control sequence is no prompt text: the editor's prompt starts after it.
-    pending.append(bytes);
-    line_start = pending.size();
+    Output& output = session.output;
+    output.pending.append(bytes);
+    output.line_start = output.pending.size();
 }
 
-void flush_output()
+void flush_output(Session& session)
 {
-    write_pending(line_editor_in_use() ? line_start : pending.size());
+    Output& output = session.output;
+    write_pending(output, session.line_editor_in_use() ? output.line_start : output.pending.size());
 }
 
-void flush_all_output()
+void flush_all_output(Session& session)
 {
-    write_pending(pending.size());
+    write_pending(session.output, session.output.pending.size());
 }
 
-std::string take_unfinished_line()
+std::string take_unfinished_line(Session& session)
 {
-    std::string line = pending.substr(line_start);
-    pending.resize(line_start);
+    Output& output = session.output;
+    std::string line = output.pending.substr(output.line_start);
+    output.pending.resize(output.line_start);
     return line;
 }

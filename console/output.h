@@ -2,33 +2,45 @@
 // buffer, written out before any read waits, before the screen is cleared and at exit.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
-void print_text(std::string_view gbk);
+struct Session;
+
+// The output's state, one of the session's parts.
+struct Output {
+    std::string pending;         // console bytes not yet written
+    std::size_t line_start = 0;  // where the unfinished last line of pending begins
+    // The console's form of each fixed text printed so far, by the text's address.
+    std::unordered_map<const char*, std::string> fixed_texts;
+};
+
+void print_text(Session& session, std::string_view gbk);
 
 // Prints a string literal, a text that never changes (a menu, a prompt): its console form is
 // made the first time and kept, so the texts printed again and again are converted once.
 // Nothing but a literal may come here, as the text is known by its address.
-void print_fixed_text(const char* literal);
+void print_fixed_text(Session& session, const char* literal);
 
 // Formats GBK text printf-style.
 [[gnu::format(printf, 1, 2)]] std::string format_text(const char* format, ...);
 
 // Formats into GBK first, so that every width counts GBK bytes, then prints.
-[[gnu::format(printf, 1, 2)]] void print_formatted(const char* format, ...);
+[[gnu::format(printf, 2, 3)]] void print_formatted(Session& session, const char* format, ...);
 
 // Bytes that go to the console as they are, unconverted (terminal control sequences).
-void print_raw(std::string_view bytes);
+void print_raw(Session& session, std::string_view bytes);
 
 // Writes out what is pending, before a read waits. While typed lines come from the line
 // editor, the unfinished last line (a prompt with no line break after it) stays pending:
 // the editor takes it with take_unfinished_line and shows it as its own prompt.
-void flush_output();
+void flush_output(Session& session);
 
 // Writes out everything pending, an unfinished line included.
-void flush_all_output();
+void flush_all_output(Session& session);
 
 // Takes the text printed since the last line break out of the buffer, already converted
 // for the console; "" when the last thing printed ended a line.
-std::string take_unfinished_line();
+std::string take_unfinished_line(Session& session);

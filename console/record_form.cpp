@@ -5,9 +5,9 @@
 
 #include "console/input_stream.h"
 #include "console/output.h"
+#include "console/session.h"
 #include "console/text_line.h"
 
-const char* const COURSE_NAMES[SCORE_COUNT] = {"计算机导论", "高等数学", "英语", "C语言"};
 const char INTEGER_LIMIT[] = "必须是-2147483648到2147483647之间的整数";
 const char NAME_LIMIT[] = "最多9个字节（4个汉字）";
 const char GENDER_LIMIT[] = "最多5个字节（2个汉字）";
@@ -16,66 +16,66 @@ const char SCORE_OUT_OF_RANGE[] = "成绩超出范围（绝对值最大约3.4e38
 
 namespace {
 
-bool reject_field(const char* field, const char* limit)
+bool reject_field(Session& session, const char* field, const char* limit)
 {
     TextLine line;  // "%s%s，请重新输入这个学生的信息\n"
     put_text(line, field);
     put_text(line, limit);
     put_text(line, "，请重新输入这个学生的信息\n");
-    print_line(line);
-    discard_rest_of_line();
+    print_line(session, line);
+    discard_rest_of_line(session);
     return false;
 }
 
-bool read_int_field(std::int32_t& value, const char* field)
+bool read_int_field(Session& session, std::int32_t& value, const char* field)
 {
-    return scan_int(value) == Scan::ok || reject_field(field, INTEGER_LIMIT);
+    return scan_int(session, value) == Scan::ok || reject_field(session, field, INTEGER_LIMIT);
 }
 
 // Stores the text and its zero byte; the bytes after it keep what the slot held.
 template <std::size_t N>
-bool read_text_field(char (&field)[N], const char* label, const char* limit)
+bool read_text_field(Session& session, char (&field)[N], const char* label, const char* limit)
 {
     std::string word;
-    scan_word(word);
+    scan_word(session, word);
     if (word.size() >= N)
-        return reject_field(label, limit);
+        return reject_field(session, label, limit);
     std::memcpy(field, word.c_str(), word.size() + 1);
     return true;
 }
 
 }  // namespace
 
-bool read_record_fields(StudentRecord& record)
+bool read_record_fields(Session& session, StudentRecord& record)
 {
-    return read_int_field(record.number, "学号")
-        && read_text_field(record.name, "姓名", NAME_LIMIT)
-        && read_text_field(record.gender, "性别", GENDER_LIMIT)
-        && read_int_field(record.birth_year, "出生年")
-        && read_int_field(record.birth_month, "出生月");
+    return read_int_field(session, record.number, "学号")
+        && read_text_field(session, record.name, "姓名", NAME_LIMIT)
+        && read_text_field(session, record.gender, "性别", GENDER_LIMIT)
+        && read_int_field(session, record.birth_year, "出生年")
+        && read_int_field(session, record.birth_month, "出生月");
 }
 
-bool read_record_scores(StudentRecord& record)
+bool read_record_scores(Session& session, StudentRecord& record)
 {
     for (int i = 0; i < SCORE_COUNT; ++i) {
-        Scan result = scan_float(record.scores[i]);
+        Scan result = scan_float(session, record.scores[i]);
         if (result == Scan::no_match)
-            return reject_field(COURSE_NAMES[i], SCORE_NOT_A_NUMBER);
+            return reject_field(session, COURSE_NAMES[i], SCORE_NOT_A_NUMBER);
         if (result == Scan::out_of_range)
-            return reject_field(COURSE_NAMES[i], SCORE_OUT_OF_RANGE);
+            return reject_field(session, COURSE_NAMES[i], SCORE_OUT_OF_RANGE);
     }
     return true;
 }
 
-void fill_record_form(StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt)
+void fill_record_form(Session& session, StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt)
 {
     for (;;) {
         StudentRecord staged = slot;
-        print_text(fields_prompt);
-        if (!read_record_fields(staged))
+        print_text(session, fields_prompt);
+        if (!read_record_fields(session, staged))
             continue;
-        print_text(scores_prompt);
-        if (!read_record_scores(staged))
+        print_text(session, scores_prompt);
+        if (!read_record_scores(session, staged))
             continue;
         update_average(staged);
         slot = staged;
@@ -83,27 +83,27 @@ void fill_record_form(StudentRecord& slot, std::string_view fields_prompt, std::
     }
 }
 
-std::int32_t ask_whole_number(const char* question, const char* again_message)
+std::int32_t ask_whole_number(Session& session, const char* question, const char* again_message)
 {
-    print_text(question);
+    print_text(session, question);
     std::int32_t answer = 0;
-    while (!read_number(answer))
-        print_text(again_message);
+    while (!read_number(session, answer))
+        print_text(session, again_message);
     return answer;
 }
 
-bool ask_continue()
+bool ask_continue(Session& session)
 {
-    read_char();
-    print_fixed_text("输入'c'继续\n");
-    return read_char() == 'c';
+    read_char(session);
+    print_fixed_text(session, "输入'c'继续\n");
+    return read_char(session) == 'c';
 }
 
-void read_new_file_name(char (&file_name)[FILE_NAME_SIZE])
+void read_new_file_name(Session& session, char (&file_name)[FILE_NAME_SIZE])
 {
-    read_char();
+    read_char(session);
     std::string name;
-    for (read_line(name); name.size() >= FILE_NAME_SIZE; read_line(name))
-        print_text("文件名最多19个字节（9个汉字），请重新输入\n");
+    for (read_line(session, name); name.size() >= FILE_NAME_SIZE; read_line(session, name))
+        print_text(session, "文件名最多19个字节（9个汉字），请重新输入\n");
     std::memcpy(file_name, name.c_str(), name.size() + 1);
 }

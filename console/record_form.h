@@ -8,9 +8,11 @@
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
 
+struct Session;
+
 // What the form's messages say of a field that does not fit: the field's name and its limit.
 // The CSV import says the same of a row.
-extern const char* const COURSE_NAMES[SCORE_COUNT];  // 计算机导论, 高等数学, 英语, C语言
+// The courses are named by COURSE_NAMES (student_record.h).
 extern const char INTEGER_LIMIT[];                   // for the number, birth year and month
 extern const char NAME_LIMIT[];
 extern const char GENDER_LIMIT[];
@@ -20,23 +22,23 @@ extern const char SCORE_OUT_OF_RANGE[];
 // Reads number, name, gender, birth year and month ("%d%s%s%d%d"). False, after a message
 // naming the field and its limit and with the rest of the line thrown away, when a field
 // does not convert or does not fit.
-bool read_record_fields(StudentRecord& record);
+bool read_record_fields(Session& session, StudentRecord& record);
 
 // Reads the four scores ("%f%f%f%f"); false as above.
-bool read_record_scores(StudentRecord& record);
+bool read_record_scores(Session& session, StudentRecord& record);
 
 // Fills one slot: fields prompt, fields, scores prompt, scores, average. A bad field starts
 // the form again at its fields prompt; the slot is written only once all nine values are good.
-void fill_record_form(StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt);
+void fill_record_form(Session& session, StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt);
 
 // Prints the question and reads a whole number; while none is typed, prints again_message and
 // reads again.
-std::int32_t ask_whole_number(const char* question, const char* again_message);
+std::int32_t ask_whole_number(Session& session, const char* question, const char* again_message);
 
 // Throws away the byte left after the last answer, asks "输入'c'继续" and gives true only
 // for a lowercase c.
-bool ask_continue();
+bool ask_continue(Session& session);
 
 // Throws away the byte left after the last answer and reads a whole line as a file name,
 // asking again while it is longer than 19 GBK bytes.
-void read_new_file_name(char (&file_name)[FILE_NAME_SIZE]);
+void read_new_file_name(Session& session, char (&file_name)[FILE_NAME_SIZE]);

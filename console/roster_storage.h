@@ -6,29 +6,33 @@
 
 #include "roster/roster_file.h"
 
+struct Session;
+
 // Loads the named file into the roster. A file that cannot be opened, or whose content is
-// damaged, is reported and ends the program with status 1; the file is not touched.
-void load_roster_or_end(const char* file_name);
+// damaged, is reported and ends the program with status 1 (throws ProgramEnd); the file is
+// not touched.
+void load_roster_or_end(Session& session, const char* file_name);
 
 // Saves the roster to the named file as the rule allows. On failure (a save that would undo
 // another run's change included) the file keeps its former bytes, the user is told and has
 // pressed a key, the roster stays in memory, and the result is false.
-bool save_roster_or_report(const char* file_name, SaveRule rule = SaveRule::replace);
+bool save_roster_or_report(Session& session, const char* file_name, SaveRule rule = SaveRule::replace);
 
 // Saves under a new name the user typed. A name that is the data file itself (another
 // spelling, or a link to it, by the file's identity) is a save to the data file under the
 // data file's rule; any other name is replaced on purpose. Messages name the file as typed.
-bool save_under_typed_name(const char* typed_name, const char* data_file_name, SaveRule data_file_rule);
+bool save_under_typed_name(Session& session, const char* typed_name, const char* data_file_name,
+                           SaveRule data_file_rule);
 
 // Entry 3: saves the roster held in memory. Before this run has loaded or entered anything,
 // that is the empty start-up roster, which must not wipe a stored file: it is written only
 // where no file is, and a file that appears meanwhile is left as it is.
-void save_held_roster(const char* file_name);
+void save_held_roster(Session& session, const char* file_name);
 
 // What the user is told of a save that failed: "cannot open file", that the file could not
 // be written whole, or that another run changed it meanwhile. GBK, with its line end.
-std::string describe_save_failure(const char* file_name, SaveOutcome outcome);
+std::string describe_save_failure(const Session& session, const char* file_name, SaveOutcome outcome);
 
 // What the user is told of a load that failed: "cannot open file" or the refusal of a damaged
 // file, naming it. GBK, with its line end.
-std::string describe_load_failure(const char* file_name, const LoadReport& report);
+std::string describe_load_failure(const Session& session, const char* file_name, const LoadReport& report);

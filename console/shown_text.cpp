@@ -1,7 +1,7 @@
 // Control bytes of stored text shown as '?' on a terminal.
 #include "console/shown_text.h"
 
-#include "platform/terminal.h"
+#include "console/session.h"
 
 namespace {
 
@@ -12,18 +12,16 @@ bool is_control_byte(unsigned char byte)
 
 }  // namespace
 
-std::string shown_text(std::string_view text)
+std::string shown_text(const Session& session, std::string_view text)
 {
     std::string shown(text);
-    show_in_place(shown.data(), shown.size());
+    show_in_place(session, shown.data(), shown.size());
     return shown;
 }
 
-void show_in_place(char* text, std::size_t size)
+void show_in_place(const Session& session, char* text, std::size_t size)
 {
-    // Asked once: where standard output goes does not change while the program runs.
-    static const bool on_terminal = output_is_terminal();
-    if (on_terminal)
+    if (session.output_is_terminal)
         for (std::size_t i = 0; i < size; ++i)
             if (is_control_byte(static_cast<unsigned char>(text[i])))
                 text[i] = '?';

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+struct Session;
+
 // When standard output is a terminal, every byte below 0x20 and the byte 0x7F becomes '?', so
 // the text keeps its width; off a terminal the bytes pass unchanged and transcripts stay exact.
 // No GBK character has a byte in that range after its first, so no character is cut.
-std::string shown_text(std::string_view text);
+std::string shown_text(const Session& session, std::string_view text);
 
 // The same, on size bytes where they lie (a line being laid out).
-void show_in_place(char* text, std::size_t size);
+void show_in_place(const Session& session, char* text, std::size_t size);

@@ -1,11 +1,11 @@
-// The console's screens and stops: clearing, the pause for one key, and the end of the
-// program; the platform does what the terminal itself must do.
+// The console's screens and stops: clearing, the pause for one key, and the end of a session;
+// the platform does what the terminal itself must do.
 #include "console/terminal.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "console/output.h"
+#include "console/session.h"
 #include "platform/console_characters.h"
 #include "platform/terminal.h"
 
@@ -39,17 +39,17 @@ bool is_whole_key(const std::string& key)
 }
 
 // Takes exactly one key from the terminal: whatever was typed or pasted after it stays.
-void wait_for_one_key()
+void wait_for_one_key(TerminalState& terminal)
 {
-    if (!begin_key_wait())
+    if (!begin_key_wait(terminal))
         return;
     std::string key;
-    for (int byte = next_key_byte(-1); byte >= 0; byte = next_key_byte(KEY_GAP_MS)) {
+    for (int byte = next_key_byte(terminal, -1); byte >= 0; byte = next_key_byte(terminal, KEY_GAP_MS)) {
         key.push_back(static_cast<char>(byte));
         if (is_whole_key(key) || key.size() == MAX_KEY_BYTES)
             break;
     }
-    end_key_wait();
+    end_key_wait(terminal);
 }
 
 }  // namespace
@@ -59,29 +59,28 @@ void init_terminal()
     install_terminal_guards();
 }
 
-void clear_console()
+void clear_console(Session& session)
 {
-    if (output_is_terminal()) {
-        flush_all_output();
-        clear_terminal();
+    if (session.output_is_terminal) {
+        flush_all_output(session);
+        clear_terminal(session.terminal);
     } else {
-        print_raw("\f");
-        flush_all_output();
+        print_raw(session, "\f");
+        flush_all_output(session);
     }
 }
 
-void pause_console()
+void pause_console(Session& session)
 {
-    print_fixed_text("请按任意键继续. . .");
-    flush_all_output();
-    if (input_is_terminal())
-        wait_for_one_key();
-    print_text("\n");
+    print_fixed_text(session, "请按任意键继续. . .");
+    flush_all_output(session);
+    if (session.input_is_terminal)
+        wait_for_one_key(session.terminal);
+    print_text(session, "\n");
 }
 
-void end_program(int status)
+void end_session(Session& session)
 {
-    flush_all_output();
+    flush_all_output(session);
     restore_terminal();
-    std::exit(status);
 }

@@ -2,16 +2,19 @@
 // the program with the terminal as it was found.
 #pragma once
 
+struct Session;
+
 // Installs the handlers that put the terminal back on any way out. Called once at start-up.
 void init_terminal();
 
 // Clears the screen and homes the cursor on a terminal; off a terminal, writes one form feed
 // so that a transcript shows where each screen starts.
-void clear_console();
+void clear_console(Session& session);
 
 // Prints "请按任意键继续. . ." and, when standard input is a terminal, waits for one key read
 // from the terminal itself. Bytes queued in the input stream are neither used nor consumed.
-void pause_console();
+void pause_console(Session& session);
 
-// Writes out what is pending, restores the terminal and ends the process.
-[[noreturn]] void end_program(int status);
+// The program's last step on every way out but a signal: writes out what is pending and
+// restores the terminal.
+void end_session(Session& session);

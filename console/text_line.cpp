@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "console/output.h"
+#include "console/session.h"
 #include "console/shown_text.h"
 
 void put_number(TextLine& line, std::int64_t value, int width, Align align)
@@ -13,11 +14,11 @@ void put_number(TextLine& line, std::int64_t value, int width, Align align)
     put_text(line, {digits, static_cast<std::size_t>(end - digits)}, width, align);
 }
 
-void put_user_text(TextLine& line, std::string_view gbk, int width, Align align)
+void put_user_text(const Session& session, TextLine& line, std::string_view gbk, int width, Align align)
 {
     std::size_t from = line.size;
     put_text(line, gbk, width, align);
-    show_in_place(line.bytes + from, line.size - from);  // the padding's blanks stay blanks
+    show_in_place(session, line.bytes + from, line.size - from);  // the padding's blanks stay blanks
 }
 
 std::string_view text_of(const TextLine& line)
@@ -25,7 +26,7 @@ std::string_view text_of(const TextLine& line)
     return {line.bytes, line.size};
 }
 
-void print_line(const TextLine& line)
+void print_line(Session& session, const TextLine& line)
 {
-    print_text(text_of(line));
+    print_text(session, text_of(line));
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+struct Session;
+
 // The longest line is a table row of five scores of the largest float: 62 + 5 * 42 + 1 bytes.
 inline constexpr std::size_t TEXT_LINE_CAPACITY = 512;
 // Blanks are put sixteen at a time, whatever fewer a field needs, so the buffer has room past
@@ -47,9 +49,10 @@ void put_number(TextLine& line, std::int64_t value, int width = 0, Align align =
 
 // Appends text the user typed or the data file held (a name, a gender, a file name), as the
 // console may show it (shown_text.h): every such text enters a line here.
-void put_user_text(TextLine& line, std::string_view gbk, int width = 0, Align align = Align::left);
+void put_user_text(const Session& session, TextLine& line, std::string_view gbk, int width = 0,
+                   Align align = Align::left);
 
 std::string_view text_of(const TextLine& line);
 
 // Prints the line (converted for the console as all output is).
-void print_line(const TextLine& line);
+void print_line(Session& session, const TextLine& line);

@@ -7,7 +7,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "console/charset.h"
 
 void feed_standard_input(const std::uint8_t* data, std::size_t size)
 {
@@ -25,8 +24,13 @@ void set_up_console()
     if (null < 0 || dup2(null, STDOUT_FILENO) != STDOUT_FILENO)
         fail("standard output could not be silenced");
     close(null);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    init_console_charset();
+}
+
+Session fresh_session()
+{
+    Session session = open_session();
+    session.console_set = ConsoleSet::utf8;
+    return session;
 }
 
 void fail(const char* property)

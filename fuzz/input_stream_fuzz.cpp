@@ -22,30 +22,30 @@ bool is_white_space(char byte)
 }
 
 // A slot of its exact size on the heap, so that a write past it is caught.
-void check_record_form()
+void check_record_form(Session& session)
 {
     auto slot = std::make_unique<StudentRecord>();
     std::memset(slot.get(), 0x7f, sizeof(StudentRecord));
-    fill_record_form(*slot, "fields\n", "scores\n");
+    fill_record_form(session, *slot, "fields\n", "scores\n");
     if (std::memchr(slot->name, '\0', NAME_SIZE) == nullptr || std::memchr(slot->gender, '\0', GENDER_SIZE) == nullptr)
         fail("a text field stored without its zero byte");
 }
 
-void check_new_file_name()
+void check_new_file_name(Session& session)
 {
     struct Name {
         char text[FILE_NAME_SIZE];
     };
     auto name = std::make_unique<Name>();
-    read_new_file_name(name->text);
+    read_new_file_name(session, name->text);
     if (std::memchr(name->text, '\0', FILE_NAME_SIZE) == nullptr)
         fail("a file name stored without its zero byte");
 }
 
-void check_word()
+void check_word(Session& session)
 {
     std::string word;
-    scan_word(word);
+    scan_word(session, word);
     if (word.empty())
         fail("an empty word");
     for (char byte : word)
@@ -53,30 +53,30 @@ void check_word()
             fail("white space inside a word");
 }
 
-void check_line()
+void check_line(Session& session)
 {
     std::string line;
-    read_line(line);
+    read_line(session, line);
     if (line.find('\n') != std::string::npos)
         fail("a newline inside a line");
 }
 
-void run_read(std::uint8_t choice)
+void run_read(Session& session, std::uint8_t choice)
 {
     std::int32_t number = 0;
     float score = 0;
     switch (choice % 11) {
-    case 0: scan_int(number); break;
-    case 1: scan_float(score); break;
-    case 2: check_word(); break;
-    case 3: read_char(); break;
-    case 4: check_line(); break;
-    case 5: discard_rest_of_line(); break;
-    case 6: read_number(number); break;
-    case 7: check_record_form(); break;
-    case 8: ask_continue(); break;
-    case 9: check_new_file_name(); break;
-    case 10: ask_whole_number("number\n", "again\n"); break;
+    case 0: scan_int(session, number); break;
+    case 1: scan_float(session, score); break;
+    case 2: check_word(session); break;
+    case 3: read_char(session); break;
+    case 4: check_line(session); break;
+    case 5: discard_rest_of_line(session); break;
+    case 6: read_number(session, number); break;
+    case 7: check_record_form(session); break;
+    case 8: ask_continue(session); break;
+    case 9: check_new_file_name(session); break;
+    case 10: ask_whole_number(session, "number\n", "again\n"); break;
     }
 }
 
@@ -95,16 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t choices = std::min<std::size_t>(data[0] % 8 + 1, size - 1);
     const std::uint8_t* chosen = data + 1;
     feed_standard_input(data + 1 + choices, size - 1 - choices);
-    reset_input_stream();
+    Session session = fresh_session();
     try {
         // Reads that take nothing (a number before a letter, a character at the end) may
         // repeat, so the chosen reads run a bounded number of times; then whole lines are
         // read until the end of input ends the program.
         for (std::size_t i = 0; choices > 0 && i < 4 * size + 64; ++i)
-            run_read(chosen[i % choices]);
+            run_read(session, chosen[i % choices]);
         for (;;)
-            check_line();
-    } catch (const ProgramEnded& ended) {
+            check_line(session);
+    } catch (const ProgramEnd& ended) {
         if (ended.status != 0)
             fail("the end of input gave a status other than 0");
     }

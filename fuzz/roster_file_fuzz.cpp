@@ -33,13 +33,13 @@ bool should_refuse(const std::uint8_t* data, std::size_t size)
 
 // Each record shown alone from a heap copy of its exact size, so that a read past the record
 // is caught; the text fields are read only up to their zero byte or their width.
-void show_records(const Roster& loaded)
+void show_records(Session& session, const Roster& loaded)
 {
     for (std::int32_t i = 0; i < loaded.count; ++i) {
         auto record = std::make_unique<StudentRecord>(loaded.records[i]);
-        print_table_row(i + 1, *record);
+        print_table_row(session, i + 1, *record);
     }
-    flush_output();
+    flush_output(session);
 }
 
 // The real load of the same bytes from a file: the same outcome and the same roster.
@@ -55,9 +55,11 @@ void check_load_roster(const std::uint8_t* data, std::size_t size, LoadOutcome c
         int fd;
         ~Closer() { close(fd); }
     } closer{fd};
+    auto held = std::make_unique<Roster>();
+    Roster& roster = *held;
     std::memset(&roster, 0x5a, sizeof roster);
     Roster before = roster;
-    LoadOutcome outcome = load_roster(file_name).outcome;
+    LoadOutcome outcome = load_roster(roster, file_name).outcome;
     if (outcome != check)
         fail("load_roster and the check disagree on the outcome");
     if (check != LoadOutcome::loaded &&
@@ -79,6 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    Session session = fresh_session();
     auto decoded = std::make_unique<Roster>();
     std::memset(decoded.get(), 0xa5, sizeof(Roster));
     Roster before = *decoded;
@@ -90,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((check == LoadOutcome::damaged) != should_refuse(data, size))
         fail("refused a sound file or took a damaged one");
     if (check == LoadOutcome::damaged &&
-        describe_load_failure("Kavrel.dat", report).find("Kavrel.dat") == std::string::npos)
+        describe_load_failure(session, "Kavrel.dat", report).find("Kavrel.dat") == std::string::npos)
         fail("a refusal that does not name the file");
     if (check != LoadOutcome::loaded && std::memcmp(decoded.get(), &before, sizeof before) != 0)
         fail("a file that is not taken changed the roster");
@@ -101,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (saved.size() != COUNT_SIZE + std::size_t{RECORD_SIZE} * decoded->count ||
             std::memcmp(saved.data(), data, saved.size()) != 0)
             fail("the save does not give back the file's records");
-        show_records(*decoded);
+        show_records(session, *decoded);
     }
     check_load_roster(data, size, check, *decoded);
     return 0;

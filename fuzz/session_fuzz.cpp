@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/input_stream.h"
-#include "console/main_menu.h"
+#include "app/main_menu.h"
 #include "fuzz_support.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
@@ -128,11 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (byte == '/')
             byte = '_';
     feed_standard_input(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-    reset_input_stream();
-    std::memset(&roster, 0, sizeof roster);
+    Session session = fresh_session();
     try {
-        run_main_menu();
-    } catch (const ProgramEnded&) {
+        run_main_menu(session);
+    } catch (const ProgramEnd&) {
     }
     for (const std::string& name : folder_entries())
         check_left_file(name, input);

@@ -4,17 +4,18 @@
 
 #include "console/output.h"
 #include "console/roster_storage.h"
+#include "console/session.h"
 #include "operations/operations.h"
 #include "operations/record_search.h"
 #include "roster/student_record.h"
 
-void delete_record(const char* data_file_name)
+void delete_record(Session& session, const char* data_file_name)
 {
-    std::int32_t slot = load_and_find_record(data_file_name, "请输入您要删除学生的学号：\n");
+    std::int32_t slot = load_and_find_record(session, data_file_name, "请输入您要删除学生的学号：\n");
     if (slot < 0)
         return;
-    std::copy(roster.records + slot + 1, roster.records + roster.count, roster.records + slot);
-    --roster.count;
-    if (save_roster_or_report(data_file_name, SaveRule::if_unchanged))
-        print_text("删除成功！\n");
+    std::copy(session.roster.records + slot + 1, session.roster.records + session.roster.count, session.roster.records + slot);
+    --session.roster.count;
+    if (save_roster_or_report(session, data_file_name, SaveRule::if_unchanged))
+        print_text(session, "删除成功！\n");
 }

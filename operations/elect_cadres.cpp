@@ -7,6 +7,7 @@
 #include "console/output.h"
 #include "console/record_form.h"
 #include "console/roster_storage.h"
+#include "console/session.h"
 #include "console/terminal.h"
 #include "console/text_line.h"
 #include "operations/operations.h"
@@ -24,10 +25,10 @@ struct Candidate {
 
 using Candidates = Candidate[CANDIDATE_COUNT];
 
-void nominate_best_five(Candidates& candidates)
+void nominate_best_five(Session& session, Candidates& candidates)
 {
     for (int i = 0; i < CANDIDATE_COUNT; ++i) {
-        const StudentRecord& record = roster.records[i];
+        const StudentRecord& record = session.roster.records[i];
         std::size_t length = field_length(record.name);  // a damaged name stops at its field's end
         std::memcpy(candidates[i].name, record.name, length);
         candidates[i].name[length] = '\0';
@@ -36,21 +37,21 @@ void nominate_best_five(Candidates& candidates)
     }
 }
 
-void take_ballot(Candidates& candidates)
+void take_ballot(Session& session, Candidates& candidates)
 {
-    print_fixed_text("候选人如下：\n");
+    print_fixed_text(session, "候选人如下：\n");
     for (const Candidate& candidate : candidates) {
         TextLine line;  // "姓名：%s,学号：%d\n"
         put_text(line, "姓名：");
-        put_user_text(line, candidate.name);
+        put_user_text(session, line, candidate.name);
         put_text(line, ",学号：");
         put_number(line, candidate.number);
         put_text(line, "\n");
-        print_line(line);
+        print_line(session, line);
     }
-    print_fixed_text("请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
+    print_fixed_text(session, "请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
     std::int32_t ballot = 0;
-    if (!read_number(ballot))
+    if (!read_number(session, ballot))
         return;  // no number is an abstention
     for (Candidate& candidate : candidates)
         if (candidate.number == ballot)
@@ -59,30 +60,30 @@ void take_ballot(Candidates& candidates)
 
 }  // namespace
 
-void elect_cadres(const char* data_file_name)
+void elect_cadres(Session& session, const char* data_file_name)
 {
-    load_roster_or_end(data_file_name);
-    if (roster.count < CANDIDATE_COUNT) {
-        print_text("候选人少于5人时，结束运行");
+    load_roster_or_end(session, data_file_name);
+    if (session.roster.count < CANDIDATE_COUNT) {
+        print_text(session, "候选人少于5人时，结束运行");
         return;
     }
-    if (!sort_by_average(data_file_name))
+    if (!sort_by_average(session, data_file_name))
         return;
     Candidates candidates;
-    nominate_best_five(candidates);
+    nominate_best_five(session, candidates);
     for (int ballots = 0; ballots < MAX_BALLOTS; ++ballots) {
-        take_ballot(candidates);
-        if (!ask_continue())
+        take_ballot(session, candidates);
+        if (!ask_continue(session))
             break;
     }
-    print_text("投票结果如下:\n");
+    print_text(session, "投票结果如下:\n");
     for (const Candidate& candidate : candidates) {
         TextLine line;  // "%5s:%d\n"
-        put_user_text(line, candidate.name, 5, Align::right);
+        put_user_text(session, line, candidate.name, 5, Align::right);
         put_text(line, ":");
         put_number(line, candidate.votes);
         put_text(line, "\n");
-        print_line(line);
+        print_line(session, line);
     }
-    pause_console();
+    pause_console(session);
 }

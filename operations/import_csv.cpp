@@ -6,9 +6,11 @@
 
 #include "console/charset.h"
 #include "console/command_output.h"
+#include "console/failure_text.h"
 #include "console/output.h"
 #include "console/record_form.h"
 #include "console/roster_storage.h"
+#include "console/session.h"
 #include "operations/operations.h"
 #include "roster/roster_csv.h"
 #include "roster/roster_file.h"
@@ -29,12 +31,13 @@ std::string reason(const CsvProblem& problem, std::size_t field_count)
     std::string field = column_name(problem.column);
     switch (problem.fault) {
     case CsvFault::no_header:
-        return "第一行必须是表头：学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均（平均一列可以没有）";
+        return "第一行必须是表头：学号,姓名,性别,出生年,出生月," + joined_course_names(",") + ",平均（平均一列可以没有）";
     case CsvFault::field_count:
         return format_text("这一行有%s个字段，应当有%d个", problem.detail.c_str(), static_cast<int>(field_count));
     case CsvFault::open_quote: return "引号没有闭合";
     case CsvFault::stray_quote: return "引号的位置不对：含有逗号、引号或换行的字段要整个括在引号里，其中的引号写成两个";
-    case CsvFault::too_many_rows: return "记录超过40条，数据文件最多存放40条";
+    case CsvFault::too_many_rows:
+        return format_text("记录超过%d条，数据文件最多存放%d条", ROSTER_CAPACITY, ROSTER_CAPACITY);
     case CsvFault::not_integer: return field + INTEGER_LIMIT;
     case CsvFault::text_too_long: return field + (problem.column == CSV_NAME_COLUMN ? NAME_LIMIT : GENDER_LIMIT);
     case CsvFault::control_byte: return field + "中不能有控制字符";
@@ -95,55 +98,56 @@ const char* shown_name(const char* csv_file_name)
     return csv_file_name == nullptr ? "-" : csv_file_name;
 }
 
-void report_about_file(const char* csv_file_name, const std::string& message)
+void report_about_file(Session& session, const char* csv_file_name, const std::string& message)
 {
-    write_message(shown_name(csv_file_name) + console_text(message));
+    write_message(shown_name(csv_file_name) + console_text(session, message));
 }
 
-bool read_csv_text(const char* csv_file_name, std::string& text)
+bool read_csv_text(Session& session, const char* csv_file_name, std::string& text)
 {
-    FileError error;
-    CsvFileRead read = read_csv_file(csv_file_name, text, error);
+    SystemFailure failure;
+    CsvFileRead read = read_csv_file(csv_file_name, text, failure);
     if (read == CsvFileRead::cannot_open && csv_file_name == nullptr)
-        write_message(console_text("roster: 无法读取标准输入：" + describe_cause(error) + "\n"));
+        write_message(console_text(session, "roster: 无法读取标准输入：" + failure_cause(failure) + "\n"));
     else if (read == CsvFileRead::cannot_open)
-        tell_file_failure("无法读取CSV文件", csv_file_name, error);
+        tell_file_failure(session, "无法读取CSV文件", csv_file_name, failure);
     else if (read == CsvFileRead::too_large)
-        report_about_file(csv_file_name, ": 文件超过1 MiB，不是一个班的CSV表\n");
+        report_about_file(session, csv_file_name, ": 文件超过1 MiB，不是一个班的CSV表\n");
     return read == CsvFileRead::read;
 }
 
 }  // namespace
 
-bool import_csv(const char* csv_file_name, bool replace)
+bool import_csv(Session& session, const char* csv_file_name, bool replace)
 {
     if (!replace && data_file_exists(DEFAULT_DATA_FILE)) {
-        write_message(console_text("roster: Kavrel.dat已经存在，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
+        write_message(console_text(session, "roster: Kavrel.dat已经存在，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
         return false;
     }
     std::string text;
-    if (!read_csv_text(csv_file_name, text))
+    if (!read_csv_text(session, csv_file_name, text))
         return false;
     std::vector<CsvProblem> problems;
-    std::size_t field_count = read_csv_table(text, roster, problems);
+    std::size_t field_count = read_csv_table(text, session.roster, problems);
     for (const CsvProblem& problem : problems)
-        report_about_file(csv_file_name, format_text(":%d: %s\n", problem.line, reason(problem, field_count).c_str()));
+        report_about_file(session, csv_file_name, format_text(":%d: %s\n", problem.line, reason(problem, field_count).c_str()));
     if (!problems.empty())
         return false;
     // Without --replace the file is created only where none is, in the same step as the move:
     // an import that another one beat to it replaces nothing.
-    FileError error;
-    SaveOutcome outcome = save_roster(DEFAULT_DATA_FILE, replace ? SaveRule::replace : SaveRule::create_only, &error);
-    if (outcome == SaveOutcome::exists_now) {
-        write_message(console_text("roster: Kavrel.dat刚由另一个程序创建，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
+    SaveReport saved =
+        save_roster(session.roster, DEFAULT_DATA_FILE, replace ? SaveRule::replace : SaveRule::create_only);
+    if (saved.outcome == SaveOutcome::exists_now) {
+        write_message(console_text(session, "roster: Kavrel.dat刚由另一个程序创建，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
         return false;
     }
-    if (outcome != SaveOutcome::saved) {
-        tell_file_failure("无法保存", DEFAULT_DATA_FILE, error);
+    if (saved.outcome != SaveOutcome::saved) {
+        tell_file_failure(session, "无法保存", DEFAULT_DATA_FILE, saved.failure);
         return false;
     }
-    if (!write_result(console_text(format_text("已把%d条记录写入Kavrel.dat\n", roster.count)), &error)) {
-        tell_output_failure("导入的结果", error);
+    SystemFailure failure;
+    if (!write_result(console_text(session, format_text("已把%d条记录写入Kavrel.dat\n", session.roster.count)), &failure)) {
+        tell_output_failure(session, "导入的结果", failure);
         return false;
     }
     return true;

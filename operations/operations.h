@@ -1,20 +1,25 @@
-// The menu operations. Each takes the main loop's data file name, which it only reads.
+// The menu operations. Each works on the session it is given and takes the main loop's data file
+// name, which it only reads.
 #pragma once
 
-void enter_records(const char* data_file_name);
+struct Session;
+
+void enter_records(Session& session, const char* data_file_name);
+// Loads the data file, prints the whole roster as the table and pauses.
+void list_roster(Session& session, const char* data_file_name);
 // Gives false when the save the user chose failed (the user has been told).
-bool sort_by_average(const char* data_file_name);
-void query_roster(const char* data_file_name);
-void elect_cadres(const char* data_file_name);
-void modify_record(const char* data_file_name);
-void delete_record(const char* data_file_name);
-void insert_record(const char* data_file_name);
+bool sort_by_average(Session& session, const char* data_file_name);
+void query_roster(Session& session, const char* data_file_name);
+void elect_cadres(Session& session, const char* data_file_name);
+void modify_record(Session& session, const char* data_file_name);
+void delete_record(Session& session, const char* data_file_name);
+void insert_record(Session& session, const char* data_file_name);
 
 // The command line's operations. Each tells of a failure on standard error, naming the file
 // and the cause, and gives false. File names are as the platform takes them.
 // Writes the data file as CSV, the UTF-8 byte order mark first if asked: to the output file,
 // replaced whole as a save replaces the data file, or with output nullptr to standard output.
-bool export_csv(const char* data_file_name, const char* output_file_name, bool with_byte_order_mark);
+bool export_csv(Session& session, const char* data_file_name, const char* output_file_name, bool with_byte_order_mark);
 // Replaces Kavrel.dat by the records of a CSV file (nullptr: standard input); an existing one
 // only when replace is set.
-bool import_csv(const char* csv_file_name, bool replace);
+bool import_csv(Session& session, const char* csv_file_name, bool replace);

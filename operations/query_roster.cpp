@@ -8,6 +8,7 @@
 #include "console/output.h"
 #include "console/record_form.h"
 #include "console/roster_storage.h"
+#include "console/session.h"
 #include "console/terminal.h"
 #include "operations/operations.h"
 
@@ -30,45 +31,45 @@ bool passed(const StudentRecord& record)
     return record.average >= PASS_MARK;  // false for a NaN average, which therefore fails
 }
 
-const char* ask_gender()
+const char* ask_gender(Session& session)
 {
-    print_fixed_text("请输入想要统计的性别:\n1.男性\n2.女性\n");
+    print_fixed_text(session, "请输入想要统计的性别:\n1.男性\n2.女性\n");
     std::int32_t answer = 0;
-    return read_number(answer) && answer == 1 ? MALE : FEMALE;
+    return read_number(session, answer) && answer == 1 ? MALE : FEMALE;
 }
 
-void print_matches(const Roster& matches)
+void print_matches(Session& session, const Roster& matches)
 {
     if (matches.count == 0) {
-        print_text("没有信息!\n");
+        print_text(session, "没有信息!\n");
         return;
     }
-    print_table_header();
+    print_table_header(session);
     for (std::int32_t j = 0; j < matches.count; ++j)
-        print_table_row(j + 1, matches.records[j]);
+        print_table_row(session, j + 1, matches.records[j]);
 }
 
 }  // namespace
 
-void query_roster(const char* data_file_name)
+void query_roster(Session& session, const char* data_file_name)
 {
-    load_roster_or_end(data_file_name);
-    print_fixed_text("请输入您想查询的类别\n1.性别\n2.出生年\n3.平均成绩及格\n4.平均成绩不及格\n");
+    load_roster_or_end(session, data_file_name);
+    print_fixed_text(session, "请输入您想查询的类别\n1.性别\n2.出生年\n3.平均成绩及格\n4.平均成绩不及格\n");
     std::int32_t category = 0;
-    read_number(category);
+    read_number(session, category);
     const char* gender = nullptr;
     std::int32_t birth_year = 0;
     switch (category) {
-    case BY_GENDER: gender = ask_gender(); break;
-    case BY_BIRTH_YEAR: birth_year = ask_whole_number("请输入出生年：\n", "出生年必须是整数，请重新输入\n"); break;
+    case BY_GENDER: gender = ask_gender(session); break;
+    case BY_BIRTH_YEAR: birth_year = ask_whole_number(session, "请输入出生年：\n", "出生年必须是整数，请重新输入\n"); break;
     case PASSED:
     case FAILED: break;
-    default: print_text("输入错误!\n"); return;
+    default: print_text(session, "输入错误!\n"); return;
     }
     Roster matches;
     matches.count = 0;
-    for (std::int32_t i = 0; i < roster.count; ++i) {
-        const StudentRecord& record = roster.records[i];
+    for (std::int32_t i = 0; i < session.roster.count; ++i) {
+        const StudentRecord& record = session.roster.records[i];
         bool match = category == BY_GENDER       ? has_gender(record, gender)
                      : category == BY_BIRTH_YEAR ? record.birth_year == birth_year
                      : category == PASSED        ? passed(record)
@@ -76,6 +77,6 @@ void query_roster(const char* data_file_name)
         if (match)
             matches.records[matches.count++] = record;
     }
-    print_matches(matches);
-    pause_console();
+    print_matches(session, matches);
+    pause_console(session);
 }

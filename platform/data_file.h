@@ -5,14 +5,13 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/file_error.h"
+#include "platform/system_failure.h"
 
-// Reads at most capacity bytes from the start of the file into buffer and sets size. False
-// when the file cannot be opened or read, or is anything but a regular file after its symbolic
-// links (a folder, a device, a FIFO, a link loop); never waits. error, where given, is set to
-// the cause of a failure.
+// Reads at most capacity bytes from the start of the file into buffer and sets size. False,
+// with the cause in failure, when the file cannot be opened or read, or is anything but a
+// regular file after its symbolic links (a folder, a device, a FIFO, a link loop); never waits.
 bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
-                     FileError* error = nullptr);
+                     SystemFailure& failure);
 
 bool file_exists(const char* path);
 
@@ -40,16 +39,15 @@ enum class ReplaceOutcome { replaced, cannot_create, write_failed, changed, exis
 // group where the run may set them. Only a regular file that this run may write, or no file,
 // is replaced: anything else cannot be created. Temporary files that killed saves of the same
 // file left behind are removed first, never one that another run is still writing. On failure
-// the file keeps its former bytes and the temporary file is gone; error, where given, is set to
-// the cause of a failure to create or write it.
+// the file keeps its former bytes, the temporary file is gone and failure holds the cause.
 //
 // The condition is checked and the move made under a lock that every save of a file in that
 // folder takes, only once the temporary file is synced, so no other save lands between them.
 // A save that cannot have the lock within SAVE_LOCK_WAIT_MS gives up when its rule is
 // unchanged (changed: it cannot know) and goes on without the lock otherwise. Where the file
 // system has no such lock the check still runs, unlocked.
-ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size,
-                            const ReplaceCondition& condition = {}, FileError* error = nullptr);
+ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, const ReplaceCondition& condition,
+                            SystemFailure& failure);
 
 // Whether two names are one and the same file (device and inode; volume and file index on
 // Windows): a link, another spelling or another case of a name. False when either is missing.
@@ -57,6 +55,6 @@ bool same_file(const char* first, const char* second);
 
 // Reads a whole file of any kind that can be read from start to end (a regular file, a pipe,
 // a FIFO, a terminal), up to limit bytes and one more, so that the caller can tell a file
-// that is larger; path nullptr is standard input. Waits for a FIFO's writer, as any reader
-// of one does. False with the cause in error when it cannot be opened or read.
-bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, FileError& error);
+// that is larger; path nullptr is standard input. Waits for a FIFO's writer, as any reader of
+// one does. False, with the cause in failure, when it cannot be opened or read.
+bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, SystemFailure& failure);

@@ -2,12 +2,23 @@
 // key, and putting its settings back on every way out of the program.
 #pragma once
 
+#include <string>
+#include <vector>
+
+// What the platform keeps of the terminal from one call to the next, owned by the program's
+// session and passed to the calls that use it.
+struct TerminalState {
+    std::string clear_sequence;        // terminfo's, learned the first time the screen is cleared (POSIX)
+    bool clear_sequence_read = false;
+    std::vector<std::string> history;  // the line editor's earlier non-empty lines, oldest first (POSIX)
+    std::string key_bytes;             // the rest of the key read last (Windows)
+    std::string console_input;         // bytes read from the console, not yet taken (Windows)
+    bool at_line_start = true;         // the console's last read ended a line (Windows)
+};
+
+// Where the standard streams go; asked again at every call.
 bool input_is_terminal();
 bool output_is_terminal();
-
-// True when typed lines come from the line editor: standard input and output are both a
-// terminal.
-bool line_editor_in_use();
 
 // Installs the handlers that put the terminal back when a signal ends the program, and makes
 // a file-size limit fail a write instead of ending the program. Called once at start-up.
@@ -15,7 +26,7 @@ void install_terminal_guards();
 
 // Clears the terminal's screen and homes the cursor. Only for a terminal; pending output must
 // have been written first.
-void clear_terminal();
+void clear_terminal(TerminalState& terminal);
 
 // Keys read from the terminal byte by byte without echo, for the pause and the line editor.
 // begin_key_wait switches the terminal to that mode (false when it cannot); next_key_byte
@@ -23,9 +34,9 @@ void clear_terminal();
 // none came; end_key_wait puts the settings back. Bytes not taken stay for the reads that
 // follow. Ctrl-Z meanwhile stops the program with the terminal's settings put back, and the
 // key mode comes again when the program goes on.
-bool begin_key_wait();
-int next_key_byte(int timeout_ms);
-void end_key_wait();
+bool begin_key_wait(TerminalState& terminal);
+int next_key_byte(TerminalState& terminal, int timeout_ms);
+void end_key_wait(TerminalState& terminal);
 
 // What next_edit_byte gives besides a byte: the end of input, or that the program went on
 // after Ctrl-Z or the window changed its size while it waited, so that the line is drawn again.

@@ -12,11 +12,11 @@
 
 namespace {
 
-// The header is UTF-8 whatever the program's own texts are, hence u8 literals.
-const char* utf8_text(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
+// The header is UTF-8 whatever the program's own texts are, hence u8 literals. The course
+// names are COURSE_NAMES' in UTF-8 (a test holds them to that).
+constexpr const char8_t* CSV_HEADER_NAMES[CSV_FIELD_COUNT] = {
+    u8"学号", u8"姓名", u8"性别", u8"出生年", u8"出生月", u8"计算机导论", u8"高等数学", u8"英语", u8"C语言", u8"平均",
+};
 
 bool is_digit(char byte)
 {
@@ -238,10 +238,10 @@ void check_average(const CsvRow& row, const StudentRecord& record, std::vector<C
 
 }  // namespace
 
-const char* const CSV_HEADER[CSV_FIELD_COUNT] = {
-    utf8_text(u8"学号"), utf8_text(u8"姓名"), utf8_text(u8"性别"), utf8_text(u8"出生年"), utf8_text(u8"出生月"),
-    utf8_text(u8"计算机导论"), utf8_text(u8"高等数学"), utf8_text(u8"英语"), utf8_text(u8"C语言"), utf8_text(u8"平均"),
-};
+std::string_view csv_header_name(int column)
+{
+    return reinterpret_cast<const char*>(CSV_HEADER_NAMES[column]);
+}
 
 void append_csv_row(const std::vector<std::string>& fields, std::string& out)
 {
@@ -292,16 +292,16 @@ std::vector<CsvRow> split_csv(std::string_view text)
     return rows;
 }
 
-CsvFileRead read_csv_file(const char* path, std::string& text, FileError& error)
+CsvFileRead read_csv_file(const char* path, std::string& text, SystemFailure& failure)
 {
-    if (!read_whole_stream(path, text, CSV_MAX_FILE_SIZE, error))
+    if (!read_whole_stream(path, text, CSV_MAX_FILE_SIZE, failure))
         return CsvFileRead::cannot_open;
     return text.size() > CSV_MAX_FILE_SIZE ? CsvFileRead::too_large : CsvFileRead::read;
 }
 
-bool write_csv_file(const char* path, const std::string& text, FileError& error)
+bool write_csv_file(const char* path, const std::string& text, SystemFailure& failure)
 {
-    return replace_file(path, text.data(), text.size(), {}, &error) == ReplaceOutcome::replaced;
+    return replace_file(path, text.data(), text.size(), {}, failure) == ReplaceOutcome::replaced;
 }
 
 bool is_utf8_text(std::string_view text)
@@ -330,7 +330,7 @@ bool is_csv_header(const CsvRow& row)
     if (row.syntax != CsvSyntax::ok || row.fields.size() < CSV_FIELD_COUNT - 1 || row.fields.size() > CSV_FIELD_COUNT)
         return false;
     for (std::size_t i = 0; i < row.fields.size(); ++i)
-        if (row.fields[i] != CSV_HEADER[i])
+        if (row.fields[i] != csv_header_name(static_cast<int>(i)))
             return false;
     return true;
 }

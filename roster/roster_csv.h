@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_error.h"
+#include "platform/system_failure.h"
 #include "roster/student_record.h"
 
 // 学号,姓名,性别,出生年,出生月, the four scores, 平均.
@@ -24,16 +24,16 @@ inline constexpr std::size_t CSV_MAX_FILE_SIZE = 1 << 20;
 enum class CsvFileRead { read, cannot_open, too_large };
 
 // Reads a whole CSV file of at most CSV_MAX_FILE_SIZE bytes: a regular file, a pipe or a FIFO.
-// path is the file's name as the platform spells it, nullptr for standard input; error is set
-// to why it cannot be read.
-CsvFileRead read_csv_file(const char* path, std::string& text, FileError& error);
+// path is the file's name as the platform spells it, nullptr for standard input; when it
+// cannot be read, failure tells why.
+CsvFileRead read_csv_file(const char* path, std::string& text, SystemFailure& failure);
 
 // Writes a CSV text as the file's whole content, replacing it at once as a save replaces the
-// data file; false with the cause in error when it cannot.
-bool write_csv_file(const char* path, const std::string& text, FileError& error);
+// data file; false, with the cause in failure, when it cannot.
+bool write_csv_file(const char* path, const std::string& text, SystemFailure& failure);
 
-// The header's field names in column order, UTF-8.
-extern const char* const CSV_HEADER[CSV_FIELD_COUNT];
+// The header's field name of a column, 0 to CSV_FIELD_COUNT - 1, in UTF-8.
+std::string_view csv_header_name(int column);
 
 // Appends the fields as one row ended by CR LF, each field in quotes when it holds a comma, a
 // quote or a line end (a quote inside is doubled).

@@ -11,19 +11,19 @@
 LoadReport decode_roster(const unsigned char* content, std::size_t size, Roster& out)
 {
     if (size == 0)
-        return {LoadOutcome::empty, {}, 0};  // an empty file leaves the roster as it was
+        return {LoadOutcome::empty, {}, 0, {}};  // an empty file leaves the roster as it was
     long length = static_cast<long>(std::min(size, MAX_ROSTER_FILE_SIZE));
     if (length < COUNT_SIZE)
-        return {LoadOutcome::damaged, Damage::too_short, length};
+        return {LoadOutcome::damaged, Damage::too_short, length, {}};
     std::int32_t count;
     std::memcpy(&count, content, COUNT_SIZE);
     if (count < 0 || count > ROSTER_CAPACITY)
-        return {LoadOutcome::damaged, Damage::count_out_of_range, count};
+        return {LoadOutcome::damaged, Damage::count_out_of_range, count, {}};
     if (length < COUNT_SIZE + static_cast<long>(RECORD_SIZE) * count)
-        return {LoadOutcome::damaged, Damage::records_incomplete, count};
+        return {LoadOutcome::damaged, Damage::records_incomplete, count, {}};
     out.count = count;
     std::memcpy(out.records, content + COUNT_SIZE, static_cast<std::size_t>(RECORD_SIZE) * count);
-    return {LoadOutcome::loaded, {}, 0};
+    return {LoadOutcome::loaded, {}, 0, {}};
 }
 
 std::string encode_roster(const Roster& from)
@@ -33,13 +33,13 @@ std::string encode_roster(const Roster& from)
     return bytes;
 }
 
-LoadReport load_roster(const char* path)
+LoadReport load_roster(Roster& roster, const char* path)
 {
     unsigned char content[sizeof roster.loaded];
     std::size_t size = 0;
-    FileError error;
-    if (!read_file_start(path, content, sizeof content, size, &error))
-        return {LoadOutcome::cannot_open, {}, 0, error};
+    SystemFailure failure;
+    if (!read_file_start(path, content, sizeof content, size, failure))
+        return {LoadOutcome::cannot_open, {}, 0, failure};
     LoadReport report = decode_roster(content, size, roster);
     if (report.outcome == LoadOutcome::damaged)
         return report;
@@ -51,7 +51,7 @@ LoadReport load_roster(const char* path)
     return report;
 }
 
-SaveOutcome save_roster(const char* path, SaveRule rule, FileError* error)
+SaveReport save_roster(Roster& roster, const char* path, SaveRule rule)
 {
     std::string bytes = encode_roster(roster);
     ReplaceCondition condition;
@@ -59,15 +59,16 @@ SaveOutcome save_roster(const char* path, SaveRule rule, FileError* error)
         condition = {ReplaceRule::unchanged, roster.loaded, roster.loaded_size, sizeof roster.loaded};
     else if (rule == SaveRule::create_only)
         condition.rule = ReplaceRule::absent;
-    switch (replace_file(path, bytes.data(), bytes.size(), condition, error)) {
+    SystemFailure failure;
+    switch (replace_file(path, bytes.data(), bytes.size(), condition, failure)) {
     case ReplaceOutcome::replaced: break;
-    case ReplaceOutcome::cannot_create: return SaveOutcome::cannot_create;
-    case ReplaceOutcome::write_failed: return SaveOutcome::write_failed;
-    case ReplaceOutcome::changed: return SaveOutcome::changed_meanwhile;
-    case ReplaceOutcome::exists: return SaveOutcome::exists_now;
+    case ReplaceOutcome::cannot_create: return {SaveOutcome::cannot_create, failure};
+    case ReplaceOutcome::write_failed: return {SaveOutcome::write_failed, failure};
+    case ReplaceOutcome::changed: return {SaveOutcome::changed_meanwhile, failure};
+    case ReplaceOutcome::exists: return {SaveOutcome::exists_now, failure};
     }
     roster.in_use = true;
-    return SaveOutcome::saved;
+    return {SaveOutcome::saved, {}};
 }
 
 bool data_file_exists(const char* path)

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/file_error.h"
+#include "platform/system_failure.h"
 #include "roster/student_record.h"
 
 inline constexpr int COUNT_SIZE = 4;
@@ -30,9 +30,9 @@ enum class Damage {
 
 struct LoadReport {
     LoadOutcome outcome;
-    Damage damage;         // when damaged
-    long detail;           // when damaged
-    FileError error = {};  // when it cannot be opened: why
+    Damage damage;          // when damaged
+    long detail;            // when damaged
+    SystemFailure failure;  // when it cannot be opened: the call that failed and why
 };
 
 // Checks the content of a data file (bytes past MAX_ROSTER_FILE_SIZE are ignored). Valid
@@ -45,7 +45,7 @@ std::string encode_roster(const Roster& from);
 // Replaces count and the first count slots with the file's content. A file of 0 bytes leaves
 // the roster as it was; a file that cannot be opened, or whose content is damaged, leaves it
 // as it was and is not touched. path is the file's name as the platform spells it.
-LoadReport load_roster(const char* path);
+LoadReport load_roster(Roster& roster, const char* path);
 
 // What a save may replace:
 // - replace: whatever the file holds (a save made on purpose);
@@ -56,10 +56,14 @@ enum class SaveRule { replace, if_unchanged, create_only };
 
 enum class SaveOutcome { saved, cannot_create, write_failed, changed_meanwhile, exists_now };
 
+struct SaveReport {
+    SaveOutcome outcome;
+    SystemFailure failure;  // when not saved: the call that failed and why
+};
+
 // Writes count and the live records, replacing the file's former content atomically as the
-// rule allows. On any failure the file keeps its former bytes and the roster stays in memory;
-// error, where given, is set to the cause of a failure to create or write it.
-SaveOutcome save_roster(const char* path, SaveRule rule = SaveRule::replace, FileError* error = nullptr);
+// rule allows. On any failure the file keeps its former bytes and the roster stays in memory.
+SaveReport save_roster(Roster& roster, const char* path, SaveRule rule = SaveRule::replace);
 
 bool data_file_exists(const char* path);
 

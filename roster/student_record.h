@@ -1,16 +1,17 @@
-// The one record type, the one roster of them, and the rule that derives a record's average.
-// The layout below is also the data file's record layout (see roster_file.h), so it is fixed
-// to the byte and checked at compile time.
+// The one record type, the roster of them, the courses, and the rule that derives a record's
+// average. The layout below is also the data file's record layout (see roster_file.h), so it is
+// fixed to the byte and checked at compile time.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr int ROSTER_CAPACITY = 40;
 inline constexpr int NAME_SIZE = 10;    // 9 bytes of GBK text and its zero byte
 inline constexpr int GENDER_SIZE = 6;   // 5 bytes of GBK text and its zero byte
-inline constexpr int SCORE_COUNT = 4;   // 计算机导论, 高等数学, 英语, C语言
+inline constexpr int SCORE_COUNT = 4;   // one for each of COURSE_NAMES
 inline constexpr int RECORD_SIZE = 4 + NAME_SIZE + GENDER_SIZE + 4 + 4 + 4 * SCORE_COUNT + 4;
 
 // Offset  Width  Field
@@ -56,10 +57,15 @@ struct Roster {
     std::size_t loaded_size;
 };
 
-// The one roster of the process, all zero at start-up.
-extern Roster roster;
+// The courses in score order (GBK): 计算机导论, 高等数学, 英语, C语言, as the form, the
+// messages and the CSV header name them, and the listing's shorter column labels for them.
+extern const char* const COURSE_NAMES[SCORE_COUNT];
+extern const char* const COURSE_LABELS[SCORE_COUNT];  // 导论, 高数, 英语, C语言
 
-// Sets average from the four scores: summed in double precision in field order, divided by 4,
+// The course names one after the other with separator between them (GBK).
+std::string joined_course_names(const char* separator);
+
+// Sets average from the scores: summed in double precision in field order, divided by their count,
 // rounded once to float32.
 void update_average(StudentRecord& record);
 

@@ -190,9 +190,7 @@ TEST(CommandLine, AFileThatCannotBeReadOrWrittenIsNamedWithTheCause)
         rlim_t file_size_limit = RLIM_INFINITY;
     };
     using screens::file_failure;
-    // A file size limit, which Windows does not have, reaches roster.exe under Wine as a device
-    // that fails.
-    const std::string past_limit = testing_windows_build() ? screens::IO_ERROR : screens::PAST_SIZE_LIMIT;
+    const std::string past_limit = screens::past_size_limit(testing_windows_build());
     const Case cases[] = {
         {"export: no data file", {"--export-csv", "没有.dat"},
          file_failure("无法读取数据文件", "没有.dat", screens::NO_SUCH_FILE)},

@@ -42,21 +42,11 @@ std::string iconv_reference(const std::string& gbk)
 std::string shown(const std::string& gbk)
 {
     std::string out;
-    append_for_console(gbk, out);
+    append_for_console(ConsoleSet::utf8, gbk, out);
     return out;
 }
 
-class OutputConversion : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        setenv("LC_ALL", "C.UTF-8", 1);
-        init_console_charset();
-        ASSERT_FALSE(console_is_gbk());
-    }
-};
-
-TEST_F(OutputConversion, EveryByteAndEveryPairShowAsIconvShowsThem)
+TEST(OutputConversion, EveryByteAndEveryPairShowAsIconvShowsThem)
 {
     for (int first = 0; first < 256; ++first) {
         std::string lone(1, static_cast<char>(first));
@@ -68,7 +58,7 @@ TEST_F(OutputConversion, EveryByteAndEveryPairShowAsIconvShowsThem)
     }
 }
 
-TEST_F(OutputConversion, MixedTextShowsAsIconvShowsIt)
+TEST(OutputConversion, MixedTextShowsAsIconvShowsIt)
 {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> length(1, 24);

@@ -148,7 +148,7 @@ TEST(CsvImport, AFailedSaveIsToldAndLeavesTheDataFileAsItWas)
         Result run = run_roster(dir, "", options);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, screens::file_failure("无法保存", "Kavrel.dat",
-                                                 testing_windows_build() ? screens::IO_ERROR : screens::PAST_SIZE_LIMIT));
+                                                 screens::past_size_limit(testing_windows_build())));
         EXPECT_EQ(run.status, 1);
         expect_folder(dir, {{"Kavrel.dat", data_file({li()})}, {"t.csv", csv}}, "a full disk");
     }

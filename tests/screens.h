@@ -203,13 +203,17 @@ inline std::string output_failure(const std::string& what, const std::string& ca
 {
     return "roster: " + what + "未能写到标准输出：" + cause + "\n";
 }
-inline const std::string NO_SUCH_FILE = "没有这个文件或文件夹";
+inline const std::string NO_SUCH_FILE = "没有这个文件或目录";
 inline const std::string A_FOLDER = "这是一个文件夹";
 inline const std::string NOT_REGULAR = "不是普通文件";
-inline const std::string DISK_FULL = "磁盘已满";
-inline const std::string PAST_SIZE_LIMIT = "文件超过了允许的大小";
+inline const std::string DISK_FULL = "磁盘空间不足";
 inline const std::string NOT_OPEN = "没有打开";
-inline const std::string IO_ERROR = "输入输出错误";
+// A file size limit, the tests' full disk, told as its cause: under Wine a Windows program meets
+// it as a write that fails with ERROR_GEN_FAILURE, which has no words of its own.
+inline std::string past_size_limit(bool windows)
+{
+    return windows ? "WriteFile失败（错误码31）" : DISK_FULL;
+}
 
 // CSV export and import.
 inline const std::string CSV_HEADER = "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\n";

@@ -18,8 +18,11 @@ bool loaded_locale_is_gbk(const char* name)
     if (name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0)
         return false;
     // Only the character handling: numbers are read and written the same way whatever the
-    // locale is (every other category stays "C").
-    std::setlocale(LC_CTYPE, "");
+    // locale is (every other category stays "C"). The C library keeps what it loaded, so it is
+    // loaded at the first call alone and later calls only ask for its set.
+    const char* loaded = std::setlocale(LC_CTYPE, nullptr);
+    if (loaded == nullptr || std::strcmp(loaded, "C") == 0)
+        std::setlocale(LC_CTYPE, "");
     return is_gbk_codeset(nl_langinfo(CODESET));
 }
 
@@ -29,14 +32,11 @@ bool console_set_is_gbk()
 {
     // Loading the locale costs a quarter of the program's start-up, and only its character set
     // is wanted; where its name already tells, it is not loaded at all.
-    static const bool gbk = [] {
-        const char* name = console_locale_name();
-        switch (console_set_named_by(name)) {
-        case NamedConsoleSet::gbk: return true;
-        case NamedConsoleSet::utf8: return false;
-        case NamedConsoleSet::unnamed: break;
-        }
-        return loaded_locale_is_gbk(name);
-    }();
-    return gbk;
+    const char* name = console_locale_name();
+    switch (console_set_named_by(name)) {
+    case NamedConsoleSet::gbk: return true;
+    case NamedConsoleSet::utf8: return false;
+    case NamedConsoleSet::unnamed: break;
+    }
+    return loaded_locale_is_gbk(name);
 }

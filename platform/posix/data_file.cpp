@@ -6,42 +6,24 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/posix/write_all.h"
+#include "platform/random.h"
 #include "platform/save_check.h"
+#include "platform/temporary_name.h"
 
 namespace {
 
-// Sets the cause of a failure where the caller asked for it; gives what a failure returns.
-template <typename Failure>
-Failure failed(FileError* error, const FileError& cause, Failure result)
-{
-    if (error != nullptr)
-        *error = cause;
-    return result;
-}
-
-// The cause of a stat that found something other than a regular file.
-FileError not_a_regular_file(const struct stat& status)
-{
-    return {S_ISDIR(status.st_mode) ? FileCause::is_directory : FileCause::not_regular, "stat", 0};
-}
-
 constexpr int MAX_LINK_DEPTH = 40;
 constexpr int CREATE_ATTEMPTS = 100;
-constexpr char TEMPORARY_SUFFIX[] = ".saving";
-constexpr std::size_t TAG_LENGTH = 16;  // hex digits between the target's name and the suffix
 
 // Reads up to size bytes, fewer only at the end of the file; -1 on a read error.
 long read_fully(int fd, unsigned char* buffer, std::size_t size)
@@ -95,41 +77,6 @@ std::string name_in_folder(const std::string& path)
     return path.substr(folder_of(path).size());
 }
 
-// Temporary files sit in the target's folder, so the rename never crosses file systems:
-// ".<name>.<16 hex digits>.saving". The digits differ for every save, so no two runs ever
-// share one.
-std::string temporary_prefix(const std::string& name)
-{
-    return "." + name + ".";
-}
-
-bool is_temporary_of(const std::string& entry, const std::string& name)
-{
-    const std::string prefix = temporary_prefix(name);
-    const std::size_t suffix_length = sizeof TEMPORARY_SUFFIX - 1;
-    if (entry.size() != prefix.size() + TAG_LENGTH + suffix_length || entry.compare(0, prefix.size(), prefix) != 0 ||
-        entry.compare(entry.size() - suffix_length, suffix_length, TEMPORARY_SUFFIX) != 0)
-        return false;
-    for (std::size_t i = prefix.size(); i < prefix.size() + TAG_LENGTH; ++i)
-        if (!((entry[i] >= '0' && entry[i] <= '9') || (entry[i] >= 'a' && entry[i] <= 'f')))
-            return false;
-    return true;
-}
-
-std::string random_tag()
-{
-    std::uint64_t value = 0;
-    if (getrandom(&value, sizeof value, GRND_NONBLOCK) != sizeof value) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        value = (static_cast<std::uint64_t>(getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
-                static_cast<std::uint64_t>(now.tv_sec) << 20;
-    }
-    char tag[TAG_LENGTH + 1];
-    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(value));
-    return tag;
-}
-
 // A killed save leaves its temporary file behind. A live save holds a lock on its temporary
 // file from before it can be found until after its rename, so a file of that shape that can
 // be locked belongs to no running save and is removed, and a locked one is left alone.
@@ -139,7 +86,7 @@ void remove_leftovers(const std::string& folder, const std::string& name)
     if (entries == nullptr)
         return;
     while (const dirent* entry = readdir(entries)) {
-        if (!is_temporary_of(entry->d_name, name))
+        if (!is_temporary_of<char>(entry->d_name, name))
             continue;
         std::string path = folder + entry->d_name;
         int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -158,16 +105,19 @@ void remove_leftovers(const std::string& folder, const std::string& name)
 
 // Creates a temporary file of this save's own beside the target and locks it; -1 when none
 // can be created.
-int create_temporary(const std::string& target, std::string& temporary)
+int create_temporary(const std::string& target, std::string& temporary, SystemFailure& failure)
 {
-    const std::string start = folder_of(target) + temporary_prefix(name_in_folder(target));
+    const std::string folder = folder_of(target);
+    const std::string name = name_in_folder(target);
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
-        temporary = start + random_tag() + TEMPORARY_SUFFIX;
+        temporary = folder + temporary_name<char>(name, random_tag_number());
         int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
-        if (fd < 0)
+        if (fd < 0) {
+            failure = last_failure("open");
             return -1;
+        }
         // Between the create and the lock another save may have taken it for a leftover: it
         // then removes it, and this save starts again under a new name. A file system without
         // locks has no leftovers removed, so no lock is needed there.
@@ -179,17 +129,43 @@ int create_temporary(const std::string& target, std::string& temporary)
             return fd;
         close(fd);
     }
+    failure = {FailureKind::other, "open", EEXIST};  // every name this save drew was taken
     return -1;
 }
 
 // The replacement gets the former file's owner and group where the run may set them, else
 // the group alone; a run that may set neither keeps it as its own, like a file it creates.
 // Then the permission bits, which a change of owner may have cleared.
-bool take_over_attributes(int fd, const struct stat& former)
+bool take_over_attributes(int fd, const struct stat& former, SystemFailure& failure)
 {
     bool owner_done = fchown(fd, former.st_uid, former.st_gid) == 0 ||
                       fchown(fd, static_cast<uid_t>(-1), former.st_gid) == 0 || errno == EPERM;
-    return owner_done && fchmod(fd, former.st_mode & 07777) == 0;
+    if (!owner_done) {
+        failure = last_failure("fchown");
+        return false;
+    }
+    if (fchmod(fd, former.st_mode & 07777) != 0) {
+        failure = last_failure("fchmod");
+        return false;
+    }
+    return true;
+}
+
+bool write_bytes(int fd, const void* bytes, std::size_t size, SystemFailure& failure)
+{
+    errno = 0;
+    if (write_all(fd, bytes, size))
+        return true;
+    failure = errno != 0 ? last_failure("write") : SystemFailure{FailureKind::disk_full, "write", 0};
+    return false;
+}
+
+bool sync_file(int fd, SystemFailure& failure)
+{
+    if (fsync(fd) == 0)
+        return true;
+    failure = last_failure("fsync");
+    return false;
 }
 
 void sync_folder(const std::string& target)
@@ -203,14 +179,33 @@ void sync_folder(const std::string& target)
 }
 
 // Whether the target may be replaced: absent, or a regular file this run may write.
-bool may_replace(const std::string& target, bool& exists, struct stat& status, FileError* error)
+bool may_replace(const std::string& target, bool& exists, struct stat& status, SystemFailure& failure)
 {
     exists = stat(target.c_str(), &status) == 0;
-    if (!exists)
-        return errno == ENOENT || failed(error, last_file_error("stat"), false);
-    if (!S_ISREG(status.st_mode))
-        return failed(error, not_a_regular_file(status), false);
-    return faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || failed(error, last_file_error("access"), false);
+    if (!exists) {
+        if (errno == ENOENT)
+            return true;
+        failure = last_failure("stat");
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        failure = refusal("stat", S_ISDIR(status.st_mode) ? FailureKind::is_folder : FailureKind::not_regular_file);
+        return false;
+    }
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        failure = last_failure("faccessat");
+        return false;
+    }
+    return true;
+}
+
+// A regular file, or the refusal of anything else.
+bool is_regular(const struct stat& status, SystemFailure& failure)
+{
+    if (S_ISREG(status.st_mode))
+        return true;
+    failure = refusal("stat", S_ISDIR(status.st_mode) ? FailureKind::is_folder : FailureKind::not_regular_file);
+    return false;
 }
 
 long long milliseconds_now()
@@ -267,23 +262,33 @@ private:
     State state_ = unsupported;
 };
 
+ReplaceOutcome rename_over(const std::string& temporary, const std::string& target, SystemFailure& failure)
+{
+    if (rename(temporary.c_str(), target.c_str()) == 0)
+        return ReplaceOutcome::replaced;
+    failure = last_failure("rename");
+    return ReplaceOutcome::write_failed;
+}
+
 // Moves the temporary file to the target's name only where no file is there: one step where
 // the file system can make it, else under the folder's lock.
-ReplaceOutcome create_in_place(const std::string& temporary, const std::string& target)
+ReplaceOutcome create_in_place(const std::string& temporary, const std::string& target, SystemFailure& failure)
 {
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
         return ReplaceOutcome::replaced;
     if (errno == EEXIST)
         return ReplaceOutcome::exists;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        failure = last_failure("renameat2");
         return ReplaceOutcome::write_failed;
+    }
 #endif
     FolderLock lock(target);
     struct stat status;
     if (lstat(target.c_str(), &status) == 0)
         return ReplaceOutcome::exists;
-    return rename(temporary.c_str(), target.c_str()) == 0 ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
+    return rename_over(temporary, target, failure);
 }
 
 // Whether the target holds what the condition expects, read as a load reads it.
@@ -291,48 +296,50 @@ bool still_expected(const std::string& target, const ReplaceCondition& condition
 {
     std::vector<unsigned char> found(condition.read_limit);
     std::size_t size = 0;
-    bool read = read_file_start(target.c_str(), found.data(), found.size(), size);
+    SystemFailure unread;  // a file that cannot be read is not what was loaded
+    bool read = read_file_start(target.c_str(), found.data(), found.size(), size, unread);
     return holds_expected_bytes(read, found.data(), size, condition);
 }
 
 // Puts the synced temporary file in the target's place as the condition allows.
 ReplaceOutcome move_into_place(const std::string& temporary, const std::string& target,
-                               const ReplaceCondition& condition)
+                               const ReplaceCondition& condition, SystemFailure& failure)
 {
     if (condition.rule == ReplaceRule::absent)
-        return create_in_place(temporary, target);
+        return create_in_place(temporary, target, failure);
     FolderLock lock(target);
     if (condition.rule == ReplaceRule::unchanged && (lock.state() == FolderLock::busy || !still_expected(target, condition)))
         return ReplaceOutcome::changed;
-    return rename(temporary.c_str(), target.c_str()) == 0 ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
+    return rename_over(temporary, target, failure);
 }
 
 }  // namespace
 
 bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
-                     FileError* error)
+                     SystemFailure& failure)
 {
     // The type is checked before the open, which may have effects on a device, and again on
     // what was opened; the open never waits, not even for the writer of a FIFO.
     struct stat status;
-    if (stat(path, &status) != 0)
-        return failed(error, last_file_error("stat"), false);
-    if (!S_ISREG(status.st_mode))
-        return failed(error, not_a_regular_file(status), false);
+    if (stat(path, &status) != 0) {
+        failure = last_failure("stat");
+        return false;
+    }
+    if (!is_regular(status, failure))
+        return false;
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return failed(error, last_file_error("open"), false);
+    if (fd < 0) {
+        failure = last_failure("open");
+        return false;
+    }
     long read_size = -1;
-    FileError cause{};
     if (fstat(fd, &status) != 0)
-        cause = last_file_error("fstat");
-    else if (!S_ISREG(status.st_mode))
-        cause = not_a_regular_file(status);
-    else if ((read_size = read_fully(fd, buffer, capacity)) < 0)
-        cause = last_file_error("read");
+        failure = last_failure("fstat");
+    else if (is_regular(status, failure) && (read_size = read_fully(fd, buffer, capacity)) < 0)
+        failure = last_failure("read");
     close(fd);
     if (read_size < 0)
-        return failed(error, cause, false);
+        return false;
     size = static_cast<std::size_t>(read_size);
     return true;
 }
@@ -344,35 +351,33 @@ bool file_exists(const char* path)
 }
 
 ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, const ReplaceCondition& condition,
-                            FileError* error)
+                            SystemFailure& failure)
 {
     std::string target = path;
     bool exists = false;
     struct stat former;
-    if (target.empty())
-        return failed(error, {FileCause::not_found, "open", ENOENT}, ReplaceOutcome::cannot_create);
-    if (!resolve_links(target))
-        return failed(error, {FileCause::link_loop, "readlink", ELOOP}, ReplaceOutcome::cannot_create);
-    if (!may_replace(target, exists, former, error))
+    if (target.empty()) {
+        failure = {FailureKind::not_found, "open", ENOENT};
+        return ReplaceOutcome::cannot_create;
+    }
+    if (!resolve_links(target)) {
+        failure = {FailureKind::link_loop, "readlink", ELOOP};
+        return ReplaceOutcome::cannot_create;
+    }
+    if (!may_replace(target, exists, former, failure))
         return ReplaceOutcome::cannot_create;
     if (exists && condition.rule == ReplaceRule::absent)
         return ReplaceOutcome::exists;
     remove_leftovers(folder_of(target), name_in_folder(target));
     std::string temporary;
-    int fd = create_temporary(target, temporary);
+    int fd = create_temporary(target, temporary, failure);
     if (fd < 0)
-        return failed(error, last_file_error("open"), ReplaceOutcome::cannot_create);
+        return ReplaceOutcome::cannot_create;
     // The lock on the temporary file is held until it is renamed or removed: closing it last.
-    const char* failed_call = nullptr;
-    if (exists && !take_over_attributes(fd, former))
-        failed_call = "fchmod";
-    else if (!write_all(fd, bytes, size))
-        failed_call = "write";
-    else if (fsync(fd) != 0)
-        failed_call = "fsync";
-    ReplaceOutcome outcome = failed_call ? ReplaceOutcome::write_failed : move_into_place(temporary, target, condition);
-    if (outcome == ReplaceOutcome::write_failed)
-        failed(error, last_file_error(failed_call ? failed_call : "rename"), outcome);
+    bool written = (!exists || take_over_attributes(fd, former, failure)) && write_bytes(fd, bytes, size, failure) &&
+                   sync_file(fd, failure);
+    ReplaceOutcome outcome =
+        written ? move_into_place(temporary, target, condition, failure) : ReplaceOutcome::write_failed;
     if (outcome != ReplaceOutcome::replaced)
         unlink(temporary.c_str());
     close(fd);
@@ -388,17 +393,17 @@ bool same_file(const char* first, const char* second)
     return stat(first, &a) == 0 && stat(second, &b) == 0 && same_file(a, b);
 }
 
-bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, FileError& error)
+bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, SystemFailure& failure)
 {
     int fd = path == nullptr ? STDIN_FILENO : open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = last_file_error("open");
+        failure = last_failure("open");
         return false;
     }
     bytes.resize(limit + 1);
     long size = read_fully(fd, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
     if (size < 0)
-        error = last_file_error("read");
+        failure = last_failure("read");
     if (path != nullptr)
         close(fd);
     bytes.resize(size < 0 ? 0 : static_cast<std::size_t>(size));

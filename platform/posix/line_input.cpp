@@ -32,10 +32,10 @@ struct Key {
     std::string text;  // for Command::text: one character, or one quoted byte
 };
 
-// This run's earlier non-empty lines, oldest first.
-std::vector<std::string> history;
-
 struct Editor {
+    explicit Editor(TerminalState& state) : terminal(state), history(state.history) {}
+    TerminalState& terminal;
+    std::vector<std::string>& history;  // this run's earlier non-empty lines, oldest first
     std::string prompt;
     std::string line;
     std::size_t cursor = 0;     // a byte offset in line, always at the start of a character
@@ -152,16 +152,16 @@ void erase(Editor& editor, std::size_t from, std::size_t to)
 // next one older or newer takes its place, the cursor at its end.
 void recall(Editor& editor, bool older)
 {
-    if (older ? editor.recalled == 0 : editor.recalled == history.size()) {
+    if (older ? editor.recalled == 0 : editor.recalled == editor.history.size()) {
         ring_bell();
         return;
     }
-    (editor.recalled == history.size() ? editor.new_line : history[editor.recalled]) = editor.line;
+    (editor.recalled == editor.history.size() ? editor.new_line : editor.history[editor.recalled]) = editor.line;
     if (older)
         --editor.recalled;
     else
         ++editor.recalled;
-    editor.line = editor.recalled == history.size() ? editor.new_line : history[editor.recalled];
+    editor.line = editor.recalled == editor.history.size() ? editor.new_line : editor.history[editor.recalled];
     editor.cursor = editor.line.size();
     refresh(editor);
 }
@@ -326,7 +326,7 @@ bool carry_out(Editor& editor, const Key& key)
         refresh(editor);
         break;
     case Command::clear_screen:
-        clear_terminal();
+        clear_terminal(editor.terminal);
         editor.cursor_row = 0;
         refresh(editor);
         break;
@@ -339,7 +339,7 @@ bool carry_out(Editor& editor, const Key& key)
 
 // Non-empty lines join the history for Up and Down, a line the same as the one before
 // only once.
-void remember_line(const std::string& typed)
+void remember_line(std::vector<std::string>& history, const std::string& typed)
 {
     if (!typed.empty() && (history.empty() || history.back() != typed))
         history.push_back(typed);
@@ -375,7 +375,7 @@ EditedLine edit(Editor& editor, std::size_t max_bytes)
 
 }  // namespace
 
-std::size_t read_input(char* buffer, std::size_t size)
+std::size_t read_input(TerminalState&, char* buffer, std::size_t size)
 {
     for (;;) {
         ssize_t n = read(STDIN_FILENO, buffer, size);
@@ -385,21 +385,21 @@ std::size_t read_input(char* buffer, std::size_t size)
     }
 }
 
-EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line)
+EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, std::string& line)
 {
-    Editor editor;
+    Editor editor(terminal);
     editor.prompt = prompt;
     editor.columns = terminal_columns();
-    editor.recalled = history.size();
+    editor.recalled = editor.history.size();
     lay_out(prompt, editor.prompt_end, editor.columns);
     editor.cursor_row = editor.prompt_end.row;
     write_out(prompt);
-    if (!begin_key_wait())
+    if (!begin_key_wait(terminal))
         return EditedLine::ended;
     EditedLine outcome = edit(editor, max_bytes);
-    end_key_wait();
+    end_key_wait(terminal);
     if (outcome == EditedLine::typed) {
-        remember_line(editor.line);
+        remember_line(editor.history, editor.line);
         line = editor.line;
     }
     return outcome;

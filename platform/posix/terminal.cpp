@@ -17,6 +17,9 @@
 
 namespace {
 
+// The state a signal handler must reach, so it stands at file level: the settings that
+// restore_terminal puts back and the key mode's own, the flags the handlers set for the key
+// wait, and the dispositions the key wait replaced while it lasts.
 termios saved_settings;
 termios key_settings;
 volatile sig_atomic_t key_mode_active = 0;
@@ -82,15 +85,13 @@ const char* described_clear_sequence()
     return sequence != reinterpret_cast<char*>(-1) ? sequence : nullptr;
 }
 
-std::string clear_sequence()
+// tputs hands the sequence over one byte at a time, its padding worked out, to a function
+// that takes no context: each byte goes straight to standard output.
+int write_byte(int byte)
 {
-    if (const char* sequence = described_clear_sequence()) {
-        static std::string padded;
-        padded.clear();
-        tputs(sequence, 1, [](int byte) { padded.push_back(static_cast<char>(byte)); return byte; });
-        return padded;
-    }
-    return "\x1b[H\x1b[2J";
+    char out = static_cast<char>(byte);
+    write_standard_output(&out, 1);
+    return byte;
 }
 
 }  // namespace
@@ -105,12 +106,6 @@ bool output_is_terminal()
     return isatty(STDOUT_FILENO);
 }
 
-bool line_editor_in_use()
-{
-    static const bool on_terminal = input_is_terminal() && output_is_terminal();
-    return on_terminal;
-}
-
 void install_terminal_guards()
 {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
@@ -121,14 +116,23 @@ void install_terminal_guards()
     std::atexit(restore_terminal);
 }
 
-void clear_terminal()
+void clear_terminal(TerminalState& terminal)
 {
-    static const std::string sequence = clear_sequence();
-    write_standard_output(sequence.data(), sequence.size());
+    if (!terminal.clear_sequence_read) {
+        const char* described = described_clear_sequence();
+        terminal.clear_sequence = described != nullptr ? described : "";
+        terminal.clear_sequence_read = true;
+    }
+    if (terminal.clear_sequence.empty()) {
+        constexpr char ANSI_CLEAR[] = "\x1b[H\x1b[2J";
+        write_standard_output(ANSI_CLEAR, sizeof ANSI_CLEAR - 1);
+    } else {
+        tputs(terminal.clear_sequence.c_str(), 1, write_byte);
+    }
 }
 
 // Non-canonical, no-echo mode, one byte at a time, so that a read takes no byte past the key.
-bool begin_key_wait()
+bool begin_key_wait(TerminalState& terminal)
 {
     if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
         return false;
@@ -143,11 +147,11 @@ bool begin_key_wait()
     key_mode_active = 1;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0)
         return true;
-    end_key_wait();
+    end_key_wait(terminal);
     return false;
 }
 
-int next_key_byte(int timeout_ms)
+int next_key_byte(TerminalState&, int timeout_ms)
 {
     if (timeout_ms >= 0) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -164,7 +168,7 @@ int next_key_byte(int timeout_ms)
     return n == 1 ? byte : -1;
 }
 
-void end_key_wait()
+void end_key_wait(TerminalState&)
 {
     restore_terminal();
     sigaction(SIGTSTP, &stop_action_before, nullptr);

@@ -10,10 +10,8 @@ bool console_set_is_gbk()
     // Windows' own code pages never decide. Output to a console goes out in UTF-16, and
     // UTF-8 carries every character there unchanged, a CSV's included. Elsewhere GBK, the
     // program's own bytes, pass unchanged unless the locale's name gives another set.
-    static const bool gbk = [] {
-        if (output_is_terminal())
-            return false;
-        return console_set_named_by(console_locale_name()) != NamedConsoleSet::utf8;
-    }();
-    return gbk;
+    // Asked again at every call, which costs a few environment reads and one console call.
+    if (output_is_terminal())
+        return false;
+    return console_set_named_by(console_locale_name()) != NamedConsoleSet::utf8;
 }

@@ -30,7 +30,7 @@ bool write_to_console(HANDLE console, std::string_view bytes)
 }
 
 // To a console as UTF-16, elsewhere as they are. A failure sets the cause where it is asked for.
-bool write_to(DWORD stream_id, const char* bytes, std::size_t size, FileError* error = nullptr)
+bool write_to(DWORD stream_id, const char* bytes, std::size_t size, SystemFailure* failure = nullptr)
 {
     HANDLE stream = GetStdHandle(stream_id);
     DWORD mode = 0;
@@ -45,16 +45,16 @@ bool write_to(DWORD stream_id, const char* bytes, std::size_t size, FileError* e
     } else {
         written = write_all(stream, bytes, size);
     }
-    if (!written && error != nullptr)
-        *error = last_file_error(call);
+    if (!written && failure != nullptr)
+        *failure = last_failure(call);
     return written;
 }
 
 }  // namespace
 
-bool write_standard_output(const char* bytes, std::size_t size, FileError* error)
+bool write_standard_output(const char* bytes, std::size_t size, SystemFailure* failure)
 {
-    return write_to(STD_OUTPUT_HANDLE, bytes, size, error);
+    return write_to(STD_OUTPUT_HANDLE, bytes, size, failure);
 }
 
 void write_standard_error(const char* bytes, std::size_t size)

@@ -2,18 +2,18 @@
 // user typed. The replace writes a temporary file of its own beside the target, flushes it and
 // moves it over the target, so a failure or a crash at any moment leaves the old file or the
 // new one, and runs saving in the same folder at once never touch each other's temporary files.
-#define _CRT_RAND_S  // rand_s, from the system's own random source
 #include "platform/data_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 #include <windows.h>
 
+#include "platform/random.h"
+#include "platform/save_check.h"
+#include "platform/temporary_name.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/write_all.h"
-#include "platform/save_check.h"
 
 namespace {
 
@@ -21,8 +21,6 @@ constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr int CREATE_ATTEMPTS = 100;
 constexpr ULONGLONG MOVE_RETRY_FOR_MS = 1000;  // shorter than the wait for the save lock
 constexpr DWORD MOVE_RETRY_MS = 5;
-constexpr wchar_t TEMPORARY_SUFFIX[] = L".saving";
-constexpr std::size_t TAG_LENGTH = 16;  // hex digits between the target's name and the suffix
 
 class Handle {
 public:
@@ -49,46 +47,33 @@ bool is_disk_file(const Handle& file)
     return file.valid() && GetFileType(file.get()) == FILE_TYPE_DISK;
 }
 
-// Sets the cause of a failure where the caller asked for it; gives what a failure returns.
-template <typename Failure>
-Failure failed(FileError* error, const FileError& cause, Failure result)
-{
-    if (error != nullptr)
-        *error = cause;
-    return result;
-}
-
-// The cause of an open that found no disk file, or a folder.
-FileError not_a_disk_file(const Handle& file, const char* call)
-{
-    if (!file.valid())
-        return last_file_error(call);
-    return {FileCause::not_regular, "GetFileType", 0};
-}
-
 // The file that is really written, after any symbolic links, so that a link stays a link; ""
 // when the path names something that is not a plain file, or a file this user may not write
 // (opening it for writing tells, and a read-only file is refused even where that open would
 // not be: moving a file over it would bypass its protection).
-std::wstring file_to_replace(const std::wstring& path, FileError& cause)
+std::wstring file_to_replace(const std::wstring& path, SystemFailure& failure)
 {
     Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) {
-        cause = last_file_error("CreateFileW");
-        return cause.system_error == ERROR_FILE_NOT_FOUND ? path : L"";
+        failure = last_failure("CreateFileW");
+        return failure.code == ERROR_FILE_NOT_FOUND ? path : L"";
     }
     BY_HANDLE_FILE_INFORMATION information;
-    if (!is_disk_file(file) || !GetFileInformationByHandle(file.get(), &information)) {
-        cause = not_a_disk_file(file, "GetFileInformationByHandle");
+    if (!is_disk_file(file)) {
+        failure = refusal("GetFileType", FailureKind::not_regular_file);
+        return L"";
+    }
+    if (!GetFileInformationByHandle(file.get(), &information)) {
+        failure = last_failure("GetFileInformationByHandle");
         return L"";
     }
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        cause = {FileCause::is_directory, "GetFileInformationByHandle", 0};
+        failure = refusal("GetFileInformationByHandle", FailureKind::is_folder);
         return L"";
     }
     if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-        cause = {FileCause::permission, "GetFileInformationByHandle", 0};
+        failure = refusal("GetFileInformationByHandle", FailureKind::read_only);
         return L"";
     }
     wchar_t final_path[MAX_PATH * 4];
@@ -103,28 +88,10 @@ std::wstring folder_of(const std::wstring& path)
     return separator == std::wstring::npos ? L"" : path.substr(0, separator + 1);
 }
 
-// Temporary files sit in the target's folder, so the move never crosses volumes:
-// ".<name>.<16 hex digits>.saving". The digits differ for every save, so no two runs share one.
-std::wstring temporary_prefix(const std::wstring& target)
+// The target's name within its folder.
+std::wstring name_in_folder(const std::wstring& path)
 {
-    return folder_of(target) + L"." + target.substr(folder_of(target).size()) + L".";
-}
-
-std::wstring random_tag()
-{
-    unsigned int halves[2] = {0, 0};
-    if (rand_s(&halves[0]) != 0 || rand_s(&halves[1]) != 0) {
-        halves[0] = GetCurrentProcessId();
-        halves[1] = static_cast<unsigned int>(GetTickCount64()) ^ GetCurrentThreadId();
-    }
-    wchar_t tag[TAG_LENGTH + 1];
-    std::swprintf(tag, TAG_LENGTH + 1, L"%08x%08x", halves[0], halves[1]);
-    return tag;
-}
-
-bool is_tag(const std::wstring& text)
-{
-    return text.size() == TAG_LENGTH && text.find_first_not_of(L"0123456789abcdef") == std::wstring::npos;
+    return path.substr(folder_of(path).size());
 }
 
 // A killed save leaves its temporary file behind. A live save holds its temporary file open
@@ -132,19 +99,16 @@ bool is_tag(const std::wstring& text)
 // belongs to no running save and is removed as that handle closes; one still open is left.
 void remove_leftovers(const std::wstring& target)
 {
-    const std::wstring prefix = temporary_prefix(target);
-    const std::size_t suffix_length = std::size(TEMPORARY_SUFFIX) - 1;
+    const std::wstring folder = folder_of(target);
+    const std::wstring name = name_in_folder(target);
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((prefix + L"*" + TEMPORARY_SUFFIX).c_str(), &entry);
+    HANDLE search = FindFirstFileW((folder + temporary_pattern<wchar_t>(name)).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return;
-    const std::wstring folder = folder_of(target);
-    const std::size_t tag_start = prefix.size() - folder.size();
     do {
-        std::wstring name = entry.cFileName;
-        if (name.size() != tag_start + TAG_LENGTH + suffix_length || !is_tag(name.substr(tag_start, TAG_LENGTH)))
+        if (!is_temporary_of<wchar_t>(entry.cFileName, name))
             continue;
-        HANDLE alone = CreateFileW((folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+        HANDLE alone = CreateFileW((folder + entry.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (alone != INVALID_HANDLE_VALUE)
             CloseHandle(alone);
@@ -154,13 +118,16 @@ void remove_leftovers(const std::wstring& target)
 
 // Creates a temporary file of this save's own beside the target. Its handle lets others read
 // it and move it but not open it alone, which tells a live save from a killed one.
-HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
+HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, SystemFailure& failure)
 {
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
-        temporary = temporary_prefix(target) + random_tag() + TEMPORARY_SUFFIX;
+        temporary = folder_of(target) + temporary_name<wchar_t>(name_in_folder(target), random_tag_number());
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        failure = last_failure("CreateFileW");
+        if (failure.code != ERROR_FILE_EXISTS)
             return file;
     }
     return INVALID_HANDLE_VALUE;
@@ -169,13 +136,14 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 // Windows refuses to replace a file while anyone holds it open, as another run does for the
 // moment it loads the file or finishes its own save; such a moment passes, so the move is
 // tried again for a while before the save counts as failed.
-bool move_over(const std::wstring& temporary, const std::wstring& target)
+bool move_over(const std::wstring& temporary, const std::wstring& target, SystemFailure& failure)
 {
     const ULONGLONG give_up = GetTickCount64() + MOVE_RETRY_FOR_MS;
     for (;;) {
         if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
-        DWORD error = GetLastError();
+        failure = last_failure("MoveFileExW");
+        DWORD error = static_cast<DWORD>(failure.code);
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount64() >= give_up)
             return false;
         Sleep(MOVE_RETRY_MS);
@@ -183,22 +151,29 @@ bool move_over(const std::wstring& temporary, const std::wstring& target)
 }
 
 bool read_wide_start(const std::wstring& path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
-                     FileError* error = nullptr)
+                     SystemFailure& failure)
 {
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
-    if (!is_disk_file(file)) {
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        failure = last_failure("CreateFileW");
         // A folder cannot be opened as a file: Windows says only that access is denied.
         DWORD attributes = GetFileAttributesW(path.c_str());
-        if (!file.valid() && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return failed(error, {FileCause::is_directory, "CreateFileW", ERROR_ACCESS_DENIED}, false);
-        return failed(error, not_a_disk_file(file, "CreateFileW"), false);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            failure.kind = FailureKind::is_folder;
+        return false;
+    }
+    if (!is_disk_file(file)) {
+        failure = refusal("GetFileType", FailureKind::not_regular_file);
+        return false;
     }
     size = 0;
     while (size < capacity) {
         DWORD done = 0;
-        if (!ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr))
-            return failed(error, last_file_error("ReadFile"), false);
+        if (!ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr)) {
+            failure = last_failure("ReadFile");
+            return false;
+        }
         if (done == 0)
             break;
         size += done;
@@ -211,7 +186,8 @@ bool still_expected(const std::wstring& target, const ReplaceCondition& conditio
 {
     std::vector<unsigned char> found(condition.read_limit);
     std::size_t size = 0;
-    bool read = read_wide_start(target, found.data(), found.size(), size);
+    SystemFailure unread;  // a file that cannot be read is not what was loaded
+    bool read = read_wide_start(target, found.data(), found.size(), size, unread);
     return holds_expected_bytes(read, found.data(), size, condition);
 }
 
@@ -276,28 +252,30 @@ private:
 
 // Puts the flushed temporary file in the target's place as the condition allows.
 ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring& target,
-                               const ReplaceCondition& condition)
+                               const ReplaceCondition& condition, SystemFailure& failure)
 {
     if (condition.rule == ReplaceRule::absent) {
         // Without replace-existing the move itself refuses a file that is there.
         if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
             return ReplaceOutcome::replaced;
         DWORD error = GetLastError();
-        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? ReplaceOutcome::exists
-                                                                           : ReplaceOutcome::write_failed;
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+            return ReplaceOutcome::exists;
+        failure = last_failure("MoveFileExW");
+        return ReplaceOutcome::write_failed;
     }
     SaveLock lock(target);
     if (condition.rule == ReplaceRule::unchanged && (lock.state() == SaveLock::busy || !still_expected(target, condition)))
         return ReplaceOutcome::changed;
-    return move_over(temporary, target) ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
+    return move_over(temporary, target, failure) ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
 }
 
 }  // namespace
 
 bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
-                     FileError* error)
+                     SystemFailure& failure)
 {
-    return read_wide_start(widen(path), buffer, capacity, size, error);
+    return read_wide_start(widen(path), buffer, capacity, size, failure);
 }
 
 bool file_exists(const char* path)
@@ -306,30 +284,32 @@ bool file_exists(const char* path)
 }
 
 ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, const ReplaceCondition& condition,
-                            FileError* error)
+                            SystemFailure& failure)
 {
     std::wstring given = widen(path);
-    FileError cause{FileCause::not_found, "CreateFileW", ERROR_FILE_NOT_FOUND};
-    std::wstring target = given.empty() ? L"" : file_to_replace(given, cause);
+    if (given.empty()) {
+        failure = {FailureKind::not_found, "CreateFileW", ERROR_FILE_NOT_FOUND};
+        return ReplaceOutcome::cannot_create;
+    }
+    std::wstring target = file_to_replace(given, failure);
     if (target.empty())
-        return failed(error, cause, ReplaceOutcome::cannot_create);
+        return ReplaceOutcome::cannot_create;
     if (condition.rule == ReplaceRule::absent && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return ReplaceOutcome::exists;
     remove_leftovers(target);
     std::wstring temporary;
-    Handle file(create_temporary(target, temporary));
+    Handle file(create_temporary(target, temporary, failure));
     if (!file.valid())
-        return failed(error, last_file_error("CreateFileW"), ReplaceOutcome::cannot_create);
+        return ReplaceOutcome::cannot_create;
     // The handle stays open until after the move, so no other save takes the file for a
     // leftover; it lets the move through.
-    const char* failed_call = nullptr;
+    ReplaceOutcome outcome = ReplaceOutcome::write_failed;
     if (!write_all(file.get(), bytes, size))
-        failed_call = "WriteFile";
+        failure = last_failure("WriteFile");
     else if (!FlushFileBuffers(file.get()))
-        failed_call = "FlushFileBuffers";
-    ReplaceOutcome outcome = failed_call ? ReplaceOutcome::write_failed : move_into_place(temporary, target, condition);
-    if (outcome == ReplaceOutcome::write_failed)
-        failed(error, last_file_error(failed_call ? failed_call : "MoveFileExW"), outcome);
+        failure = last_failure("FlushFileBuffers");
+    else
+        outcome = move_into_place(temporary, target, condition, failure);
     if (outcome != ReplaceOutcome::replaced)
         DeleteFileW(temporary.c_str());  // gone as the handle closes
     return outcome;
@@ -344,18 +324,22 @@ bool same_file(const char* first, const char* second)
            a.nFileIndexLow == b.nFileIndexLow;
 }
 
-bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, FileError& error)
+bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, SystemFailure& failure)
 {
+    std::wstring name = path == nullptr ? L"" : widen(path);
     Handle opened(path == nullptr ? INVALID_HANDLE_VALUE
-                                  : CreateFileW(widen(path).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                  : CreateFileW(name.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     HANDLE stream = path == nullptr ? GetStdHandle(STD_INPUT_HANDLE) : opened.get();
     if (stream == nullptr || stream == INVALID_HANDLE_VALUE) {
-        DWORD attributes = path == nullptr ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(widen(path).c_str());
-        error = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                    ? FileError{FileCause::is_directory, "CreateFileW", ERROR_ACCESS_DENIED}
-                    : path == nullptr ? FileError{FileCause::closed, "GetStdHandle", ERROR_INVALID_HANDLE}
-                                      : last_file_error("CreateFileW");
+        // A folder cannot be opened as a file: Windows says only that access is denied.
+        DWORD attributes = path == nullptr ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            failure = refusal("CreateFileW", FailureKind::is_folder);
+        else if (path == nullptr)
+            failure = {FailureKind::not_open, "GetStdHandle", ERROR_INVALID_HANDLE};
+        else
+            failure = last_failure("CreateFileW");
         return false;
     }
     bytes.resize(limit + 1);
@@ -366,7 +350,7 @@ bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, 
             // The writer of a pipe closing its end is the end of the input.
             if (GetLastError() == ERROR_BROKEN_PIPE)
                 break;
-            error = last_file_error("ReadFile");
+            failure = last_failure("ReadFile");
             bytes.clear();
             return false;
         }

@@ -15,13 +15,10 @@ namespace {
 
 constexpr wchar_t END_OF_INPUT_KEY = L'\x1a';  // Ctrl-Z, then Enter, at the start of a line
 
-std::string pending;        // bytes read from the console, not yet taken
-bool at_line_start = true;  // the console's last read ended a line
-
 // Reads what the user typed at the console, a line ended by "\r\n" or as much of it as fits,
 // in the console's set; false at the end of input (Ctrl-Z at the start of a line, or no
 // console any more).
-bool read_from_console(std::string& bytes)
+bool read_from_console(TerminalState& terminal, std::string& bytes)
 {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     wchar_t typed[1024];
@@ -37,19 +34,20 @@ bool read_from_console(std::string& bytes)
             return false;
         break;
     }
-    if (at_line_start && typed[0] == END_OF_INPUT_KEY)
+    if (terminal.at_line_start && typed[0] == END_OF_INPUT_KEY)
         return false;
-    at_line_start = typed[count - 1] == L'\n';
+    terminal.at_line_start = typed[count - 1] == L'\n';
     append_narrowed({typed, count}, bytes);
     return true;
 }
 
 }  // namespace
 
-std::size_t read_input(char* buffer, std::size_t size)
+std::size_t read_input(TerminalState& terminal, char* buffer, std::size_t size)
 {
+    std::string& pending = terminal.console_input;
     if (input_is_terminal()) {
-        if (pending.empty() && !read_from_console(pending))
+        if (pending.empty() && !read_from_console(terminal, pending))
             return 0;
         std::size_t taken = std::min(size, pending.size());
         std::memcpy(buffer, pending.data(), taken);
@@ -63,13 +61,14 @@ std::size_t read_input(char* buffer, std::size_t size)
     return count;
 }
 
-EditedLine edit_line(const std::string& prompt, std::size_t max_bytes, std::string& line)
+EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, std::string& line)
 {
+    std::string& pending = terminal.console_input;
     write_standard_output(prompt.data(), prompt.size());
     line.clear();
     bool too_long = false;
     for (;;) {
-        if (pending.empty() && !read_from_console(pending))
+        if (pending.empty() && !read_from_console(terminal, pending))
             return too_long ? EditedLine::too_long : line.empty() ? EditedLine::ended : EditedLine::typed;
         std::size_t end = pending.find('\n');
         bool ends_line = end != std::string::npos;

@@ -38,8 +38,6 @@ bool is_modifier(WORD virtual_key)
     }
 }
 
-std::string key_bytes;  // the rest of the key read last, in the console's set
-
 // Reads the next input event, waiting at most timeout_ms (for ever when negative); false when
 // none came in that time or the console is gone.
 bool read_event(HANDLE in, int timeout_ms, INPUT_RECORD& event)
@@ -89,19 +87,12 @@ BOOL WINAPI end_on_interrupt(DWORD event)
 
 bool input_is_terminal()
 {
-    static const bool console = is_console(STD_INPUT_HANDLE);
-    return console;
+    return is_console(STD_INPUT_HANDLE);
 }
 
 bool output_is_terminal()
 {
-    static const bool console = is_console(STD_OUTPUT_HANDLE);
-    return console;
-}
-
-bool line_editor_in_use()
-{
-    return input_is_terminal() && output_is_terminal();
+    return is_console(STD_OUTPUT_HANDLE);
 }
 
 void install_terminal_guards()
@@ -116,7 +107,7 @@ void install_terminal_guards()
     SetConsoleCtrlHandler(end_on_interrupt, TRUE);
 }
 
-void clear_terminal()
+void clear_terminal(TerminalState&)
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO screen;
@@ -130,15 +121,16 @@ void clear_terminal()
     SetConsoleCursorPosition(out, home);
 }
 
-bool begin_key_wait()
+bool begin_key_wait(TerminalState& terminal)
 {
     // Input events come whatever the console's mode, so there is no mode to change.
-    key_bytes.clear();
+    terminal.key_bytes.clear();
     return input_is_terminal();
 }
 
-int next_key_byte(int timeout_ms)
+int next_key_byte(TerminalState& terminal, int timeout_ms)
 {
+    std::string& key_bytes = terminal.key_bytes;  // the rest of the key read last, in the console's set
     if (key_bytes.empty() && !read_key(timeout_ms, key_bytes))
         return -1;
     unsigned char byte = key_bytes[0];
@@ -146,9 +138,9 @@ int next_key_byte(int timeout_ms)
     return byte;
 }
 
-void end_key_wait()
+void end_key_wait(TerminalState& terminal)
 {
-    key_bytes.clear();
+    terminal.key_bytes.clear();
 }
 
 void restore_terminal()

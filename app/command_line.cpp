@@ -1,14 +1,15 @@
 // The command line as GNU tools read it: the table of options, the request they make, the
 // usage, and the refusal of anything else. getopt_long (platform/command_options) reads the
 // words; this file decides what they ask for.
-#include "console/command_line.h"
+#include "app/command_line.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "console/command_output.h"
-#include "console/main_menu.h"
+#include "console/session.h"
 #include "operations/operations.h"
 #include "platform/arguments.h"
 #include "platform/command_options.h"
@@ -84,21 +85,21 @@ struct Request {
     std::string refusal;           // the first usage error, in the console's set
 };
 
-void refuse(Request& request, const char* before, const std::string& word, const char* after)
+void refuse(const Session& session, Request& request, const char* before, const std::string& word, const char* after)
 {
     if (request.refusal.empty())
-        request.refusal = console_text(before) + argument_text(word.c_str()) + console_text(after);
+        request.refusal = console_text(session, before) + argument_text(word.c_str()) + console_text(session, after);
 }
 
-void take_file(Request& request, const char* file, const std::string& word)
+void take_file(const Session& session, Request& request, const char* file, const std::string& word)
 {
     if (request.file == nullptr)
         request.file = file;
     else
-        refuse(request, "roster: 多余的参数“", word, "”\n");
+        refuse(session, request, "roster: 多余的参数“", word, "”\n");
 }
 
-void take_option(Request& request, const OptionRead& read)
+void take_option(const Session& session, Request& request, const OptionRead& read)
 {
     const OptionRow& row = row_of(read.id);
     if (row.chooses == Action::help || row.chooses == Action::version) {
@@ -108,12 +109,12 @@ void take_option(Request& request, const OptionRead& read)
     }
     if (row.chooses != Action::menus) {
         if (request.action != Action::menus && request.action != row.chooses) {
-            refuse(request, "roster: 选项“", read.word, ("”不能与" + action_option(request.action) + "同用\n").c_str());
+            refuse(session, request, "roster: 选项“", read.word, ("”不能与" + action_option(request.action) + "同用\n").c_str());
             return;
         }
         request.action = row.chooses;
         if (read.value != nullptr)
-            take_file(request, read.value, read.word);
+            take_file(session, request, read.value, read.word);
         return;
     }
     switch (static_cast<OptionId>(read.id)) {
@@ -124,7 +125,7 @@ void take_option(Request& request, const OptionRead& read)
     }
 }
 
-Request read_request(std::vector<std::string>& words)
+Request read_request(const Session& session, std::vector<std::string>& words)
 {
     std::vector<LongOption> options;
     for (const OptionRow& row : OPTION_TABLE)
@@ -133,68 +134,68 @@ Request read_request(std::vector<std::string>& words)
     std::vector<OptionRead> reads = read_options(words, options);
     for (const OptionRead& read : reads) {
         switch (read.event) {
-        case OptionEvent::option: take_option(request, read); break;
+        case OptionEvent::option: take_option(session, request, read); break;
         case OptionEvent::operand:
             if (request.action == Action::menus)
-                refuse(request, "roster: 多余的参数“", read.word, "”\n");
+                refuse(session, request, "roster: 多余的参数“", read.word, "”\n");
             else
-                take_file(request, read.value, read.word);
+                take_file(session, request, read.value, read.word);
             break;
-        case OptionEvent::unknown: refuse(request, "roster: 不认识的选项“", read.word, "”\n"); break;
-        case OptionEvent::ambiguous: refuse(request, "roster: 选项“", read.word, "”有歧义，可以是不止一个选项\n"); break;
-        case OptionEvent::takes_no_value: refuse(request, "roster: 选项“", read.word, "”不带参数\n"); break;
-        case OptionEvent::needs_value: refuse(request, "roster: 选项“", read.word, "”后面要给出文件名\n"); break;
+        case OptionEvent::unknown: refuse(session, request, "roster: 不认识的选项“", read.word, "”\n"); break;
+        case OptionEvent::ambiguous: refuse(session, request, "roster: 选项“", read.word, "”有歧义，可以是不止一个选项\n"); break;
+        case OptionEvent::takes_no_value: refuse(session, request, "roster: 选项“", read.word, "”不带参数\n"); break;
+        case OptionEvent::needs_value: refuse(session, request, "roster: 选项“", read.word, "”后面要给出文件名\n"); break;
         }
     }
     // An option of an action belongs with that action, wherever it stands.
     for (const OptionRead& read : reads) {
         Action belongs_to = read.event == OptionEvent::option ? row_of(read.id).belongs_to : Action::menus;
         if (belongs_to != Action::menus && belongs_to != request.action)
-            refuse(request, "roster: 选项“", read.word, ("”只用于" + action_option(belongs_to) + "\n").c_str());
+            refuse(session, request, "roster: 选项“", read.word, ("”只用于" + action_option(belongs_to) + "\n").c_str());
     }
     if (request.action == Action::import_csv && request.file == nullptr)
-        refuse(request, "roster: --import-csv后面要给出CSV文件名", "", "\n");
+        refuse(session, request, "roster: --import-csv后面要给出CSV文件名", "", "\n");
     return request;
 }
 
-int show(const char* what, std::string_view bytes)
+int show(const Session& session, const char* what, std::string_view bytes)
 {
-    FileError error;
-    if (write_result(bytes, &error))
+    SystemFailure failure;
+    if (write_result(bytes, &failure))
         return 0;
-    tell_output_failure(what, error);
+    tell_output_failure(session, what, failure);
     return 1;
 }
 
 }  // namespace
 
-int run_command_line(const std::vector<std::string>& arguments)
+int run_command_line(Session& session, const std::vector<std::string>& arguments)
 {
     std::vector<std::string> words = arguments;
-    Request request = read_request(words);
+    Request request = read_request(session, words);
     if (request.shown == Action::help)
-        return show("说明", console_text(USAGE));
+        return show(session, "说明", console_text(session, USAGE));
     if (request.shown == Action::version)
-        return show("版本", "roster " ROSTER_VERSION "\n");
+        return show(session, "版本", "roster " ROSTER_VERSION "\n");
     if (!request.refusal.empty()) {
-        write_message(request.refusal + console_text(USAGE));
+        write_message(request.refusal + console_text(session, USAGE));
         return 2;
     }
     switch (request.action) {
-    case Action::menus: return run_main_menu();
+    case Action::menus: return run_main_menu(session);
     // Files as the platform takes them; "-" stands for a standard stream.
     case Action::export_csv: {
         std::string data_file = request.file ? argument_text(request.file) : DEFAULT_DATA_FILE;
         bool to_standard_output = request.output == nullptr || std::string_view(request.output) == "-";
         std::string output = to_standard_output ? "" : argument_text(request.output);
-        bool done = export_csv(data_file.c_str(), to_standard_output ? nullptr : output.c_str(),
+        bool done = export_csv(session, data_file.c_str(), to_standard_output ? nullptr : output.c_str(),
                                request.with_byte_order_mark);
         return done ? 0 : 1;
     }
     case Action::import_csv: {
         bool from_standard_input = std::string_view(request.file) == "-";
         std::string csv_file = argument_text(request.file);
-        return import_csv(from_standard_input ? nullptr : csv_file.c_str(), request.replace) ? 0 : 1;
+        return import_csv(session, from_standard_input ? nullptr : csv_file.c_str(), request.replace) ? 0 : 1;
     }
     case Action::help:
     case Action::version: break;

@@ -1,0 +1,70 @@
+# The program's sources, one list for the program, its tests and the fuzz targets: every
+# source but the entry (app/main.cpp), with the platform's twins for the system built for.
+# Paths are relative to the project's root. Everything that calls the operating system lives
+# in platform/, one file per concern, with a twin for each platform; the portable code never
+# sees a system header.
+if(WIN32)
+  set(ROSTER_PLATFORM_SOURCES
+    platform/windows/arguments.cpp
+    platform/windows/console_charset.cpp
+    platform/windows/console_output.cpp
+    platform/windows/data_file.cpp
+    platform/windows/line_input.cpp
+    platform/windows/random.cpp
+    platform/windows/standard_streams.cpp
+    platform/windows/system_failure.cpp
+    platform/windows/terminal.cpp
+    platform/windows/wide_text.cpp
+  )
+else()
+  set(ROSTER_PLATFORM_SOURCES
+    platform/posix/arguments.cpp
+    platform/posix/console_charset.cpp
+    platform/posix/console_output.cpp
+    platform/posix/data_file.cpp
+    platform/posix/line_display.cpp
+    platform/posix/line_input.cpp
+    platform/posix/standard_streams.cpp
+    platform/posix/system_failure.cpp
+    platform/posix/terminal.cpp
+    platform/linux/random.cpp
+  )
+endif()
+
+set(ROSTER_SOURCES
+  ${ROSTER_PLATFORM_SOURCES}
+  platform/command_options.cpp
+  platform/console_characters.cpp
+  platform/locale_name.cpp
+  platform/save_check.cpp
+  platform/temporary_name.cpp
+  roster/student_record.cpp
+  roster/roster_file.cpp
+  roster/roster_csv.cpp
+  console/charset.cpp
+  console/output.cpp
+  console/shown_text.cpp
+  console/line_source.cpp
+  console/input_stream.cpp
+  console/terminal.cpp
+  console/record_form.cpp
+  console/listing.cpp
+  console/text_line.cpp
+  console/roster_storage.cpp
+  console/command_output.cpp
+  console/failure_text.cpp
+  console/session.cpp
+  operations/enter_records.cpp
+  operations/sort_by_average.cpp
+  operations/query_roster.cpp
+  operations/modify_record.cpp
+  operations/delete_record.cpp
+  operations/insert_record.cpp
+  operations/elect_cadres.cpp
+  operations/record_search.cpp
+  operations/export_csv.cpp
+  operations/import_csv.cpp
+  operations/list_roster.cpp
+  app/main_menu.cpp
+  app/command_line.cpp
+)

@@ -1,0 +1,13 @@
+// The session over the process's own standard streams.
+#include "console/session.h"
+
+#include "platform/terminal.h"
+
+Session open_session()
+{
+    Session session;
+    session.console_set = platform_console_set();
+    session.input_is_terminal = input_is_terminal();
+    session.output_is_terminal = output_is_terminal();
+    return session;
+}

@@ -1,0 +1,36 @@
+// The program's state, owned in one place: the roster, the console's character set and what
+// the program learned of its standard streams, the output buffer, the line source, the input
+// stream and what the platform keeps of the terminal. main makes one and passes it to the menus, and they to every operation;
+// nothing reaches any of it otherwise.
+#pragma once
+
+#include "console/charset.h"
+#include "console/input_stream.h"
+#include "console/line_source.h"
+#include "console/output.h"
+#include "platform/terminal.h"
+#include "roster/student_record.h"
+
+struct Session {
+    // Where the standard streams go does not change while the program runs: asked once.
+    ConsoleSet console_set = ConsoleSet::utf8;
+    bool input_is_terminal = false;
+    bool output_is_terminal = false;
+    Output output;
+    LineSource lines;
+    InputStream input;
+    TerminalState terminal;
+    Roster roster{};  // all zero at start-up
+
+    // True when typed lines come from the line editor: both streams are a terminal.
+    bool line_editor_in_use() const { return input_is_terminal && output_is_terminal; }
+};
+
+// A session over the process's own standard streams, the console's set as the platform names it.
+Session open_session();
+
+// Where the program stops before its menus return: at the end of input (status 0) and after a
+// refused load (status 1). Thrown there, caught only in main, where the program ends.
+struct ProgramEnd {
+    int status;
+};

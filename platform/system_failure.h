@@ -1,0 +1,35 @@
+// What the operating system said when one of its calls failed: the call, the system's own
+// error number and what kind of failure that number means, carried unchanged from the
+// platform up to the layer that tells the user.
+#pragma once
+
+// The kinds that a user can act on, the same on every platform.
+enum class FailureKind {
+    none,              // nothing failed
+    not_found,         // no such file or folder
+    no_permission,     // the run may not read, write or create it
+    is_folder,         // a folder where a file was wanted
+    not_regular_file,  // a device, a FIFO or a socket where a file was wanted
+    name_too_long,
+    link_loop,         // symbolic links that lead to each other
+    read_only,         // a read-only file system or a write-protected file
+    disk_full,         // no room left on the disk, or the run's quota or file-size limit reached
+    in_use,            // another program holds the file
+    not_open,          // a standard stream that was closed when the program started
+    other,             // any other failure: the call and the code tell
+};
+
+struct SystemFailure {
+    FailureKind kind = FailureKind::none;
+    const char* call = "";  // the failing call ("open", "rename", "CreateFileW"), or the check that refused
+    int code = 0;           // errno, or GetLastError() on Windows; 0 when no call failed (a refusal)
+};
+
+// The failure of the call just made, from errno (GetLastError() on Windows).
+SystemFailure last_failure(const char* call);
+
+// A refusal by the platform's own check (a folder, a device), no call having failed.
+inline SystemFailure refusal(const char* check, FailureKind kind)
+{
+    return {kind, check, 0};
+}
