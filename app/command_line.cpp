@@ -85,10 +85,18 @@ struct Request {
     std::string refusal;           // the first usage error, in the console's set
 };
 
-void refuse(const Session& session, Request& request, const char* before, const std::string& word, const char* after)
+// Keeps the first usage error: before and after are GBK, the word is as typed.
+void refuse(const Session& session, Request& request, const char* before, const std::string& word,
+            const std::string& after)
 {
     if (request.refusal.empty())
         request.refusal = console_text(session, before) + argument_text(word.c_str()) + console_text(session, after);
+}
+
+// "roster: 选项“word”" and what is wrong with it.
+void refuse_option(const Session& session, Request& request, const std::string& word, const std::string& what)
+{
+    refuse(session, request, "roster: 选项“", word, "”" + what + "\n");
 }
 
 void take_file(const Session& session, Request& request, const char* file, const std::string& word)
@@ -109,7 +117,7 @@ void take_option(const Session& session, Request& request, const OptionRead& rea
     }
     if (row.chooses != Action::menus) {
         if (request.action != Action::menus && request.action != row.chooses) {
-            refuse(session, request, "roster: 选项“", read.word, ("”不能与" + action_option(request.action) + "同用\n").c_str());
+            refuse_option(session, request, read.word, "不能与" + action_option(request.action) + "同用");
             return;
         }
         request.action = row.chooses;
@@ -142,16 +150,16 @@ Request read_request(const Session& session, std::vector<std::string>& words)
                 take_file(session, request, read.value, read.word);
             break;
         case OptionEvent::unknown: refuse(session, request, "roster: 不认识的选项“", read.word, "”\n"); break;
-        case OptionEvent::ambiguous: refuse(session, request, "roster: 选项“", read.word, "”有歧义，可以是不止一个选项\n"); break;
-        case OptionEvent::takes_no_value: refuse(session, request, "roster: 选项“", read.word, "”不带参数\n"); break;
-        case OptionEvent::needs_value: refuse(session, request, "roster: 选项“", read.word, "”后面要给出文件名\n"); break;
+        case OptionEvent::ambiguous: refuse_option(session, request, read.word, "有歧义，可以是不止一个选项"); break;
+        case OptionEvent::takes_no_value: refuse_option(session, request, read.word, "不带参数"); break;
+        case OptionEvent::needs_value: refuse_option(session, request, read.word, "后面要给出文件名"); break;
         }
     }
     // An option of an action belongs with that action, wherever it stands.
     for (const OptionRead& read : reads) {
         Action belongs_to = read.event == OptionEvent::option ? row_of(read.id).belongs_to : Action::menus;
         if (belongs_to != Action::menus && belongs_to != request.action)
-            refuse(session, request, "roster: 选项“", read.word, ("”只用于" + action_option(belongs_to) + "\n").c_str());
+            refuse_option(session, request, read.word, "只用于" + action_option(belongs_to));
     }
     if (request.action == Action::import_csv && request.file == nullptr)
         refuse(session, request, "roster: --import-csv后面要给出CSV文件名", "", "\n");
