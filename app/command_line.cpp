@@ -201,9 +201,8 @@ int run_command_line(Session& session, const std::vector<std::string>& arguments
         return done ? 0 : 1;
     }
     case Action::import_csv: {
-        bool from_standard_input = std::string_view(request.file) == "-";
         std::string csv_file = argument_text(request.file);
-        return import_csv(session, from_standard_input ? nullptr : csv_file.c_str(), request.replace) ? 0 : 1;
+        return import_csv(session, csv_file.c_str(), request.replace) ? 0 : 1;
     }
     case Action::help:
     case Action::version: break;

@@ -9,6 +9,7 @@ if(WIN32)
     platform/windows/console_charset.cpp
     platform/windows/console_output.cpp
     platform/windows/data_file.cpp
+    platform/windows/input_file.cpp
     platform/windows/line_input.cpp
     platform/windows/random.cpp
     platform/windows/standard_streams.cpp
@@ -22,6 +23,7 @@ else()
     platform/posix/console_charset.cpp
     platform/posix/console_output.cpp
     platform/posix/data_file.cpp
+    platform/posix/input_file.cpp
     platform/posix/line_display.cpp
     platform/posix/line_input.cpp
     platform/posix/standard_streams.cpp
@@ -41,6 +43,7 @@ set(ROSTER_SOURCES
   roster/student_record.cpp
   roster/roster_file.cpp
   roster/roster_csv.cpp
+  roster/csv_encoding.cpp
   console/charset.cpp
   console/output.cpp
   console/shown_text.cpp
@@ -64,6 +67,7 @@ set(ROSTER_SOURCES
   operations/record_search.cpp
   operations/export_csv.cpp
   operations/import_csv.cpp
+  operations/csv_table.cpp
   operations/list_roster.cpp
   app/main_menu.cpp
   app/command_line.cpp

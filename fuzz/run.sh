@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target (or the ones named) for a fixed time each, starting from the seeds in
 # fuzz/corpus/ plus what earlier runs found, and fails on any finding.
-#   fuzz/run.sh [seconds per target] [target ...]     targets: roster_file input_stream session
+#   fuzz/run.sh [seconds per target] [target ...]     targets: roster_file input_stream session csv_import
 # Findings go to build-fuzz/findings/; inputs found on the way to build-fuzz/work/<target>/.
 # Replay a finding: build-fuzz/<target>_fuzz build-fuzz/findings/<file>
 set -euo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(roster_file input_stream session)
+[ ${#targets[@]} -gt 0 ] || targets=(roster_file input_stream session csv_import)
 
 findings=$PWD/build-fuzz/findings
 mkdir -p "$findings"

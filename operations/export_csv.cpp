@@ -1,38 +1,17 @@
-// roster --export-csv: the data file as CSV on standard output, a header row and one row per
-// record in roster order, the texts in UTF-8.
+// roster --export-csv: the data file as CSV on standard output or in a file of its own, a
+// header row and one row per record in roster order, the texts in UTF-8 with the text mark
+// where a spreadsheet needs it.
 #include <string>
-#include <vector>
 
 #include "console/charset.h"
 #include "console/command_output.h"
 #include "console/output.h"
 #include "console/roster_storage.h"
 #include "console/session.h"
+#include "operations/csv_table.h"
 #include "operations/operations.h"
-#include "roster/roster_csv.h"
+#include "platform/data_file.h"
 #include "roster/roster_file.h"
-
-namespace {
-
-template <std::size_t N>
-bool text_as_utf8(const char (&field)[N], std::string& utf8)
-{
-    return convert_gbk_to_utf8({field, field_length(field)}, utf8);
-}
-
-bool append_record_row(Session& session, const StudentRecord& record, int position, const std::string& file_name, std::string& csv)
-{
-    std::string name, gender;
-    if (!text_as_utf8(record.name, name) || !text_as_utf8(record.gender, gender)) {
-        write_message(console_text(session, format_text("数据文件%s中第%d条记录的姓名或性别不是GBK文字，无法写成CSV\n",
-                                               file_name.c_str(), position)));
-        return false;
-    }
-    append_csv_row(record_csv_fields(record, name, gender), csv);
-    return true;
-}
-
-}  // namespace
 
 bool export_csv(Session& session, const char* data_file_name, const char* output_file_name, bool with_byte_order_mark)
 {
@@ -46,20 +25,22 @@ bool export_csv(Session& session, const char* data_file_name, const char* output
         write_message(console_text(session, describe_load_failure(session, file_name.c_str(), report)));
         return false;
     }
-    std::string csv = with_byte_order_mark ? UTF8_BYTE_ORDER_MARK : "";
-    std::vector<std::string> header;
-    for (int column = 0; column < CSV_FIELD_COUNT; ++column)
-        header.emplace_back(csv_header_name(column));
-    append_csv_row(header, csv);
-    for (int i = 0; i < session.roster.count; ++i)
-        if (!append_record_row(session, session.roster.records[i], i + 1, file_name, csv))
-            return false;
+    // On a terminal the texts' control bytes must not act on it; a file or a pipe gets them all.
+    bool to_terminal = output_file_name == nullptr && session.output_is_terminal;
+    std::string csv;
+    if (int position = write_csv_export(session.roster, with_byte_order_mark, to_terminal, csv)) {
+        write_message(console_text(session, format_text("数据文件%s中第%d条记录的姓名或性别不是GBK文字，无法写成CSV\n",
+                                                        file_name.c_str(), position)));
+        return false;
+    }
     SystemFailure failure;
     if (output_file_name == nullptr && !write_result(csv, &failure)) {
         tell_output_failure(session, "CSV", failure);
         return false;
     }
-    if (output_file_name != nullptr && !write_csv_file(output_file_name, csv, failure)) {
+    // --output: the whole CSV replaces the file at once, as a save replaces the data file.
+    if (output_file_name != nullptr &&
+        replace_file(output_file_name, csv.data(), csv.size(), {}, failure) != ReplaceOutcome::replaced) {
         tell_file_failure(session, "无法写入", output_file_name, failure);
         return false;
     }

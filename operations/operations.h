@@ -20,6 +20,6 @@ void insert_record(Session& session, const char* data_file_name);
 // Writes the data file as CSV, the UTF-8 byte order mark first if asked: to the output file,
 // replaced whole as a save replaces the data file, or with output nullptr to standard output.
 bool export_csv(Session& session, const char* data_file_name, const char* output_file_name, bool with_byte_order_mark);
-// Replaces Kavrel.dat by the records of a CSV file (nullptr: standard input); an existing one
-// only when replace is set.
+// Replaces Kavrel.dat by the records of a CSV file ("-": standard input); an existing one only
+// when replace is set.
 bool import_csv(Session& session, const char* csv_file_name, bool replace);

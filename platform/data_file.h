@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "platform/system_failure.h"
 
@@ -52,9 +51,3 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
 // Whether two names are one and the same file (device and inode; volume and file index on
 // Windows): a link, another spelling or another case of a name. False when either is missing.
 bool same_file(const char* first, const char* second);
-
-// Reads a whole file of any kind that can be read from start to end (a regular file, a pipe,
-// a FIFO, a terminal), up to limit bytes and one more, so that the caller can tell a file
-// that is larger; path nullptr is standard input. Waits for a FIFO's writer, as any reader of
-// one does. False, with the cause in failure, when it cannot be opened or read.
-bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, SystemFailure& failure);

@@ -1,14 +1,13 @@
-// CSV rows of the roster: writing them with RFC 4180 quoting, splitting them again, the record
-// form's rules for each field read back, and the whole read of a CSV file.
+// CSV rows of the roster: writing them with RFC 4180 quoting and the text mark, splitting them
+// again row by row, and the record form's rules for each field read back.
 #include "roster/roster_csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/data_file.h"
 
 namespace {
 
@@ -21,6 +20,11 @@ constexpr const char8_t* CSV_HEADER_NAMES[CSV_FIELD_COUNT] = {
 bool is_digit(char byte)
 {
     return byte >= '0' && byte <= '9';
+}
+
+bool is_line_end(char byte)
+{
+    return byte == '\n' || byte == '\r';
 }
 
 bool needs_quotes(std::string_view field)
@@ -49,83 +53,46 @@ std::string format_integer(std::int32_t value)
     return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
 }
 
-// The length of the line end (LF or CR LF) at this position, 0 when there is none.
-std::size_t line_end_length(std::string_view text, std::size_t at)
+// A digit 0 to 9 in UTF-8, ASCII or full-width (U+FF10 to U+FF19, which spreadsheets read as
+// digits too).
+bool holds_digit(std::string_view text)
 {
-    if (at < text.size() && text[at] == '\n')
-        return 1;
-    if (at + 1 < text.size() && text[at] == '\r' && text[at + 1] == '\n')
-        return 2;
-    return 0;
-}
-
-// A field in quotes, from the byte after its opening quote to the byte after its closing one;
-// line ends inside belong to the field. False when the text ends before the closing quote.
-bool read_quoted_field(std::string_view text, std::size_t& at, int& line, std::string& field)
-{
-    while (at < text.size()) {
-        char byte = text[at++];
-        if (byte == '"') {
-            if (at == text.size() || text[at] != '"')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (is_digit(text[i]))
+            return true;
+        if (text.substr(i, 2) == "\xef\xbc" && i + 2 < text.size()) {
+            auto third = static_cast<unsigned char>(text[i + 2]);
+            if (third >= 0x90 && third <= 0x99)
                 return true;
-            ++at;  // a doubled quote stands for one
         }
-        if (byte == '\n')
-            ++line;
-        field += byte;
     }
     return false;
 }
 
-void skip_rest_of_line(std::string_view text, std::size_t& at, int& line)
+bool equals_ignoring_case(std::string_view text, std::string_view upper)
 {
-    while (at < text.size() && text[at] != '\n')
-        ++at;
-    if (at < text.size()) {
-        ++at;
-        ++line;
+    if (text.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char byte = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (byte != upper[i])
+            return false;
     }
+    return true;
 }
 
-// One row from at, which starts a non-empty line, to the byte after its line end.
-CsvRow read_row(std::string_view text, std::size_t& at, int& line)
+std::string_view trimmed(std::string_view text)
 {
-    CsvRow row{line, {}, CsvSyntax::ok};
-    for (;;) {
-        std::string field;
-        if (at < text.size() && text[at] == '"') {
-            ++at;
-            if (!read_quoted_field(text, at, line, field)) {
-                row.syntax = CsvSyntax::open_quote;
-                return row;
-            }
-        } else {
-            while (at < text.size() && text[at] != ',' && text[at] != '"' && line_end_length(text, at) == 0)
-                field += text[at++];
-        }
-        row.fields.push_back(std::move(field));
-        if (at == text.size())
-            return row;
-        if (text[at] == ',') {
-            ++at;
-            continue;
-        }
-        if (std::size_t length = line_end_length(text, at)) {
-            at += length;
-            ++line;
-            return row;
-        }
-        // A quote inside a field without quotes, or something after a closing quote.
-        row.syntax = CsvSyntax::stray_quote;
-        skip_rest_of_line(text, at, line);
-        return row;
-    }
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
 }
 
-void add_problem(const CsvRow& row, CsvFault fault, int column, std::vector<CsvProblem>& problems,
-                 std::string detail = {})
+void add_problem(const CsvRow& row, CsvFault fault, int column, CsvProblems& problems, std::string detail = {})
 {
-    problems.push_back({row.line, fault, column, std::move(detail)});
+    problems.add({row.line, fault, column, std::move(detail)});
 }
 
 // An optional sign and decimal digits within the signed 32-bit range, nothing else.
@@ -181,34 +148,27 @@ bool parse_score(const std::string& text, float& value, CsvFault& fault)
     return true;
 }
 
-void read_integer(const CsvRow& row, int column, std::int32_t& value, std::vector<CsvProblem>& problems)
+void read_integer(const CsvRow& row, int column, std::int32_t& value, CsvProblems& problems)
 {
     if (!parse_integer(row.fields[column], value))
         add_problem(row, CsvFault::not_integer, column, problems);
 }
 
-bool has_control_byte(std::string_view text)
-{
-    for (unsigned char byte : text)
-        if (byte < 0x20 || byte == 0x7f)
-            return true;
-    return false;
-}
-
-// Stores the text and its zero byte; the bytes after it keep what the record held.
+// Stores the text and its zero byte; the bytes after it keep what the record held. Any byte
+// but the zero byte may be stored, as the data file may hold it.
 template <std::size_t N>
-void read_text(const CsvRow& row, int column, char (&field)[N], std::vector<CsvProblem>& problems)
+void read_text(const CsvRow& row, int column, char (&field)[N], CsvProblems& problems)
 {
     const std::string& text = row.fields[column];
     if (text.size() >= N)
         add_problem(row, CsvFault::text_too_long, column, problems);
-    else if (has_control_byte(text))
-        add_problem(row, CsvFault::control_byte, column, problems);
+    else if (text.find('\0') != std::string::npos)
+        add_problem(row, CsvFault::zero_byte, column, problems);
     else
         std::memcpy(field, text.c_str(), text.size() + 1);
 }
 
-bool read_score(const CsvRow& row, int column, float& value, std::vector<CsvProblem>& problems)
+bool read_score(const CsvRow& row, int column, float& value, CsvProblems& problems)
 {
     CsvFault fault;
     if (parse_score(row.fields[column], value, fault))
@@ -229,7 +189,7 @@ std::size_t utf8_sequence_length(unsigned char lead)
     return lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
 }
 
-void check_average(const CsvRow& row, const StudentRecord& record, std::vector<CsvProblem>& problems)
+void check_average(const CsvRow& row, const StudentRecord& record, CsvProblems& problems)
 {
     float stated = 0;
     if (read_score(row, CSV_AVERAGE_COLUMN, stated, problems) && stated != record.average)
@@ -263,10 +223,21 @@ std::string format_csv_score(float value)
     return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
 }
 
+bool needs_text_mark(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    if (std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos || text[0] == CSV_TEXT_MARK)
+        return true;
+    std::string_view word = trimmed(text);
+    return holds_digit(text) || equals_ignoring_case(word, "TRUE") || equals_ignoring_case(word, "FALSE");
+}
+
 std::vector<std::string> record_csv_fields(const StudentRecord& record, const std::string& name,
                                            const std::string& gender)
 {
-    std::vector<std::string> fields = {format_integer(record.number), name, gender,
+    auto marked = [](const std::string& text) { return needs_text_mark(text) ? CSV_TEXT_MARK + text : text; };
+    std::vector<std::string> fields = {format_integer(record.number), marked(name), marked(gender),
                                        format_integer(record.birth_year), format_integer(record.birth_month)};
     for (float score : record.scores)
         fields.push_back(format_csv_score(score));
@@ -274,55 +245,168 @@ std::vector<std::string> record_csv_fields(const StudentRecord& record, const st
     return fields;
 }
 
-std::vector<CsvRow> split_csv(std::string_view text)
+void remove_text_mark(std::string& field)
 {
-    if (text.starts_with(UTF8_BYTE_ORDER_MARK))
-        text.remove_prefix(sizeof UTF8_BYTE_ORDER_MARK - 1);
-    std::vector<CsvRow> rows;
-    std::size_t at = 0;
-    int line = 1;
-    while (at < text.size()) {
-        if (std::size_t length = line_end_length(text, at)) {
-            at += length;
-            ++line;
+    if (!field.empty() && field[0] == CSV_TEXT_MARK)
+        field.erase(0, 1);
+}
+
+CsvReader::CsvReader(std::string_view text, char separator, int first_line)
+    : text_(text), separator_(separator), line_(first_line)
+{
+}
+
+// The length of the line end (CR LF, LF or CR) at the reading position, 0 when there is none.
+std::size_t CsvReader::line_end_length() const
+{
+    if (at_ >= text_.size() || !is_line_end(text_[at_]))
+        return 0;
+    return text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n' ? 2 : 1;
+}
+
+// A field in quotes, from the byte after its opening quote to the byte after its closing one;
+// line ends inside belong to the field. False when the text ends before the closing quote.
+bool CsvReader::read_quoted(std::string& field)
+{
+    while (at_ < text_.size()) {
+        if (std::size_t length = line_end_length()) {
+            field.append(text_.substr(at_, length));
+            at_ += length;
+            ++line_;
             continue;
         }
-        rows.push_back(read_row(text, at, line));
+        char byte = text_[at_++];
+        if (byte == '"') {
+            if (at_ == text_.size() || text_[at_] != '"')
+                return true;
+            ++at_;  // a doubled quote stands for one
+        }
+        field += byte;
     }
+    return false;
+}
+
+bool CsvReader::next(CsvRow& row)
+{
+    while (std::size_t length = line_end_length()) {
+        at_ += length;
+        ++line_;
+    }
+    if (at_ >= text_.size())
+        return false;
+    row.line = line_;
+    row.fields.clear();
+    row.syntax = CsvSyntax::ok;
+    auto stray = [&] {
+        if (row.syntax == CsvSyntax::ok)
+            row.syntax = CsvSyntax::stray_quote;
+    };
+    for (;;) {
+        std::string field;
+        bool quoted = at_ < text_.size() && text_[at_] == '"';
+        if (quoted) {
+            ++at_;
+            if (!read_quoted(field)) {
+                if (row.syntax == CsvSyntax::ok)
+                    row.syntax = CsvSyntax::open_quote;
+                row.fields.push_back(std::move(field));
+                return true;
+            }
+        }
+        // Up to the separator or the line end; a quote here, or anything after a closing
+        // quote, is stray and taken as a byte.
+        while (at_ < text_.size() && text_[at_] != separator_ && line_end_length() == 0) {
+            if (quoted || text_[at_] == '"')
+                stray();
+            field += text_[at_++];
+        }
+        row.fields.push_back(std::move(field));
+        if (at_ == text_.size())
+            return true;
+        if (text_[at_] == separator_) {
+            ++at_;
+            continue;
+        }
+        at_ += line_end_length();
+        ++line_;
+        return true;
+    }
+}
+
+std::vector<CsvRow> split_csv(std::string_view text, char separator)
+{
+    std::vector<CsvRow> rows;
+    CsvReader reader(text, separator);
+    for (CsvRow row; reader.next(row);)
+        rows.push_back(row);
     return rows;
 }
 
-CsvFileRead read_csv_file(const char* path, std::string& text, SystemFailure& failure)
+char detect_separator(std::string_view text)
 {
-    if (!read_whole_stream(path, text, CSV_MAX_FILE_SIZE, failure))
-        return CsvFileRead::cannot_open;
-    return text.size() > CSV_MAX_FILE_SIZE ? CsvFileRead::too_large : CsvFileRead::read;
+    text.remove_prefix(std::min(text.find_first_not_of("\r\n"), text.size()));
+    bool quoted = false;
+    for (char byte : text) {
+        if (byte == '"')
+            quoted = !quoted;
+        else if (!quoted && is_line_end(byte))
+            break;
+        else if (!quoted && (byte == ',' || byte == '\t' || byte == ';'))
+            return byte;
+    }
+    return ',';
 }
 
-bool write_csv_file(const char* path, const std::string& text, SystemFailure& failure)
+int read_separator_line(std::string_view text, char& separator, std::size_t& length)
 {
-    return replace_file(path, text.data(), text.size(), {}, failure) == ReplaceOutcome::replaced;
+    if (!text.starts_with("sep="))
+        return 0;
+    std::size_t end = 4;
+    while (end < text.size() && !is_line_end(text[end]))
+        ++end;
+    length = end;
+    if (end < text.size())
+        length += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+    auto byte = static_cast<unsigned char>(end == 5 ? text[4] : 0);
+    if (end != 5 || byte >= 0x80 || byte == '"' || byte == '\0')
+        return -1;
+    separator = static_cast<char>(byte);
+    return 1;
 }
 
-bool is_utf8_text(std::string_view text)
+int count_line_ends(std::string_view text)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++count;
+    return count;
+}
+
+std::size_t valid_utf8_prefix(std::string_view text)
 {
     std::size_t at = 0;
     while (at < text.size()) {
         unsigned char lead = text[at];
         std::size_t length = utf8_sequence_length(lead);
         if (length == 0 || at + length > text.size())
-            return false;
+            return at;
         // The second byte's range shuts out overlong forms, surrogates and code points past U+10FFFF.
         unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
         unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
         for (std::size_t i = 1; i < length; ++i) {
             unsigned char byte = text[at + i];
             if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xbf))
-                return false;
+                return at;
         }
         at += length;
     }
-    return true;
+    return at;
+}
+
+bool is_utf8_text(std::string_view text)
+{
+    return valid_utf8_prefix(text) == text.size();
 }
 
 bool is_csv_header(const CsvRow& row)
@@ -335,7 +419,15 @@ bool is_csv_header(const CsvRow& row)
     return true;
 }
 
-bool check_csv_row_shape(const CsvRow& row, std::size_t field_count, std::vector<CsvProblem>& problems)
+void CsvProblems::add(CsvProblem problem)
+{
+    if (listed.size() < CSV_LISTED_PROBLEMS)
+        listed.push_back(std::move(problem));
+    else
+        ++unlisted;
+}
+
+bool check_csv_row_shape(const CsvRow& row, std::size_t field_count, CsvProblems& problems)
 {
     if (row.syntax == CsvSyntax::open_quote)
         add_problem(row, CsvFault::open_quote, 0, problems);
@@ -348,7 +440,7 @@ bool check_csv_row_shape(const CsvRow& row, std::size_t field_count, std::vector
     return false;
 }
 
-void read_csv_record(const CsvRow& row, StudentRecord& record, std::vector<CsvProblem>& problems)
+void read_csv_record(const CsvRow& row, StudentRecord& record, CsvProblems& problems)
 {
     read_integer(row, 0, record.number, problems);
     read_text(row, CSV_NAME_COLUMN, record.name, problems);

@@ -1,6 +1,7 @@
-// The roster as CSV text (RFC 4180, UTF-8): the header row, the fields of one record, the
-// rules that split such text into rows and turn a row back into a record, and the reading of a
-// CSV file. Converting the name and gender between UTF-8 and GBK is left to the caller.
+// The roster as CSV text (RFC 4180, UTF-8): the header row, the fields of one record with the
+// text mark that keeps spreadsheets from reading a text as a formula, number or date, the rules
+// that split such text into rows and turn a row back into a record. Converting the name and
+// gender between UTF-8 and GBK, and the file's own encoding, are left to the caller.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system_failure.h"
 #include "roster/student_record.h"
 
 // 学号,姓名,性别,出生年,出生月, the four scores, 平均.
@@ -17,20 +17,13 @@ inline constexpr int CSV_NAME_COLUMN = 1;
 inline constexpr int CSV_GENDER_COLUMN = 2;
 inline constexpr int CSV_FIRST_SCORE_COLUMN = 5;
 inline constexpr int CSV_AVERAGE_COLUMN = CSV_FIRST_SCORE_COLUMN + SCORE_COUNT;
-inline constexpr char UTF8_BYTE_ORDER_MARK[] = "\xef\xbb\xbf";
-// Far more than the header and 40 rows can take: a larger file is no table of one class.
+// Far more than the header and 40 rows can take: a larger file is no table of one class. The
+// cap counts the file's own bytes, whatever its encoding.
 inline constexpr std::size_t CSV_MAX_FILE_SIZE = 1 << 20;
-
-enum class CsvFileRead { read, cannot_open, too_large };
-
-// Reads a whole CSV file of at most CSV_MAX_FILE_SIZE bytes: a regular file, a pipe or a FIFO.
-// path is the file's name as the platform spells it, nullptr for standard input; when it
-// cannot be read, failure tells why.
-CsvFileRead read_csv_file(const char* path, std::string& text, SystemFailure& failure);
-
-// Writes a CSV text as the file's whole content, replacing it at once as a save replaces the
-// data file; false, with the cause in failure, when it cannot.
-bool write_csv_file(const char* path, const std::string& text, SystemFailure& failure);
+// The problems of a refused file that are listed; the rest are only counted.
+inline constexpr std::size_t CSV_LISTED_PROBLEMS = 20;
+// The mark that spreadsheets put before a text they must not evaluate or convert.
+inline constexpr char CSV_TEXT_MARK = '\'';
 
 // The header's field name of a column, 0 to CSV_FIELD_COUNT - 1, in UTF-8.
 std::string_view csv_header_name(int column);
@@ -43,35 +36,85 @@ void append_csv_row(const std::vector<std::string>& fields, std::string& out);
 // or "nan" for a value that is not finite.
 std::string format_csv_score(float value);
 
-// The ten fields of a record; name and gender are given already in UTF-8.
+// Whether a spreadsheet reading this text (UTF-8) could take it for something else: a formula
+// or a sign (first character =, +, -, @, tab or CR), a number, date, time, fraction, percentage
+// or sum of money (it holds a digit, ASCII or full-width), a truth value (TRUE or FALSE in any
+// case), or the text mark itself first. Such a text is written with the mark before it.
+bool needs_text_mark(std::string_view text);
+
+// The ten fields of a record; name and gender are given already in UTF-8 and get the text mark
+// where they need it.
 std::vector<std::string> record_csv_fields(const StudentRecord& record, const std::string& name,
                                            const std::string& gender);
+
+// Takes one text mark off the start of a field read back, where there is one.
+void remove_text_mark(std::string& field);
 
 // One row of a CSV text and the line it starts on, counted from 1.
 enum class CsvSyntax { ok, open_quote, stray_quote };
 struct CsvRow {
-    int line;
+    int line = 0;
     std::vector<std::string> fields;
-    CsvSyntax syntax;  // anything but ok: the fields are incomplete and must not be used
+    CsvSyntax syntax = CsvSyntax::ok;  // anything but ok: the fields are not to be used
 };
 
-// Splits the text into rows (a byte order mark first is skipped; CR LF or LF end a line; a
-// line with nothing on it is no row). A quote left open takes the rest of the text; after
-// a stray quote the rest of its line is skipped.
-std::vector<CsvRow> split_csv(std::string_view text);
+// Splits a text into rows one at a time, so that only one row is held at once. CR LF, LF and
+// CR each end a line, also for the line count inside quoted fields; a line with nothing on it
+// is no row. A quote left open takes the rest of the text. After a stray quote (inside a field
+// without quotes, or before the separator after a closing one) the quote is taken as a byte of
+// the field and the row goes on under the same rules, so that the row ends where its line
+// really ends and the rows after it are read as they stand.
+class CsvReader {
+public:
+    explicit CsvReader(std::string_view text, char separator = ',', int first_line = 1);
+    // The next row; false at the end of the text.
+    bool next(CsvRow& row);
+
+private:
+    std::size_t line_end_length() const;
+    bool read_quoted(std::string& field);
+
+    std::string_view text_;
+    char separator_;
+    std::size_t at_ = 0;
+    int line_;
+};
+
+// Every row of a text, for the tests of the rules.
+std::vector<CsvRow> split_csv(std::string_view text, char separator = ',');
+
+// The separator of a table that begins with this text: the first comma, tab or semicolon
+// outside quotes on its first line that is not empty; a comma when it holds none.
+char detect_separator(std::string_view text);
+
+// A first line "sep=X" (X one ASCII byte other than a quote or line end), as spreadsheets write
+// it to name the separator: gives X and the length of the line with its line end. Gives 0 when
+// the text does not begin with "sep=", and -1 with length set when it does but names no
+// separator that can be used.
+int read_separator_line(std::string_view text, char& separator, std::size_t& length);
+
+// How many line ends (CR LF, LF, CR) the text holds.
+int count_line_ends(std::string_view text);
 
 // Whether the bytes are well-formed UTF-8: no stray or missing continuation byte, no overlong
-// form, no surrogate, nothing beyond U+10FFFF.
+// form, no surrogate, nothing beyond U+10FFFF. valid_utf8_prefix gives how many bytes from the
+// start are.
 bool is_utf8_text(std::string_view text);
+std::size_t valid_utf8_prefix(std::string_view text);
 
 // Whether a row is the header: all ten names, or the first nine (a table without averages).
 bool is_csv_header(const CsvRow& row);
 
-// What can be wrong with a row, and where; detail holds what a message shows besides the
-// field (the field count found, the average the scores give).
+// What can be wrong with a file or a row, and where; detail holds what a message shows besides
+// the field (the field count found, the average the scores give, an encoding's name, a
+// separator).
 enum class CsvFault {
-    no_header, field_count, open_quote, stray_quote, too_many_rows,
-    not_integer, text_too_long, control_byte, invalid_utf8, not_in_gbk,
+    // the whole file
+    not_utf8_or_gbk, not_in_marked_encoding, double_byte_order_mark, bad_separator_line,
+    utf16_without_mark, gbk_not_header, other_separator, no_header,
+    // a row
+    field_count, open_quote, stray_quote, too_many_rows,
+    not_integer, text_too_long, zero_byte, not_in_gbk,
     not_number, out_of_range, average_differs,
 };
 struct CsvProblem {
@@ -81,14 +124,23 @@ struct CsvProblem {
     std::string detail;
 };
 
+// The problems found: the first CSV_LISTED_PROBLEMS in the order found, and how many more.
+struct CsvProblems {
+    std::vector<CsvProblem> listed;
+    std::size_t unlisted = 0;
+
+    void add(CsvProblem problem);
+    bool empty() const { return listed.empty(); }
+};
+
 // Whether a row after the header can be read: whole, and with the header's field count.
-// Appends the problem when it cannot.
-bool check_csv_row_shape(const CsvRow& row, std::size_t field_count, std::vector<CsvProblem>& problems);
+// Adds the problem when it cannot.
+bool check_csv_row_shape(const CsvRow& row, std::size_t field_count, CsvProblems& problems);
 
 // Fills record (which should start zeroed, so that the bytes after each text are zero) from
-// a row of the right shape whose name and gender fields the caller has replaced by
-// their GBK bytes. The record form's rules apply: integers in the signed 32-bit range, the
-// texts within their fields and free of control bytes, scores decimal numbers within float
-// range; the average is computed, and an average column must agree with it. Every problem
-// found is appended.
-void read_csv_record(const CsvRow& row, StudentRecord& record, std::vector<CsvProblem>& problems);
+// a row of the right shape whose name and gender fields the caller has replaced by their GBK
+// bytes, text marks removed. The record form's rules apply: integers in the signed 32-bit
+// range, the texts within their fields (any bytes but the zero byte, which ends a stored text), scores decimal numbers
+// within float range; the average is computed, and an average column must agree with it.
+// Every problem found is added.
+void read_csv_record(const CsvRow& row, StudentRecord& record, CsvProblems& problems);

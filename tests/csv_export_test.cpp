@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "harness.h"
+#include "pty_session.h"
 #include "roster_fixtures.h"
 #include "screens.h"
 
@@ -138,10 +139,61 @@ TEST(CsvExport, AFileThatCannotBeLoadedIsRefusedWithNothingOnStandardOutput)
     }
 }
 
-// Export, then import in a folder of its own: the same data file, byte for byte.
+// A text that a spreadsheet would evaluate or convert gets one leading text mark, and so does
+// one that begins with the mark; others are written as they stand.
+TEST(CsvExport, TextsASpreadsheetWouldMisreadCarryTheTextMark)
+{
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"=1+1", "'=1+1"}, {"+1", "'+1"}, {"-x", "'-x"}, {"@a", "'@a"}, {"\tx", "'\tx"}, {"\rx", "\"'\rx\""},
+        {"0012", "'0012"}, {"1e5", "'1e5"}, {"1/2", "'1/2"}, {"May 5", "'May 5"}, {"1,5", "\"'1,5\""},
+        {"张三2", "'张三2"}, {"１２", "'１２"}, {"true", "'true"}, {" FALSE ", "' FALSE "}, {"'", "''"},
+        {"'a", "''a"}, {"张三", "张三"}, {"Jan", "Jan"}, {"a=b", "a=b"}, {"#N/A", "#N/A"}, {"x\n", "\"x\n\""},
+        {"", ""},
+    };
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({make_record(1, "王", "+", 2000, 1, {60, 70, 80, 90})}));
+    EXPECT_EQ(export_folder(dir).out, screens::CSV_HEADER + "1,王,'+,2000,1,60,70,80,90,75\r\n") << "the gender too";
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", data_file({make_record(1, c.text, "女", 2000, 1, {60, 70, 80, 90})}));
+        EXPECT_EQ(export_folder(dir).out, screens::CSV_HEADER + "1," + c.field + ",女,2000,1,60,70,80,90,75\r\n")
+            << c.text;
+    }
+}
+
+// On a terminal the texts' control bytes show as '?' and cannot act on it; a pipe gets them
+// all (the round trip below).
+TEST(CsvExport, OnATerminalControlBytesShowAsQuestionMarks)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({make_record(1, "\x1b]0;x\x07", "\x7f", 2000, 1, {60, 70, 80, 90})}));
+    PtyOptions options;
+    options.arguments = {"--export-csv"};
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    // The terminal itself makes CR LF of each LF.
+    EXPECT_EQ(session.output(), "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\r\n"
+                                "1,'?]0;x?,?,2000,1,60,70,80,90,75\r\r\n");
+}
+
+// Export, then import in a folder of its own: the same data file, byte for byte, also for
+// texts with the text mark and with any byte a stored text may hold.
 TEST(CsvExport, ImportingTheExportGivesBackTheDataFile)
 {
-    for (const std::string& file : {ZHANG_FILE, data_file(forty_records()), data_file({})}) {
+    std::vector<StudentRecord> marked = {
+        make_record(1, "'张三", "'", 1, 1, {1, 2, 3, 4}),
+        make_record(2, "''=1+1", "''", 1, 1, {1, 2, 3, 4}),
+        make_record(3, "=HYPER", "-0", 1, 1, {1, 2, 3, 4}),
+        make_record(4, "\x01\x1f\x7f\t\"", "\r\n\r", 1, 1, {1, 2, 3, 4}),
+        make_record(5, "\r", "\n", 1, 1, {1, 2, 3, 4}),
+        make_record(6, "a\rb\r\nc", " 1 ", 1, 1, {1, 2, 3, 4}),
+    };
+    for (const std::string& file : {ZHANG_FILE, data_file(forty_records()), data_file({}), data_file(marked)}) {
         TempDir from;
         from.write("Kavrel.dat", file);
         std::string csv = export_folder(from).out;

@@ -2,7 +2,12 @@
 // file with (leaving the folder as it was), and the data file it never replaces unasked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
 
 #include "harness.h"
 #include "roster_fixtures.h"
@@ -16,30 +21,82 @@ const std::string HEADER = screens::CSV_HEADER;
 const std::string HEADER_WITHOUT_AVERAGE = "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言\r\n";
 const std::string ZHANG_ROW = "1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r\n";
 
+constexpr std::size_t CSV_FILE_CAP = 1 << 20;
+const std::string NEITHER_UTF8_NOR_GBK = "这一行既不是UTF-8也不是GBK文字：请把文件另存为UTF-8的CSV";
+
+std::string second_mark(const std::string& encoding)
+{
+    return "文件开头有两个字节顺序标记，第二个（" + encoding + "的标记）要去掉";
+}
+
+// The same text in UTF-16, without its byte order mark.
+std::string utf16(const char* encoding, const std::string& text)
+{
+    return *iconv_whole(encoding, "UTF-8", text);
+}
+
+std::string with_tabs(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', '\t');
+    return text;
+}
+
+// The forms of CSV that spreadsheets write, each with the data file it gives and what the
+// import says.
 TEST(CsvImport, TakesTheFormsOfCsvThatSpreadsheetsWrite)
 {
     struct Case {
         const char* label;
         std::string csv;
+        std::string file = ZHANG_FILE;
+        std::string out = screens::imported(1);
+    };
+    const std::string zhang_lf = "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\n1001,张三,男,2003,5,85.5,90,78,88.5,85.5\n";
+    auto one = [](std::string_view name, std::string_view gender) {
+        return data_file({make_record(1001, name, gender, 2003, 5, {85.5f, 90, 78, 88.5f})});
     };
     const Case cases[] = {
         {"as exported", HEADER + ZHANG_ROW},
-        {"with the byte order mark", "\xef\xbb\xbf" + HEADER + ZHANG_ROW},
-        {"LF line ends", "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\n1001,张三,男,2003,5,85.5,90,78,88.5,85.5\n"},
+        {"UTF-8 with the byte order mark", "\xef\xbb\xbf" + HEADER + ZHANG_ROW},
+        {"LF line ends", zhang_lf},
+        {"CR line ends", "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r"},
         {"no line end after the last row", HEADER + "1001,张三,男,2003,5,85.5,90,78,88.5,85.5"},
         {"every field in quotes", HEADER + "\"1001\",\"张三\",\"男\",\"2003\",\"5\",\"85.5\",\"90\",\"78\",\"88.5\",\"85.5\"\r\n"},
         {"no average column", HEADER_WITHOUT_AVERAGE + "1001,张三,男,2003,5,85.5,90,78,88.5\r\n"},
         {"numbers written otherwise", HEADER + "+1001,张三,男,02003,5,85.50,9e1,+78,.885e2,85.500\r\n"},
         {"empty lines", "\r\n" + HEADER + "\r\n" + ZHANG_ROW + "\r\n\r\n"},
+        {"GBK, as a spreadsheet on a Chinese Windows saves CSV", gbk(HEADER + ZHANG_ROW), ZHANG_FILE,
+         screens::imported(1, "GBK")},
+        {"UTF-16LE with tabs, a spreadsheet's Unicode text", "\xff\xfe" + utf16("UTF-16LE", with_tabs(HEADER + ZHANG_ROW)),
+         ZHANG_FILE, screens::imported(1, "UTF-16LE")},
+        {"tabs after an empty line", "\r\n" + with_tabs(HEADER + ZHANG_ROW)},
+        {"UTF-16BE with commas", "\xfe\xff" + utf16("UTF-16BE", zhang_lf), ZHANG_FILE, screens::imported(1, "UTF-16BE")},
+        {"a sep= line naming the semicolon", "sep=;\r\n" + std::string("学号;姓名;性别;出生年;出生月;计算机导论;高等数学;英语;C语言;平均\r\n") +
+                                                  "1001;张三;男;2003;5;85.5;90;78;88.5;85.5\r\n"},
+        {"a sep= line naming another separator", "sep=|\n学号|姓名|性别|出生年|出生月|计算机导论|高等数学|英语|C语言|平均\n1001|张三|男|2003|5|85.5|90|78|88.5|85.5\n"},
+        {"semicolons without a sep= line", "学号;姓名;性别;出生年;出生月;计算机导论;高等数学;英语;C语言;平均\n1001;张三;男;2003;5;85.5;90;78;88.5;85.5\n"},
+        {"empty columns after the last, and rows of empty fields",
+         "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均,,\r\n,,,,,,,,,,,\r\n1001,张三,男,2003,5,85.5,90,78,88.5,85.5,,\r\n\"\",,,\r\n"},
+        {"empty columns after a table without averages",
+         "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,,\r\n1001,张三,男,2003,5,85.5,90,78,88.5,,\r\n"},
+        {"the text mark taken off once", HEADER + "1001,'张三,'男,2003,5,85.5,90,78,88.5,85.5\r\n"},
+        {"a text that begins with the mark, marked", HEADER + "1001,''张三,男,2003,5,85.5,90,78,88.5,85.5\r\n",
+         one("'张三", "男")},
+        {"unmarked formula-like and number-like texts as they stand", HEADER + "1001,=1+1,0012,2003,5,85.5,90,78,88.5,85.5\r\n",
+         one("=1+1", "0012")},
+        {"the byte limits count after the mark", HEADER + "1001,'张三李四A,'+男女,2003,5,85.5,90,78,88.5,85.5\r\n",
+         one("张三李四A", "+男女")},
+        {"control bytes and line ends in texts", HEADER + "1001,\"张\t三\x1b\",\"男\r\n\",2003,5,85.5,90,78,88.5,85.5\r\n",
+         one("张\t三\x1b", "男\r\n")},
     };
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("t.csv", c.csv);
         Result run = run_with_arguments(dir, {"--import-csv", "t.csv"});
-        EXPECT_EQ(run.out, screens::imported(1)) << c.label;
+        EXPECT_EQ(run.out, c.out) << c.label;
         EXPECT_EQ(run.err, "") << c.label;
         EXPECT_EQ(run.status, 0) << c.label;
-        expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}, {"t.csv", c.csv}}, c.label);
+        expect_folder(dir, {{"Kavrel.dat", c.file}, {"t.csv", c.csv}}, c.label);
     }
 }
 
@@ -78,9 +135,9 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
         {"a birth month with blanks", HEADER + "1,张三,男,2003, 5,60,70,80,90,75\r\n", {{2, not_an_integer("出生月")}}},
         {"a name of 10 bytes", HEADER + "1,张三李四王,男,2003,5,60,70,80,90,75\r\n", {{2, NAME_LIMIT}}},
         {"a gender of 6 bytes", HEADER + "1,张三,男女男,2003,5,60,70,80,90,75\r\n", {{2, GENDER_LIMIT}}},
-        {"a control byte in the name", HEADER + "1,\"张\t三\",男,2003,5,60,70,80,90,75\r\n", {{2, control_byte("姓名")}}},
-        {"a line end in the gender", HEADER + "1,张三,\"男\r\n\",2003,5,60,70,80,90,75\r\n", {{2, control_byte("性别")}}},
-        {"invalid UTF-8", HEADER + "1,张\xff,男,2003,5,60,70,80,90,75\r\n", {{2, invalid_utf8("姓名")}}},
+        {"a zero byte in the name", HEADER + "1,张" + std::string(1, '\0') + "三,男,2003,5,60,70,80,90,75\r\n", {{2, zero_byte("姓名")}}},
+        {"a name of 10 bytes after the mark", HEADER + "1,'张三李四王,男,2003,5,60,70,80,90,75\r\n", {{2, NAME_LIMIT}}},
+        {"invalid UTF-8, and no GBK either", HEADER + "1,张\xff,男,2003,5,60,70,80,90,75\r\n", {{2, NEITHER_UTF8_NOR_GBK}}},
         {"a character GBK cannot hold", HEADER + "1,张三,\xf0\x9f\x98\x80,2003,5,60,70,80,90,75\r\n",
          {{2, not_in_gbk("性别")}}},
         {"a score that is no number", HEADER + "1,张三,男,2003,5,sixty,70,80,90,75\r\n", {{2, not_a_score("计算机导论")}}},
@@ -94,10 +151,31 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
         {"a quote left open", HEADER + good + "1,\"张三,男,2003,5,60,70,80,90,75\r\n" + good, {{3, OPEN_QUOTE}}},
         {"a quote inside a field", HEADER + "1,张\"三,男,2003,5,60,70,80,90,75\r\n" + good, {{2, STRAY_QUOTE}}},
         {"text after a closing quote", HEADER + "1,\"张\"三,男,2003,5,60,70,80,90,75\r\n", {{2, STRAY_QUOTE}}},
+        {"a stray quote before a quoted line end: one problem, the next row read as it stands",
+         HEADER + "1,张\"三,\"男\r\n女\",2003,5,60,70,80,90,75\r\n" + good + "x" + good,
+         {{2, STRAY_QUOTE}, {5, not_an_integer("学号")}}},
+        {"a double byte order mark", "\xef\xbb\xbf\xef\xbb\xbf" + HEADER + good, {{1, second_mark("UTF-8")}}},
+        {"a UTF-16 mark after the UTF-8 one", "\xef\xbb\xbf\xff\xfe" + HEADER + good, {{1, second_mark("UTF-16LE")}}},
+        {"a second mark inside UTF-16", "\xff\xfe" + utf16("UTF-16LE", "\xef\xbb\xbf" + HEADER + good),
+         {{1, second_mark("UTF-16LE")}}},
+        {"GBK with a byte that is no GBK", gbk(HEADER + good) + "1,\xff\xff,男,2003,5,60,70,80,90,75\r\n",
+         {{3, NEITHER_UTF8_NOR_GBK}}},
+        {"the UTF-8 mark before bytes that are not UTF-8", "\xef\xbb\xbf" + HEADER + gbk(good),
+         {{2, "文件开头的字节顺序标记说它是UTF-8文字，这一行却不是有效的UTF-8"}}},
+        {"the UTF-16 mark before a surrogate without its pair",
+         "\xff\xfe" + utf16("UTF-16LE", HEADER + good) + std::string("\x00\xd8", 2),
+         {{3, "文件开头的字节顺序标记说它是UTF-16LE文字，这一行却不是有效的UTF-16LE"}}},
+        {"UTF-16 without its mark", utf16("UTF-16LE", HEADER + good),
+         {{1, "第一行有零字节，文件像是没有字节顺序标记的UTF-16：请存成带标记的UTF-16或UTF-8"}}},
+        {"a sep= line without a separator", "sep=\r\n" + HEADER + good, {{1, "第一行的sep=后面应当是一个分隔符，例如sep=,"}}},
+        {"another separator without a sep= line", "学号|姓名|性别|出生年|出生月|计算机导论|高等数学|英语|C语言|平均\n",
+         {{1, "表头的字段之间是“|”：这样的分隔符要在表头之前的一行写明：sep=|"}}},
+        {"GBK that holds no header", gbk("学号,名字,性别\r\n" + good),
+         {{1, "文件不是UTF-8，按GBK读出的第一行也不是表头：文件也许是别的编码，请另存为UTF-8的CSV"}}},
         {"several problems, each on its line",
          HEADER + good + "x,张三李四王,男,2003,5,60,70,80,90,75\r\n" + "1,张三,男,2003,5,60,70,80,90\r\n" +
              "1,\"张\n三\",男,2003,5,60,70,80,90,75\r\n" + "1,张三,男,2003,5,60,70,80,90,70\r\n",
-         {{3, not_an_integer("学号")}, {3, NAME_LIMIT}, {4, field_count(9, 10)}, {5, control_byte("姓名")},
+         {{3, not_an_integer("学号")}, {3, NAME_LIMIT}, {4, field_count(9, 10)},
           {7, average_differs("75")}}},
     };
     for (const Case& c : cases) {
@@ -113,6 +191,88 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
         EXPECT_EQ(run.status, 1) << c.label;
         expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}, {"t.csv", c.csv}}, c.label);
     }
+}
+
+// At most 20 problems are listed, then how many more; memory stays bounded whatever the file,
+// and the size cap counts the bytes as they come, from a pipe too.
+TEST(CsvImport, ProblemsAndMemoryAreBounded)
+{
+    // Under Wine the process also holds Wine's own libraries: about 17 MiB before the program runs.
+    const long peak_memory_limit_kib = 16 * 1024 + (testing_windows_build() ? 32 * 1024 : 0);
+    std::string bad_rows = HEADER;
+    while (bad_rows.size() + 2 <= CSV_FILE_CAP)
+        bad_rows += "x\n";
+    auto listed = [&](const std::string& file) {
+        std::string err;
+        for (int line = 2; line < 22; ++line)
+            err += screens::csv_problem(file, line, screens::field_count(1, 10));
+        // Every row has a problem, and the 41st a second one: one row too many.
+        std::size_t problems = (bad_rows.size() - HEADER.size()) / 2 + 1;
+        return err + file + ": 另有" + std::to_string(problems - 20) + "个问题没有列出\n";
+    };
+    struct Case {
+        const char* label;
+        std::string file_argument;  // "-" reads the input from standard input
+        std::string bytes;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"1 MiB of bad rows", "t.csv", bad_rows, listed("t.csv")},
+        {"the same on standard input", "-", bad_rows, listed("-")},
+        {"one byte more than 1 MiB", "t.csv", std::string(CSV_FILE_CAP + 1, '\n'), "t.csv: 文件超过1 MiB，不是一个班的CSV表\n"},
+        {"100 MB on standard input", "-", std::string(100'000'000, '\n'), "-: 文件超过1 MiB，不是一个班的CSV表\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        bool from_file = c.file_argument != "-";
+        if (from_file)
+            dir.write("t.csv", c.bytes);
+        RunOptions options;
+        options.arguments = {"--import-csv", c.file_argument, "--replace"};
+        options.measure_memory = true;
+        Result run = run_roster(dir, from_file ? "" : c.bytes, options);
+        EXPECT_EQ(run.out, "") << c.label;
+        EXPECT_EQ(run.err, c.err) << c.label;
+        EXPECT_EQ(run.status, 1) << c.label;
+        if (!from_file) {
+            EXPECT_GT(run.peak_memory_kib, 0) << c.label << ": the run was never seen";
+            EXPECT_LT(run.peak_memory_kib, peak_memory_limit_kib) << c.label;
+        }
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE)) << c.label;
+    }
+}
+
+// The CSV file "-" is standard input, and a FIFO is read as its writer writes it: neither is a
+// regular file, and neither needs to be.
+TEST(CsvImport, StandardInputIsTheFileDash)
+{
+    TempDir dir;
+    RunOptions options;
+    options.arguments = {"--import-csv", "-"};
+    Result run = run_roster(dir, gbk(HEADER + ZHANG_ROW), options);
+    EXPECT_EQ(run.out, screens::imported(1, "GBK"));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}}, "from standard input");
+}
+
+TEST(CsvImport, AFifoIsReadAsItsWriterWritesIt)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("t.csv").c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream fifo(dir.file("t.csv"), std::ios::binary);
+        fifo << HEADER;
+        fifo.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        fifo << ZHANG_ROW;
+    });
+    Result run = run_with_arguments(dir, {"--import-csv", "t.csv"});
+    writer.join();
+    EXPECT_EQ(run.out, screens::imported(1));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
 }
 
 TEST(CsvImport, AnExistingDataFileIsReplacedOnlyWithReplace)

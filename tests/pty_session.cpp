@@ -69,7 +69,7 @@ PtySession::PtySession(const TempDir& dir, const PtyOptions& options)
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
         throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &original_);
-    const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"});
+    const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"}, options.arguments);
     child_ = fork();
     if (child_ == 0)
         run_child(dir, options, start, slave_);

@@ -38,6 +38,7 @@ struct PtyOptions {
     // with job control, so that Ctrl-Z stops it; the session's exit status is the job's.
     bool job_control = false;
     rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
+    std::vector<std::string> arguments;      // after the program's name; none starts the menus
 };
 
 class PtySession {

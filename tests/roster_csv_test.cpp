@@ -1,6 +1,6 @@
 // The CSV rules on their own: any fields written as a row split back into the same fields, the
-// line each row starts on counts the line ends inside quoted fields, and UTF-8 is told from
-// bytes that are no UTF-8.
+// line each row starts on counts the line ends (CR LF, LF, CR) inside quoted fields, and UTF-8
+// is told from bytes that are no UTF-8.
 #include <gtest/gtest.h>
 
 #include "roster/roster_csv.h"
@@ -26,7 +26,7 @@ TEST(RosterCsv, FieldsWrittenAsARowSplitBackUnchanged)
         EXPECT_EQ(split[i].fields, rows[i]) << i;
         EXPECT_EQ(split[i].syntax, CsvSyntax::ok) << i;
         EXPECT_EQ(split[i].line, line) << i;
-        line += 1 + (i == 2 ? 2 : 0);  // the third row holds two line ends in quotes
+        line += 1 + (i == 2 ? 3 : 0);  // the third row holds three line ends in quotes
     }
 }
 

@@ -230,6 +230,12 @@ inline std::string imported(int count)
     return "已把" + std::to_string(count) + "条记录写入Kavrel.dat\n";
 }
 
+// The same for a CSV file that was not UTF-8.
+inline std::string imported(int count, const std::string& encoding)
+{
+    return "已把" + std::to_string(count) + "条记录写入Kavrel.dat（CSV文件按" + encoding + "编码读入）\n";
+}
+
 // One problem of an imported file, as "FILE:LINE: reason".
 inline std::string csv_problem(const std::string& file, int line, const std::string& reason)
 {
@@ -247,14 +253,9 @@ inline std::string field_count(int found, int wanted)
     return "这一行有" + std::to_string(found) + "个字段，应当有" + std::to_string(wanted) + "个";
 }
 
-inline std::string control_byte(const std::string& field)
+inline std::string zero_byte(const std::string& field)
 {
-    return field + "中不能有控制字符";
-}
-
-inline std::string invalid_utf8(const std::string& field)
-{
-    return field + "不是有效的UTF-8文字";
+    return field + "中不能有零字节";
 }
 
 inline std::string not_in_gbk(const std::string& field)

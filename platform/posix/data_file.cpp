@@ -392,20 +392,3 @@ bool same_file(const char* first, const char* second)
     struct stat b;
     return stat(first, &a) == 0 && stat(second, &b) == 0 && same_file(a, b);
 }
-
-bool read_whole_stream(const char* path, std::string& bytes, std::size_t limit, SystemFailure& failure)
-{
-    int fd = path == nullptr ? STDIN_FILENO : open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        failure = last_failure("open");
-        return false;
-    }
-    bytes.resize(limit + 1);
-    long size = read_fully(fd, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
-    if (size < 0)
-        failure = last_failure("read");
-    if (path != nullptr)
-        close(fd);
-    bytes.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
-    return size >= 0;
-}
