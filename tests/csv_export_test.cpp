@@ -179,6 +179,14 @@ TEST(CsvExport, OnATerminalControlBytesShowAsQuestionMarks)
     // The terminal itself makes CR LF of each LF.
     EXPECT_EQ(session.output(), "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\r\n"
                                 "1,'?]0;x?,?,2000,1,60,70,80,90,75\r\r\n");
+
+    // --output writes a file, whatever standard output is: every byte as it is stored.
+    PtyOptions to_file;
+    to_file.arguments = {"--export-csv", "--output", "out.csv"};
+    PtySession written(dir, to_file);
+    ASSERT_TRUE(written.wait_for_exit());
+    EXPECT_EQ(written.status(), 0);
+    EXPECT_EQ(dir.read("out.csv"), screens::CSV_HEADER + "1,'\x1b]0;x\x07,\x7f,2000,1,60,70,80,90,75\r\n");
 }
 
 // Export, then import in a folder of its own: the same data file, byte for byte, also for
