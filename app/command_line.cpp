@@ -11,7 +11,6 @@
 #include "console/command_output.h"
 #include "console/session.h"
 #include "operations/operations.h"
-#include "platform/arguments.h"
 #include "platform/command_options.h"
 #include "roster/roster_file.h"
 
@@ -90,7 +89,7 @@ void refuse(const Session& session, Request& request, const char* before, const 
             const std::string& after)
 {
     if (request.refusal.empty())
-        request.refusal = console_text(session, before) + argument_text(word.c_str()) + console_text(session, after);
+        request.refusal = console_text(session, before) + word + console_text(session, after);
 }
 
 // "roster: 选项“word”" and what is wrong with it.
@@ -191,19 +190,14 @@ int run_command_line(Session& session, const std::vector<std::string>& arguments
     }
     switch (request.action) {
     case Action::menus: return run_main_menu(session);
-    // Files as the platform takes them; "-" stands for a standard stream.
+    // The words are the platform's file names as they are; "-" stands for a standard stream.
     case Action::export_csv: {
-        std::string data_file = request.file ? argument_text(request.file) : DEFAULT_DATA_FILE;
         bool to_standard_output = request.output == nullptr || std::string_view(request.output) == "-";
-        std::string output = to_standard_output ? "" : argument_text(request.output);
-        bool done = export_csv(session, data_file.c_str(), to_standard_output ? nullptr : output.c_str(),
-                               request.with_byte_order_mark);
+        bool done = export_csv(session, request.file ? request.file : DEFAULT_DATA_FILE,
+                               to_standard_output ? nullptr : request.output, request.with_byte_order_mark);
         return done ? 0 : 1;
     }
-    case Action::import_csv: {
-        std::string csv_file = argument_text(request.file);
-        return import_csv(session, csv_file.c_str(), request.replace) ? 0 : 1;
-    }
+    case Action::import_csv: return import_csv(session, request.file, request.replace) ? 0 : 1;
     case Action::help:
     case Action::version: break;
     }

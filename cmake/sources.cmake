@@ -9,6 +9,9 @@ if(WIN32)
     platform/windows/console_charset.cpp
     platform/windows/console_output.cpp
     platform/windows/data_file.cpp
+    platform/windows/file_path.cpp
+    platform/windows/file_protection.cpp
+    platform/windows/held_file.cpp
     platform/windows/input_file.cpp
     platform/windows/line_input.cpp
     platform/windows/random.cpp

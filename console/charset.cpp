@@ -132,9 +132,9 @@ std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& scalar)
 }
 
 // Appends the UTF-8 text as GBK; false, out holding what came before, at bytes that are not
-// UTF-8 or a character GBK cannot store. Characters the conversion leaves out (the tag
-// characters) vanish, as they do through iconv.
-bool append_gbk(std::string_view utf8, std::string& out)
+// UTF-8 or a character GBK cannot store, unless replace shows each such character or byte as
+// '?'. Characters the conversion leaves out (the tag characters) vanish, as through iconv.
+bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
 {
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t run = ascii_run(utf8, at);
@@ -146,10 +146,13 @@ bool append_gbk(std::string_view utf8, std::string& out)
         std::size_t length = decode_utf8(utf8, at, scalar);
         char bytes[2];
         int size = length == 0 ? -1 : gbk_bytes_of(scalar, bytes);
-        if (size < 0)
+        if (size < 0 && !replace)
             return false;
-        out.append(bytes, size);
-        at += length;
+        if (size < 0)
+            out.push_back('?');
+        else
+            out.append(bytes, size);
+        at += std::max<std::size_t>(length, 1);
     }
     return true;
 }
@@ -159,6 +162,11 @@ bool append_gbk(std::string_view utf8, std::string& out)
 ConsoleSet platform_console_set()
 {
     return console_set_is_gbk() ? ConsoleSet::gbk : ConsoleSet::utf8;
+}
+
+ConsoleSet platform_input_set(bool byte_order_mark)
+{
+    return input_set_is_gbk(byte_order_mark) ? ConsoleSet::gbk : ConsoleSet::utf8;
 }
 
 void append_for_console(ConsoleSet set, std::string_view gbk, std::string& out)
@@ -196,6 +204,23 @@ std::string native_file_name(ConsoleSet set, const char* gbk_name)
     std::string name;
     append_for_console(set, gbk_name, name);
     return name;
+}
+
+std::string gbk_of_file_name(ConsoleSet set, std::string_view name)
+{
+    std::string gbk;
+    if (set == ConsoleSet::utf8) {
+        append_gbk(name, gbk, true);
+        return gbk;
+    }
+    const char* end = name.data() + name.size();
+    for (const char* at = name.data(); at < end;) {
+        std::size_t taken = 1;
+        bool whole = static_cast<unsigned char>(*at) < 0x80 || gbk_character_at(at, end, taken) != nullptr;
+        gbk.append(whole ? std::string_view(at, taken) : "?");
+        at += whole ? taken : 1;
+    }
+    return gbk;
 }
 
 bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8)

@@ -9,8 +9,14 @@
 // unchanged; any other console, the C locale included, is taken to be UTF-8.
 enum class ConsoleSet { utf8, gbk };
 
-// The console's set as the platform names it.
+// The console's set as the platform names it: the output's.
 ConsoleSet platform_console_set();
+
+// The set of what is typed as the platform names it: on Windows standard input decides its own
+// (a console is read in UTF-16 and handed on as UTF-8; a pipe or file follows the locale's name,
+// else GBK). byte_order_mark: the input began with UTF-8's byte-order mark, which makes it UTF-8
+// where nothing names its set.
+ConsoleSet platform_input_set(bool byte_order_mark);
 
 // Appends GBK text converted for the console; a byte that begins no GBK character shows as '?'.
 void append_for_console(ConsoleSet set, std::string_view gbk, std::string& out);
@@ -23,6 +29,11 @@ bool append_typed_line(ConsoleSet set, std::string_view typed, std::string& gbk)
 // The name under which a file named in GBK is created and opened: the name as the user
 // typed it, in the console's set.
 std::string native_file_name(ConsoleSet set, const char* gbk_name);
+
+// A file name as the platform spells it (in the output's set, as native_file_name gives it and
+// the command line's words come) in GBK, for a message that names it: each character or byte
+// that cannot become GBK shows as '?'.
+std::string gbk_of_file_name(ConsoleSet set, std::string_view name);
 
 // Strict conversions whatever the console's set, for text that leaves or enters the program
 // as UTF-8. False when the text is not valid in its set or holds a character the other

@@ -17,8 +17,7 @@ std::string console_text(const Session& session, std::string_view gbk)
 
 std::string gbk_file_name(const Session& session, const char* typed)
 {
-    std::string gbk;
-    return append_typed_line(session.console_set, typed, gbk) ? gbk : typed;
+    return gbk_of_file_name(session.console_set, typed);
 }
 
 bool write_result(std::string_view bytes, SystemFailure* failure)

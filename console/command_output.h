@@ -13,8 +13,8 @@ struct Session;
 // (a file name as the user typed it).
 std::string console_text(const Session& session, std::string_view gbk);
 
-// A file name typed on the command line, in GBK for a message that names it; a name that GBK
-// cannot hold is kept as typed (the message then shows '?' for what it cannot show).
+// A file name typed on the command line, in GBK for a message that names it; what GBK cannot
+// hold shows as '?'.
 std::string gbk_file_name(const Session& session, const char* typed);
 
 // Writes bytes to standard output unchanged; false when not all of them could be written,

@@ -48,7 +48,7 @@ bool fetch_line(Session& session)
             --length;  // a CR LF line end counts as one newline
         in.stream.clear();
         in.position = 0;
-        if (append_typed_line(session.console_set, {in.typed.data(), length}, in.stream))
+        if (append_typed_line(session.input_set, {in.typed.data(), length}, in.stream))
             break;
         print_text(session, "输入中有无法识别的字符，请重新输入这一行\n");
     }

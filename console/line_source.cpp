@@ -5,24 +5,51 @@
 
 #include <cstring>
 
+#include "console/charset.h"
 #include "console/output.h"
 #include "console/session.h"
 #include "platform/line_input.h"
 
 namespace {
 
-bool refill_block(LineSource& source, TerminalState& terminal)
+constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr std::size_t MARK_SIZE = sizeof UTF8_BYTE_ORDER_MARK - 1;
+
+// A UTF-8 byte-order mark at the very start of the input (what many Windows editors write)
+// is no part of the first answer: it is skipped, and it tells that the input is UTF-8. The
+// mark may come in pieces, so the first bytes are read until they hold it or differ from it.
+void skip_byte_order_mark(Session& session)
 {
-    source.start = 0;
-    source.end = read_input(terminal, source.block, sizeof source.block);
-    return source.end > 0;
+    LineSource& source = session.lines;
+    source.at_input_start = false;
+    while (source.end < MARK_SIZE && std::memcmp(source.block, UTF8_BYTE_ORDER_MARK, source.end) == 0) {
+        std::size_t more = read_input(session.terminal, source.block + source.end, sizeof source.block - source.end);
+        if (more == 0)
+            break;
+        source.end += more;
+    }
+    if (source.end >= MARK_SIZE && std::memcmp(source.block, UTF8_BYTE_ORDER_MARK, MARK_SIZE) == 0) {
+        source.start = MARK_SIZE;
+        session.input_set = platform_input_set(true);
+    }
 }
 
-LineRead read_plain_line(LineSource& source, TerminalState& terminal, std::string& line)
+bool refill_block(Session& session)
 {
+    LineSource& source = session.lines;
+    source.start = 0;
+    source.end = read_input(session.terminal, source.block, sizeof source.block);
+    if (source.end > 0 && source.at_input_start)
+        skip_byte_order_mark(session);
+    return source.end > source.start;
+}
+
+LineRead read_plain_line(Session& session, std::string& line)
+{
+    LineSource& source = session.lines;
     bool too_long = false;
     for (;;) {
-        if (source.start == source.end && !refill_block(source, terminal))
+        if (source.start == source.end && !refill_block(session))
             return too_long ? LineRead::too_long : line.empty() ? LineRead::ended : LineRead::line;
         const char* start = source.block + source.start;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', source.end - source.start));
@@ -64,5 +91,5 @@ LineRead read_edited_line(Session& session, std::string& line)
 LineRead read_console_line(Session& session, std::string& line)
 {
     line.clear();
-    return session.line_editor_in_use() ? read_edited_line(session, line) : read_plain_line(session.lines, session.terminal, line);
+    return session.line_editor_in_use() ? read_edited_line(session, line) : read_plain_line(session, line);
 }

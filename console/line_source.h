@@ -17,13 +17,15 @@ struct LineSource {
     char block[4096];
     std::size_t start = 0;  // the bytes not yet taken are block[start] to block[end - 1]
     std::size_t end = 0;
+    bool at_input_start = true;  // nothing read yet: a UTF-8 byte-order mark may come first
 };
 
 // Reads the next line, its newline included when it has one; ended at the end of input when
 // nothing more came. A line of more than MAX_LINE_BYTES bytes is too_long: its bytes are
 // dropped as they come, its newline too, so memory stays bounded whatever its length. Lines
 // come from the line editor when standard input and output are both a terminal, otherwise
-// from standard input as they come, byte for byte. On the line editor, the unfinished line
+// from standard input as they come, byte for byte (a UTF-8 byte-order mark at the very start
+// skipped: it makes what is typed UTF-8 where nothing names its set). On the line editor, the unfinished line
 // that the program printed last becomes the editor's prompt, and Ctrl-D on an empty line is
 // the end of input.
 LineRead read_console_line(Session& session, std::string& line);

@@ -7,6 +7,7 @@ Session open_session()
 {
     Session session;
     session.console_set = platform_console_set();
+    session.input_set = platform_input_set(false);
     session.input_is_terminal = input_is_terminal();
     session.output_is_terminal = output_is_terminal();
     return session;

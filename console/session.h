@@ -13,7 +13,8 @@
 
 struct Session {
     // Where the standard streams go does not change while the program runs: asked once.
-    ConsoleSet console_set = ConsoleSet::utf8;
+    ConsoleSet console_set = ConsoleSet::utf8;  // the output's
+    ConsoleSet input_set = ConsoleSet::utf8;    // what is typed: on Windows standard input's own
     bool input_is_terminal = false;
     bool output_is_terminal = false;
     Output output;

@@ -1,4 +1,4 @@
-// Character lengths in the console's set, the same on every platform.
+// Character lengths in the set of what is typed, the same on every platform.
 #include "platform/console_characters.h"
 
 #include "platform/console_charset.h"
@@ -15,7 +15,7 @@ bool between(unsigned char byte, unsigned char low, unsigned char high)
 std::size_t expected_character_length(std::string_view start)
 {
     auto lead = static_cast<unsigned char>(start[0]);
-    if (console_set_is_gbk()) {
+    if (input_set_is_gbk(false)) {
         if (!between(lead, 0x81, 0xfe))
             return 1;
         return start.size() >= 2 && between(static_cast<unsigned char>(start[1]), '0', '9') ? 4 : 2;
@@ -25,7 +25,7 @@ std::size_t expected_character_length(std::string_view start)
 
 bool continues_character(std::string_view start, unsigned char byte)
 {
-    if (!console_set_is_gbk())
+    if (!input_set_is_gbk(false))
         return between(byte, 0x80, 0xbf);
     switch (start.size()) {
     case 1: return between(byte, 0x40, 0x7e) || between(byte, 0x80, 0xfe) || between(byte, '0', '9');

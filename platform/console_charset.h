@@ -4,3 +4,8 @@
 // True when the console's character set, as the locale names it, is GBK or one of the sets
 // that hold GBK's bytes unchanged (GB2312, GB18030, CP936).
 bool console_set_is_gbk();
+
+// The set of standard input's bytes, decided by that stream alone. byte_order_mark: the input
+// began with UTF-8's byte-order mark, which makes it UTF-8 where nothing else names its set (a
+// Windows pipe or file without a locale variable naming a codeset).
+bool input_set_is_gbk(bool byte_order_mark);

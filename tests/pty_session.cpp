@@ -49,6 +49,18 @@ constexpr int KEY_GAP_MS = 30;
 {
     if (login_tty(slave) != 0 || chdir(dir.path().c_str()) != 0)
         _exit(126);
+    if (!options.error_file.empty()) {
+        int error = open(options.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (error < 0 || dup2(error, STDERR_FILENO) < 0)
+            _exit(126);
+        close(error);
+    }
+    if (!options.input_file.empty()) {
+        int input = open(options.input_file.c_str(), O_RDONLY);
+        if (input < 0 || dup2(input, STDIN_FILENO) < 0)
+            _exit(126);
+        close(input);
+    }
     if (options.file_size_limit != RLIM_INFINITY) {
         rlimit limit{options.file_size_limit, options.file_size_limit};
         setrlimit(RLIMIT_FSIZE, &limit);

@@ -38,6 +38,11 @@ struct PtyOptions {
     // with job control, so that Ctrl-Z stops it; the session's exit status is the job's.
     bool job_control = false;
     rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
+    // A file of the run's folder to be standard input in place of the terminal, which then
+    // has only the output.
+    std::string input_file;
+    // A file of the run's folder that standard error is written to in place of the terminal.
+    std::string error_file;
     std::vector<std::string> arguments;      // after the program's name; none starts the menus
 };
 

@@ -3,7 +3,8 @@
 #   cmake --build build-windows -j && (cd build-windows && cpack)
 # holding roster.exe, README.txt and LICENSE.txt in one folder roster-VERSION-win64. The texts
 # are the README and the licence with CR LF line ends, the README with its byte order mark.
-# roster.exe carries the version resource of roster.rc.
+# roster.exe carries the version resource of platform/windows/version.rc, whose values come
+# from here.
 
 install(TARGETS roster RUNTIME DESTINATION .)
 
@@ -30,17 +31,15 @@ foreach(part MAJOR MINOR PATCH TWEAK)
   endif()
 endforeach()
 file(CONFIGURE OUTPUT ${ROSTER_RESOURCE_DIR}/roster_version.h @ONLY CONTENT [[
-// Written by packaging/windows/package.cmake from the project's version, for roster.rc.
+// Written by packaging/windows/package.cmake from the project's version, for version.rc.
 #define ROSTER_VERSION_NUMBERS @PROJECT_VERSION_MAJOR@,@PROJECT_VERSION_MINOR@,@PROJECT_VERSION_PATCH@,@PROJECT_VERSION_TWEAK@
 #define ROSTER_VERSION_TEXT "@PROJECT_VERSION@"
 #define ROSTER_VENDOR "@CPACK_PACKAGE_VENDOR@"
 #define ROSTER_DESCRIPTION "@CPACK_PACKAGE_DESCRIPTION_SUMMARY@"
 ]])
-enable_language(RC)
-target_sources(roster PRIVATE ${CMAKE_CURRENT_LIST_DIR}/roster.rc)
-set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/roster.rc APPEND PROPERTY
-             INCLUDE_DIRECTORIES ${ROSTER_RESOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
-set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/roster.rc APPEND PROPERTY OBJECT_DEPENDS ${ROSTER_RESOURCE_DIR}/roster_version.h)
+set(ROSTER_VERSION_RC ${PROJECT_SOURCE_DIR}/platform/windows/version.rc)
+set_property(SOURCE ${ROSTER_VERSION_RC} APPEND PROPERTY INCLUDE_DIRECTORIES ${ROSTER_RESOURCE_DIR})
+set_property(SOURCE ${ROSTER_VERSION_RC} APPEND PROPERTY OBJECT_DEPENDS ${ROSTER_RESOURCE_DIR}/roster_version.h)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_STRIP_FILES ON)  # the debugging information stays in the build's roster.exe

@@ -5,8 +5,3 @@ std::vector<std::string> program_arguments(int argc, char** argv)
 {
     return {argv, argv + argc};
 }
-
-std::string argument_text(const char* argument)
-{
-    return argument;
-}

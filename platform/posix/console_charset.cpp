@@ -40,3 +40,9 @@ bool console_set_is_gbk()
     }
     return loaded_locale_is_gbk(name);
 }
+
+bool input_set_is_gbk(bool)
+{
+    // A terminal's or a pipe's bytes alike follow the locale, which always names a set.
+    return console_set_is_gbk();
+}

@@ -1,10 +1,11 @@
 // The command line's words, taken again in UTF-16: the narrow arguments that the C runtime
 // gives main hold only what the ANSI code page can, so a Chinese file name would arrive as
-// question marks. The runtime's own wide splitting gives the same words as the narrow one;
-// they go to getopt_long, which reads char, as UTF-8.
+// question marks. The runtime's own wide splitting gives the same words as the narrow one.
+// The program holds them in the output's set; a file named by one is opened under the wide
+// word itself, so a name that set cannot hold (Jörg.csv in GBK) is still the file meant.
 #include "platform/arguments.h"
 
-#include "platform/windows/wide_text.h"
+#include "platform/windows/file_path.h"
 
 // The C runtime's wide twin of what it does for main (in msvcrt.dll, which every Windows
 // has; the last argument is its start-up information, of which only an int is read).
@@ -21,13 +22,6 @@ std::vector<std::string> program_arguments(int argc, char** argv)
         return {argv, argv + argc};
     std::vector<std::string> arguments(count);
     for (int i = 0; i < count; ++i)
-        append_utf8_of_wide(words[i], arguments[i]);
+        append_command_line_word(words[i], arguments[i]);
     return arguments;
-}
-
-std::string argument_text(const char* argument)
-{
-    std::string text;
-    append_narrowed(wide_from_utf8(argument), text);
-    return text;
 }

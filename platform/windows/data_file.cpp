@@ -12,15 +12,15 @@
 #include "platform/random.h"
 #include "platform/save_check.h"
 #include "platform/temporary_name.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/file_path.h"
+#include "platform/windows/file_protection.h"
+#include "platform/windows/held_file.h"
 #include "platform/windows/write_all.h"
 
 namespace {
 
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr int CREATE_ATTEMPTS = 100;
-constexpr ULONGLONG MOVE_RETRY_FOR_MS = 1000;  // shorter than the wait for the save lock
-constexpr DWORD MOVE_RETRY_MS = 5;
 
 class Handle {
 public:
@@ -41,6 +41,17 @@ private:
     HANDLE handle_;
 };
 
+// CreateFileW with every sharing, tried again while another program holds the file.
+HANDLE open_shared(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags)
+{
+    HeldFileWait wait(path);
+    HANDLE file;
+    do
+        file = CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, disposition, flags, nullptr);
+    while (file == INVALID_HANDLE_VALUE && wait.again());
+    return file;
+}
+
 // Only a file on a disk is a data file: a device (NUL, CON, COM1) opens too, but is refused.
 bool is_disk_file(const Handle& file)
 {
@@ -53,8 +64,7 @@ bool is_disk_file(const Handle& file)
 // not be: moving a file over it would bypass its protection).
 std::wstring file_to_replace(const std::wstring& path, SystemFailure& failure)
 {
-    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, SHARE_ALL, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle file(open_shared(path, FILE_READ_ATTRIBUTES | FILE_WRITE_DATA, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
     if (!file.valid()) {
         failure = last_failure("CreateFileW");
         return failure.code == ERROR_FILE_NOT_FOUND ? path : L"";
@@ -76,9 +86,13 @@ std::wstring file_to_replace(const std::wstring& path, SystemFailure& failure)
         failure = refusal("GetFileInformationByHandle", FailureKind::read_only);
         return L"";
     }
-    wchar_t final_path[MAX_PATH * 4];
-    DWORD length = GetFinalPathNameByHandleW(file.get(), final_path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
-    return length > 0 && length < MAX_PATH * 4 ? std::wstring(final_path, length) : path;
+    DWORD size = GetFinalPathNameByHandleW(file.get(), nullptr, 0, FILE_NAME_NORMALIZED);
+    std::wstring final_path(size, L'\0');
+    DWORD length = size == 0 ? 0 : GetFinalPathNameByHandleW(file.get(), final_path.data(), size, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= size)
+        return path;
+    final_path.resize(length);
+    return final_path;
 }
 
 // The folder part of a path, with its separator ("" for the working folder), and the name.
@@ -116,14 +130,14 @@ void remove_leftovers(const std::wstring& target)
     FindClose(search);
 }
 
-// Creates a temporary file of this save's own beside the target. Its handle lets others read
-// it and move it but not open it alone, which tells a live save from a killed one.
+// Creates a temporary file of this save's own beside the target, hidden (Explorer does not
+// show it) until it takes the target's attributes. Its handle lets others read it and move it
+// but not open it alone, which tells a live save from a killed one.
 HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, SystemFailure& failure)
 {
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         temporary = folder_of(target) + temporary_name<wchar_t>(name_in_folder(target), random_tag_number());
-        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = open_shared(temporary, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
         if (file != INVALID_HANDLE_VALUE)
             return file;
         failure = last_failure("CreateFileW");
@@ -138,23 +152,19 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, Sys
 // tried again for a while before the save counts as failed.
 bool move_over(const std::wstring& temporary, const std::wstring& target, SystemFailure& failure)
 {
-    const ULONGLONG give_up = GetTickCount64() + MOVE_RETRY_FOR_MS;
-    for (;;) {
-        if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
+    HeldFileWait wait(target);
+    while (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         failure = last_failure("MoveFileExW");
-        DWORD error = static_cast<DWORD>(failure.code);
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount64() >= give_up)
+        if (!wait.again())
             return false;
-        Sleep(MOVE_RETRY_MS);
     }
+    return true;
 }
 
 bool read_wide_start(const std::wstring& path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
                      SystemFailure& failure)
 {
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(open_shared(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file.valid()) {
         failure = last_failure("CreateFileW");
         // A folder cannot be opened as a file: Windows says only that access is denied.
@@ -270,27 +280,37 @@ ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring
     return move_over(temporary, target, failure) ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
 }
 
+// The wide name to open for path; false, with the failure Windows gives a name it cannot take,
+// for a name that it would change (file_path.h).
+bool name_to_open(const char* path, std::wstring& name, SystemFailure& failure)
+{
+    if (windows_path(path, name))
+        return true;
+    failure = {FailureKind::other, "CreateFileW", ERROR_INVALID_NAME};
+    return false;
+}
+
 }  // namespace
 
 bool read_file_start(const char* path, unsigned char* buffer, std::size_t capacity, std::size_t& size,
                      SystemFailure& failure)
 {
-    return read_wide_start(widen(path), buffer, capacity, size, failure);
+    std::wstring name;
+    return name_to_open(path, name, failure) && read_wide_start(name, buffer, capacity, size, failure);
 }
 
 bool file_exists(const char* path)
 {
-    return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::wstring name;
+    return windows_path(path, name) && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, const ReplaceCondition& condition,
                             SystemFailure& failure)
 {
-    std::wstring given = widen(path);
-    if (given.empty()) {
-        failure = {FailureKind::not_found, "CreateFileW", ERROR_FILE_NOT_FOUND};
+    std::wstring given;
+    if (!name_to_open(path, given, failure))
         return ReplaceOutcome::cannot_create;
-    }
     std::wstring target = file_to_replace(given, failure);
     if (target.empty())
         return ReplaceOutcome::cannot_create;
@@ -308,6 +328,8 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
         failure = last_failure("WriteFile");
     else if (!FlushFileBuffers(file.get()))
         failure = last_failure("FlushFileBuffers");
+    else if (!take_over_protection(file.get(), temporary, target, failure))
+        outcome = ReplaceOutcome::write_failed;
     else
         outcome = move_into_place(temporary, target, condition, failure);
     if (outcome != ReplaceOutcome::replaced)
@@ -317,9 +339,12 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
 
 bool same_file(const char* first, const char* second)
 {
+    std::wstring first_name;
+    std::wstring second_name;
     BY_HANDLE_FILE_INFORMATION a;
     BY_HANDLE_FILE_INFORMATION b;
-    return identity_of(widen(first), a) && identity_of(widen(second), b) &&
+    return windows_path(first, first_name) && windows_path(second, second_name) && identity_of(first_name, a) &&
+           identity_of(second_name, b) &&
            a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
            a.nFileIndexLow == b.nFileIndexLow;
 }

@@ -3,22 +3,28 @@
 #include "platform/input_file.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <windows.h>
 
-#include "platform/windows/wide_text.h"
+#include "platform/windows/file_path.h"
 
 bool read_input_start(const char* path, std::size_t capacity, std::string& bytes, SystemFailure& failure)
 {
     bool standard_input = std::string_view(path) == "-";
+    std::wstring name;
+    if (!standard_input && !windows_path(path, name)) {
+        failure = {FailureKind::other, "CreateFileW", ERROR_INVALID_NAME};
+        return false;
+    }
     HANDLE file = standard_input ? GetStdHandle(STD_INPUT_HANDLE)
-                                 : CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                 : CreateFileW(name.c_str(), GENERIC_READ,
                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE || file == nullptr) {
         failure = last_failure(standard_input ? "GetStdHandle" : "CreateFileW");
         // A folder cannot be opened as a file: Windows says only that access is denied.
-        DWORD attributes = standard_input ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(widen(path).c_str());
+        DWORD attributes = standard_input ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             failure.kind = FailureKind::is_folder;
         return false;

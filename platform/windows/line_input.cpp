@@ -7,6 +7,7 @@
 #include <string>
 #include <windows.h>
 
+#include "platform/console_charset.h"
 #include "platform/console_output.h"
 #include "platform/terminal.h"
 #include "platform/windows/wide_text.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr wchar_t END_OF_INPUT_KEY = L'\x1a';  // Ctrl-Z, then Enter, at the start of a line
 
 // Reads what the user typed at the console, a line ended by "\r\n" or as much of it as fits,
-// in the console's set; false at the end of input (Ctrl-Z at the start of a line, or no
+// in the input's set; false at the end of input (Ctrl-Z at the start of a line, or no
 // console any more).
 bool read_from_console(TerminalState& terminal, std::string& bytes)
 {
@@ -37,7 +38,7 @@ bool read_from_console(TerminalState& terminal, std::string& bytes)
     if (terminal.at_line_start && typed[0] == END_OF_INPUT_KEY)
         return false;
     terminal.at_line_start = typed[count - 1] == L'\n';
-    append_narrowed({typed, count}, bytes);
+    append_narrowed({typed, count}, bytes, input_set_is_gbk(false));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <windows.h>
 
+#include "platform/console_charset.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -69,18 +70,40 @@ bool read_key(int timeout_ms, std::string& bytes)
         if (character[0] == 0)
             bytes.push_back('\0');
         else
-            append_narrowed(character, bytes);
+            append_narrowed(character, bytes, input_set_is_gbk(false));
         return true;
     }
 }
 
+// The console input's mode as the program found it, put back on every way out. At file level,
+// as the POSIX twin's terminal settings are: the Ctrl-C handler, on a thread of its own, must
+// reach it.
+DWORD saved_input_mode = 0;
+bool input_mode_changed = false;
+
 // Ctrl-C and Ctrl-Break end the program at once, with the status Windows gives a program
-// that the console's own handler ends (Wine's own handler would end it with status 0).
+// that the console's own handler ends (Wine's own handler would end it with status 0). The
+// handler runs on a thread of its own while the main thread may hold a lock of the C runtime,
+// so it puts the console back and ends the process without the runtime's shutdown.
 BOOL WINAPI end_on_interrupt(DWORD event)
 {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
-    ExitProcess(STATUS_CONTROL_C_EXIT);
+    restore_terminal();
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
+// Lines are typed with the console's own editing and echo, and Ctrl-C comes as a signal,
+// whatever mode the program that started this one left the console in.
+void set_line_input_mode()
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (!input_is_terminal() || !GetConsoleMode(in, &saved_input_mode))
+        return;
+    DWORD kept = saved_input_mode & (ENABLE_INSERT_MODE | ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS);
+    DWORD line_mode = kept | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+    input_mode_changed = line_mode != saved_input_mode && SetConsoleMode(in, line_mode);
 }
 
 }  // namespace
@@ -102,8 +125,8 @@ void install_terminal_guards()
     // byte like any other, as in every transcript on other systems.
     for (int stream : {0, 1, 2})
         _setmode(stream, _O_BINARY);
-    // No settings to put back: the pause reads input events, which needs no other console
-    // mode, so the console's settings are never changed.
+    // The pause reads input events, which needs no other mode than the line input's.
+    set_line_input_mode();
     SetConsoleCtrlHandler(end_on_interrupt, TRUE);
 }
 
@@ -145,4 +168,6 @@ void end_key_wait(TerminalState& terminal)
 
 void restore_terminal()
 {
+    if (input_mode_changed)
+        SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), saved_input_mode);
 }

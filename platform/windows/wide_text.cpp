@@ -5,12 +5,9 @@
 
 #include <windows.h>
 
-#include "platform/console_charset.h"
-
 namespace {
 
 constexpr UINT GBK_CODE_PAGE = 936;
-constexpr char NO_CHARACTER = '\xff';
 
 bool is_private_use(char32_t code_point)
 {
@@ -107,10 +104,9 @@ void append_utf8(char32_t code_point, std::string& out)
         out.push_back(static_cast<char>(0x80 | ((code_point >> shift) & 0x3F)));
 }
 
-std::wstring widen(std::string_view console_bytes)
+std::wstring widen(std::string_view console_bytes, bool gbk)
 {
     std::wstring wide;
-    bool gbk = console_set_is_gbk();
     std::size_t at = 0;
     while (at < console_bytes.size()) {
         std::string_view rest = console_bytes.substr(at);
@@ -128,36 +124,8 @@ std::wstring widen(std::string_view console_bytes)
     return wide;
 }
 
-void append_utf8_of_wide(std::wstring_view wide, std::string& out)
+void append_narrowed(std::wstring_view wide, std::string& out, bool gbk, char missing)
 {
-    std::size_t at = 0;
-    while (at < wide.size()) {
-        char32_t code_point = 0;
-        at += decode_utf16(wide.substr(at), code_point);
-        append_utf8(code_point == 0xFFFFFFFF ? U'\uFFFD' : code_point, out);
-    }
-}
-
-std::wstring wide_from_utf8(std::string_view utf8)
-{
-    std::wstring wide;
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        char32_t code_point = U'\uFFFD';
-        std::size_t taken = decode_utf8(utf8.substr(at), code_point);
-        if (taken == 0) {
-            taken = 1;
-            code_point = U'\uFFFD';
-        }
-        append_utf16(code_point, wide);
-        at += taken;
-    }
-    return wide;
-}
-
-void append_narrowed(std::wstring_view wide, std::string& out)
-{
-    bool gbk = console_set_is_gbk();
     std::size_t at = 0;
     while (at < wide.size()) {
         char32_t code_point = 0;
@@ -165,7 +133,7 @@ void append_narrowed(std::wstring_view wide, std::string& out)
         char bytes[2];
         std::size_t size = taken == 1 ? gbk_from_wide(wide[at], bytes) : 0;
         if (code_point == 0xFFFFFFFF || (gbk && size == 0))
-            out.push_back(NO_CHARACTER);
+            out.push_back(missing);
         else if (gbk)
             out.append(bytes, size);
         else

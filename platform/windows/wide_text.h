@@ -23,14 +23,14 @@ std::size_t gbk_character_length(unsigned char first);
 std::size_t decode_utf8(std::string_view text, char32_t& code_point);
 void append_utf8(char32_t code_point, std::string& out);
 
-// Bytes in the console's set as UTF-16; a byte that begins no character of it becomes '?'.
-std::wstring widen(std::string_view console_bytes);
+// The byte that stands for a character the set cannot hold: 0xFF begins no character of
+// either set, so a typed line that holds one is refused whole.
+inline constexpr char NO_CHARACTER = '\xff';
 
-// UTF-16 as UTF-8 and back, whatever the console's set; a lone surrogate half, or bytes that
-// are no UTF-8, become U+FFFD.
-void append_utf8_of_wide(std::wstring_view wide, std::string& out);
-std::wstring wide_from_utf8(std::string_view utf8);
+// Bytes in GBK, or in UTF-8 where gbk is false, as UTF-16; a byte that begins no character of
+// that set becomes '?'.
+std::wstring widen(std::string_view bytes, bool gbk);
 
-// UTF-16 as bytes in the console's set. A character the set cannot hold becomes the byte 0xFF,
-// which begins no character of either set, so a typed line that holds one is refused whole.
-void append_narrowed(std::wstring_view wide, std::string& out);
+// UTF-16 as bytes in GBK, or in UTF-8 where gbk is false. A character the set cannot hold
+// becomes the byte missing.
+void append_narrowed(std::wstring_view wide, std::string& out, bool gbk, char missing = NO_CHARACTER);
