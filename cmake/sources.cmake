@@ -40,6 +40,7 @@ set(ROSTER_SOURCES
   ${ROSTER_PLATFORM_SOURCES}
   platform/command_options.cpp
   platform/console_characters.cpp
+  platform/key_reader.cpp
   platform/locale_name.cpp
   platform/save_check.cpp
   platform/temporary_name.cpp

@@ -23,8 +23,9 @@ struct Session {
     TerminalState terminal;
     Roster roster{};  // all zero at start-up
 
-    // True when typed lines come from the line editor: both streams are a terminal.
-    bool line_editor_in_use() const { return input_is_terminal && output_is_terminal; }
+    // True when typed lines come from the line editor: both streams are a terminal, and one
+    // that can move its cursor (a dumb terminal's lines are read in its own canonical mode).
+    bool line_editor_in_use() const { return input_is_terminal && output_is_terminal && terminal.moves_cursor; }
 };
 
 // A session over the process's own standard streams, the console's set as the platform names it.

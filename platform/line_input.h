@@ -12,6 +12,8 @@ std::size_t read_input(TerminalState& terminal, char* buffer, std::size_t size);
 enum class EditedLine { typed, too_long, ended };
 
 // Lets the user type one line on the terminal with the line editor, behind prompt (console
-// bytes). The line comes without its newline. Once the line holds more than max_bytes, the
-// keys after it are dropped up to Enter and the line is too_long: its bytes are not given.
+// bytes). The line comes without its newline. It is too_long where the platform's editing
+// lets a line grow past max_bytes (the Windows console's own): its keys are then dropped up to
+// Enter and its bytes are not given. The POSIX editor refuses each key that would take the
+// line past max_bytes with the bell instead, and editing goes on.
 EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, std::string& line);

@@ -8,8 +8,11 @@
 // What the platform keeps of the terminal from one call to the next, owned by the program's
 // session and passed to the calls that use it.
 struct TerminalState {
-    std::string clear_sequence;        // terminfo's, learned the first time the screen is cleared (POSIX)
-    bool clear_sequence_read = false;
+    // What terminfo says of the terminal, read the first time it is asked (POSIX): the clear
+    // sequence, and whether the cursor can move at all (a dumb terminal's cannot).
+    std::string clear_sequence;
+    bool moves_cursor = true;
+    bool description_read = false;
     std::vector<std::string> history;  // the line editor's earlier non-empty lines, oldest first (POSIX)
     std::string key_bytes;             // the rest of the key read last (Windows)
     std::string console_input;         // bytes read from the console, not yet taken (Windows)
@@ -24,7 +27,12 @@ bool output_is_terminal();
 // a file-size limit fail a write instead of ending the program. Called once at start-up.
 void install_terminal_guards();
 
-// Clears the terminal's screen and homes the cursor. Only for a terminal; pending output must
+// Whether the terminal on standard output can move its cursor, as terminfo describes its type
+// (true for a type terminfo does not know). Lines are edited only on one that can.
+bool terminal_moves_cursor(TerminalState& terminal);
+
+// Clears the terminal's screen and homes the cursor; on one that cannot move its cursor,
+// writes a form feed, as off a terminal. Only for a terminal; pending output must
 // have been written first.
 void clear_terminal(TerminalState& terminal);
 
@@ -44,8 +52,9 @@ inline constexpr int KEYS_ENDED = -1;
 inline constexpr int KEYS_CONTINUED = -2;
 inline constexpr int KEYS_RESIZED = -3;
 
-// The next byte typed during the key wait, waiting as long as it takes.
-int next_edit_byte();
+// The next byte typed during the key wait, waiting at most timeout_ms (as long as it takes
+// when negative); KEYS_ENDED also when none came in that time.
+int next_edit_byte(int timeout_ms);
 
 // The terminal's width in columns (80 when it does not say).
 int terminal_columns();

@@ -6,8 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <fstream>
+#include <locale.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -80,6 +82,13 @@ PtySession::PtySession(const TempDir& dir, const PtyOptions& options)
     size.ws_row = options.rows;
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
         throw std::runtime_error("openpty failed");
+    if (!options.control_characters.empty()) {
+        termios settings{};
+        tcgetattr(slave_, &settings);
+        for (auto [index, character] : options.control_characters)
+            settings.c_cc[index] = character;
+        tcsetattr(slave_, TCSANOW, &settings);
+    }
     tcgetattr(slave_, &original_);
     const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"}, options.arguments);
     child_ = fork();
@@ -198,6 +207,15 @@ bool PtySession::wait_for_stop(int timeout_ms)
     }
 }
 
+long PtySession::peak_memory_kib() const
+{
+    std::ifstream status_file("/proc/" + std::to_string(child_) + "/status");
+    for (std::string line; std::getline(status_file, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    return -1;
+}
+
 termios PtySession::settings() const
 {
     termios now{};
@@ -224,10 +242,17 @@ std::string describe_settings(const termios& settings)
 
 namespace {
 
-// Columns a character takes: two for the CJK and full-width ranges the program's texts use.
+// Columns a character takes, as the C library counts them under C.UTF-8 (a character it
+// cannot show takes one).
 int display_width(char32_t code_point)
 {
-    return code_point >= 0x2E80 && code_point <= 0xFFEF ? 2 : 1;
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (utf8 == nullptr)
+        throw std::runtime_error("the screen model needs the C.UTF-8 locale");
+    locale_t before = uselocale(utf8);
+    int width = wcwidth(static_cast<wchar_t>(code_point));
+    uselocale(before);
+    return width < 0 ? 1 : width;
 }
 
 // The length of the UTF-8 sequence that starts with this byte.
@@ -268,7 +293,7 @@ int parameter(std::string_view parameters, std::size_t index, int fallback)
 }  // namespace
 
 Screen::Screen(int columns, int rows)
-    : columns_(columns), rows_count_(rows), cells_(rows, std::vector<std::string>(columns, " "))
+    : columns_(columns), rows_count_(rows), cells_(rows, std::vector<std::string>(columns, " ")), wrapped_(rows, false)
 {
 }
 
@@ -299,7 +324,16 @@ void Screen::feed(std::string_view bytes)
 
 void Screen::put(const std::string& character, int width)
 {
+    if (width == 0) {  // a combining mark: part of the character before it
+        int column = std::min(column_, columns_) - 1;
+        while (column > 0 && cells_[row_][column].empty())
+            --column;
+        if (column >= 0)
+            cells_[row_][column] += character;
+        return;
+    }
     if (column_ + width > columns_) {
+        wrapped_[row_] = true;
         column_ = 0;
         line_feed();
     }
@@ -317,14 +351,25 @@ void Screen::line_feed()
     }
     cells_.erase(cells_.begin());
     cells_.emplace_back(columns_, " ");
+    wrapped_.erase(wrapped_.begin());
+    wrapped_.push_back(false);
+}
+
+// Erasing to the end of a row ends what ran on from it.
+void Screen::unwrap_from(int row)
+{
+    for (int r = row; r < rows_count_; ++r)
+        wrapped_[r] = false;
 }
 
 void Screen::control(char byte)
 {
     switch (byte) {
     case '\r': column_ = 0; break;
-    case '\n': line_feed(); break;
-    case '\b': column_ = std::max(0, column_ - 1); break;
+    case '\n':
+    case '\v':
+    case '\f': line_feed(); break;
+    case '\b': column_ = std::max(0, std::min(column_, columns_ - 1) - 1); break;
     case '\a': break;
     case '\t': column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8); break;
     default: unknown_ += "^" + std::to_string(static_cast<int>(byte)) + " ";
@@ -335,22 +380,29 @@ void Screen::escape_sequence(std::string_view parameters, char final_byte)
 {
     int n = parameter(parameters, 0, 1);
     std::vector<std::string>& line = cells_[row_];
+    if (final_byte != 'H' && final_byte != 'm')
+        column_ = std::min(column_, columns_ - 1);  // as xterm: a full row's cursor is on its last column
     switch (final_byte) {
     case 'H':
         row_ = std::min(rows_count_, n) - 1;
         column_ = std::min(columns_, parameter(parameters, 1, 1)) - 1;
         break;
     case 'J':
-        if (parameter(parameters, 0, 0) == 2)
+        if (parameter(parameters, 0, 0) == 2) {
             for (auto& each : cells_)
                 each.assign(columns_, " ");
-        else if (parameter(parameters, 0, 0) == 0) {
+            unwrap_from(0);
+        } else if (parameter(parameters, 0, 0) == 0) {
             std::fill(line.begin() + column_, line.end(), " ");
             for (int r = row_ + 1; r < rows_count_; ++r)
                 cells_[r].assign(columns_, " ");
+            unwrap_from(row_);
         }
         break;
-    case 'K': std::fill(line.begin() + column_, line.end(), " "); break;
+    case 'K':
+        std::fill(line.begin() + column_, line.end(), " ");
+        wrapped_[row_] = false;
+        break;
     case 'A': row_ = std::max(0, row_ - n); break;
     case 'B': row_ = std::min(rows_count_ - 1, row_ + n); break;
     case 'C': column_ = std::min(columns_ - 1, column_ + n); break;
@@ -381,6 +433,21 @@ std::vector<std::string> Screen::rows() const
     std::vector<std::string> all;
     for (int i = 0; i < rows_count_; ++i)
         all.push_back(row(i));
+    return all;
+}
+
+std::vector<std::string> Screen::lines() const
+{
+    std::vector<std::string> all;
+    std::string joined;
+    for (int i = 0; i < rows_count_; ++i) {
+        for (const std::string& cell : cells_[i])
+            joined += cell;
+        if (!wrapped_[i]) {
+            all.push_back(joined.substr(0, joined.find_last_not_of(' ') + 1));
+            joined.clear();
+        }
+    }
     return all;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <utility>
 #include <sys/types.h>
 #include <termios.h>
 #include <vector>
@@ -44,6 +45,9 @@ struct PtyOptions {
     // A file of the run's folder that standard error is written to in place of the terminal.
     std::string error_file;
     std::vector<std::string> arguments;      // after the program's name; none starts the menus
+    // The terminal's own editing characters set as stty would (VERASE '#', ...), before the
+    // program starts.
+    std::vector<std::pair<int, cc_t>> control_characters;
 };
 
 class PtySession {
@@ -74,6 +78,8 @@ public:
     // Whether that job is stopped; waits up to the timeout for it to be so.
     bool wait_for_stop(int timeout_ms = 2000);
     int status() const { return status_; }  // exit status, -1 while running or after a signal
+    // The program's peak resident memory so far (VmHWM) in KiB, while it runs; -1 when unknown.
+    long peak_memory_kib() const;
     int signal() const { return signal_; }  // the signal that ended it, or 0
 
     // Everything the program has written so far.
@@ -101,13 +107,18 @@ std::string describe_settings(const termios& settings);  // for readable failure
 
 // What a terminal would show after the given UTF-8 output: the rows of the screen, each
 // without its trailing blanks. Knows the control sequences that the program and the line
-// editor send to an xterm; anything else lands in unknown_sequences.
+// editor send to an xterm; anything else lands in unknown_sequences. Characters take the
+// columns that the C library's wcwidth gives under C.UTF-8; a mark of no width joins the
+// character before it. Like xterm, it keeps which rows the text ran on from by wrapping, so
+// lines() gives what copying the screen gives.
 class Screen {
 public:
     Screen(int columns, int rows);
     void feed(std::string_view bytes);
     std::string row(int index) const;
     std::vector<std::string> rows() const;
+    // The rows joined where the terminal wrapped, not where a line end came.
+    std::vector<std::string> lines() const;
     const std::string& unknown_sequences() const { return unknown_; }
 
 private:
@@ -115,12 +126,14 @@ private:
     void control(char byte);
     void escape_sequence(std::string_view parameters, char final_byte);
     void line_feed();
+    void unwrap_from(int row);
 
     int columns_;
     int rows_count_;
     std::vector<std::vector<std::string>> cells_;  // "" marks the right half of a wide character
+    std::vector<bool> wrapped_;                    // the text ran on from this row to the next
     int row_ = 0;
-    int column_ = 0;
+    int column_ = 0;  // columns_ once a row is full: the next character wraps
     std::string unknown_;
 };
 

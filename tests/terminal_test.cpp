@@ -2,6 +2,7 @@
 // editor, and the terminal settings left behind on every way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -122,7 +123,7 @@ TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
     } cases[] = {
         {"xterm: its own clear capability", "xterm", XTERM_CLEAR},
         {"vt52: its own clear capability", "vt52", "\x1bH\x1bJ"},
-        {"dumb: no clear capability, the ANSI sequence", "dumb", XTERM_CLEAR},
+        {"dumb: no cursor movement, the form feed", "dumb", "\f"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -300,6 +301,7 @@ TEST(TerminalPause, TakesOneKeyAndLeavesWhatFollows)
         {"an arrow key, one escape sequence", false, std::string(k::UP)},
         {"F5, five bytes", false, "\x1b[15~"},
         {"F1, an SS3 sequence", false, "\x1bOP"},
+        {"Alt-Right as rxvt sends it, Escape and a sequence", false, "\x1b\x1b[C"},
         {"a Chinese character, three bytes of UTF-8", false, "张"},
         {"a Chinese character, two bytes on a GBK console", true, gbk("张")},
     };
@@ -467,17 +469,33 @@ TEST(LineEditor, KeysThatAreNotTextNeverLandInAField)
         EXPECT_EQ(hex(record_bytes(stored[i])), hex(record_bytes(expected[i]))) << cases[i].label;
 }
 
-// The editor holds a line to the same limit as piped input: 4095 bytes are a line, one more and
-// the line is refused whole; what follows is typed again.
-TEST(LineEditor, ALineOverTheLimitIsRefusedWholeAndTypedAgain)
+// The number of bells in text.
+long bells_in(std::string_view text)
+{
+    return std::count(text.begin(), text.end(), '\a');
+}
+
+// The editor holds a line to the terminal's own limit: at 4095 bytes a key that would take it
+// further is refused with one bell, a character of several bytes as a whole, and editing goes
+// on: Backspace takes the last byte back and the line is handed over.
+TEST(LineEditor, AtTheLimitKeysAreRefusedWithTheBellAndEditingGoesOn)
 {
     TempDir dir;
     dir.write("Kavrel.dat", ZHANG_FILE);
     PtySession session(dir);
     ASSERT_TRUE(session.wait_for(MENU_END));
-    session.send(std::string(4095, '0') + "2" + std::string(k::ENTER));  // 4096 bytes: not a 2
-    ASSERT_TRUE(session.wait_for(on_terminal(LINE_TOO_LONG), 10000));
-    session.send(std::string(4094, '0') + "2" + std::string(k::ENTER));  // 4095 bytes: the 2 lists
+    session.send(std::string(4094, '0') + "2");  // 4095 bytes: the line is full
+    session.idle(200);
+    std::size_t full = session.output().size();
+    session.send("3中");  // two keys past the limit in one paste, the second of three bytes
+    for (int waited = 0; waited < 2000 && bells_in(session.output().substr(full)) < 2; waited += 20)
+        session.idle(20);
+    session.idle(100);
+    EXPECT_EQ(bells_in(session.output().substr(full)), 2) << "one bell for each refused key";
+    EXPECT_EQ(bells_in(session.output().substr(0, full)), 0);
+    session.send(k::BACKSPACE);
+    session.send("2");
+    session.send(k::ENTER);  // 4094 zeros and a 2: the listing
     ASSERT_TRUE(session.wait_for(PAUSE_PROMPT, 10000));
     ASSERT_TRUE(wait_for_key_mode(session));
     session.send("x");
@@ -712,6 +730,274 @@ TEST(TerminalExit, CtrlDOnAnEmptyLineEndsTheInput)
                                     on_terminal(SORT_QUESTION) + "2\r\n" + SAVE_AS_PROMPT + "\r\n");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
     EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
+}
+
+// The screen once it shows what expected shows (bounded wait), as the terminal has it; a GBK
+// console's output is read as GBK.
+Screen settled(PtySession& session, const Screen& expected, const PtyOptions& options)
+{
+    for (int waited = 0;; waited += 50) {
+        session.idle(50);
+        Screen screen(options.columns, options.rows);
+        try {
+            screen.feed(options.locale == GBK_LOCALE ? utf8(session.output()) : session.output());
+        } catch (const std::exception&) {
+            if (waited < 2000)
+                continue;  // the output so far ends inside a character
+        }
+        if (screen.rows() == expected.rows() || waited >= 2000) {
+            EXPECT_EQ(screen.unknown_sequences(), "") << "the screen model does not know these";
+            return screen;
+        }
+    }
+}
+
+// What copying the whole screen gives, without the empty lines at its end.
+std::vector<std::string> text_lines(const Screen& screen)
+{
+    std::vector<std::string> lines = screen.lines();
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+// Keys of the editor beyond those of pty_session.h, as xterm sends them.
+namespace more_keys {
+const std::string ALT_RIGHT_RXVT = "\x1b\x1b[C";  // Escape, then Right
+const std::string ALT_RIGHT = "\x1b[1;3C";
+const std::string CTRL_LEFT = "\x1b[1;5D";
+const std::string CTRL_RIGHT = "\x1b[1;5C";
+const std::string ALT_B = "\x1b" "b";
+const std::string ALT_F = "\x1b" "f";
+const std::string ALT_BACKSPACE = "\x1b\x7f";
+const std::string CTRL_T = "\x14";
+const std::string CTRL_V = "\x16";
+const std::string CTRL_W = "\x17";
+const std::string CTRL_Y = "\x19";
+const std::string UNDO = "\x1f";  // Ctrl-_
+// Not a key: a pause longer than the gap after which Escape is a key of its own.
+const std::string GAP = "(gap)";
+}  // namespace more_keys
+
+// One fault of the line editor met at a real terminal beside Readline: the keys typed at the
+// sort's new-name prompt (each sent as one write, as a terminal sends a key or a paste), what
+// the prompt's line then shows after the prompt, and the name the file is saved under, which
+// is the line the program received; none for a line that GBK cannot store, which is refused
+// and typed again.
+struct EditCase {
+    const char* label;
+    std::vector<std::string> keys;
+    std::string shown;
+    std::string received;
+    PtyOptions options = {};
+};
+
+PtyOptions with_columns(unsigned short columns)
+{
+    PtyOptions options;
+    options.columns = columns;
+    return options;
+}
+
+PtyOptions with_term(const char* term)
+{
+    PtyOptions options;
+    options.term = term;
+    return options;
+}
+
+// stty erase '#' kill '@' werase ^X: the characters of the oldest terminals, and one that
+// means nothing to the editor otherwise.
+PtyOptions with_own_editing_characters()
+{
+    PtyOptions options;
+    options.control_characters = {{VERASE, '#'}, {VKILL, '@'}, {VWERASE, 0x18}};
+    return options;
+}
+
+void check_edit_case(const EditCase& c)
+{
+    const PtyOptions& options = c.options;
+    const bool dumb = options.term == "dumb";
+    std::string (*encode)(std::string_view) = options.locale == GBK_LOCALE ? gbk : as_typed;
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file({li(), zhang()}));
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for(encode(MENU_END))) << c.label;
+    session.send("4");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(encode(on_terminal(SORT_QUESTION)))) << c.label;
+    session.send("2");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for(encode(SAVE_AS_PROMPT))) << c.label;
+    for (const std::string& keys : c.keys) {
+        if (keys == more_keys::GAP)
+            session.idle(250);
+        else
+            session.send(encode(keys));
+    }
+    // The screen that the same dialogue shows when written out plainly, in one go.
+    Screen plain(options.columns, options.rows);
+    plain.feed((dumb ? std::string("\f") : XTERM_CLEAR) + MENU + "4\r\n" + on_terminal(SORT_QUESTION) + "2\r\n" +
+               SAVE_AS_PROMPT + c.shown);
+    Screen screen = settled(session, plain, options);
+    EXPECT_EQ(screen.rows(), plain.rows()) << c.label;
+    EXPECT_EQ(text_lines(screen), text_lines(plain)) << c.label << ": the line's rows are one line to the terminal";
+    if (dumb) {
+        EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << c.label << ": no escape sequence";
+        EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+            << c.label << ": the terminal's settings are left as they are: " << describe_settings(session.settings());
+    }
+    session.send(k::ENTER);
+    std::string received = encode(c.received);
+    if (received.empty()) {
+        ASSERT_TRUE(session.wait_for(encode(on_terminal(LINE_REFUSED)))) << c.label;
+        received = "typed again";
+        session.send(received);
+        session.send(k::ENTER);
+    }
+    ASSERT_TRUE(session.wait_for(encode(PAUSE_PROMPT))) << c.label;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", received})) << c.label;
+    EXPECT_EQ(hex(dir.read(received)), hex(data_file({zhang(), li()}))) << c.label;
+    ASSERT_TRUE(wait_for_key_mode(session)) << c.label;
+    session.send("x");
+    ASSERT_TRUE(session.wait_for(encode(MENU_END))) << c.label;
+    session.send(k::CTRL_D);
+    ASSERT_TRUE(session.wait_for_exit()) << c.label;
+    EXPECT_EQ(session.status(), 0) << c.label;
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings())) << c.label;
+}
+
+PtyOptions on_a_gbk_console()
+{
+    PtyOptions options;
+    options.locale = GBK_LOCALE;
+    return options;
+}
+
+TEST(LineEditor, KeysAsPeopleExpectThemFromReadline)
+{
+    using namespace more_keys;
+    const std::string HOME(k::HOME), LEFT(k::LEFT), RIGHT(k::RIGHT), END(k::END), BACKSPACE(k::BACKSPACE);
+    const EditCase cases[] = {
+        // Escape and Alt never type text.
+        {"Esc then Right (rxvt's Alt-Right): a word to the right", {"张三", HOME, ALT_RIGHT_RXVT, "x"}, "张三x", "张三x"},
+        {"xterm's Alt-Right: a word to the right", {"ab cd", HOME, ALT_RIGHT, "x"}, "abx cd", "abx cd"},
+        {"Esc alone, then a gap: a key of its own that does nothing", {"ab", "\x1b", GAP, "c"}, "abc", "abc"},
+        {"sequences without a meaning here, short or overlong, are dropped whole",
+         {"a", "\x1b[99;99~", "\x1b[1;2P", "\x1bOq", "\x1b[" + std::string(300, '1') + "~", "b"}, "ab", "ab"},
+        // Words, kills, yank, undo, transpose.
+        {"Ctrl-W kills back to a blank", {"ab cd-ef", CTRL_W, "x"}, "ab x", "ab x"},
+        {"Alt-Backspace kills back a word", {"ab cd-ef", ALT_BACKSPACE, "x"}, "ab cd-x", "ab cd-x"},
+        {"Alt-B and Alt-F move by words", {"ab cd", ALT_B, ALT_B, "x", ALT_F, ALT_F, "y"}, "xab cdy", "xab cdy"},
+        {"Ctrl-Left and Ctrl-Right move by words", {"ab cd", CTRL_LEFT, "x", CTRL_RIGHT, "y"}, "ab xcdy", "ab xcdy"},
+        {"a run of Chinese characters is a word", {"张三 李四", CTRL_LEFT, "x"}, "张三 x李四", "张三 x李四"},
+        {"on a GBK console too, and full-width punctuation is none", {"张三，李四", CTRL_LEFT, "x", ALT_B, ALT_B, "y"},
+         "y张三，x李四", "y张三，x李四", on_a_gbk_console()},
+        {"Ctrl-Y yanks the last kill", {"ab cd", CTRL_W, HOME, CTRL_Y}, "cdab ", "cdab "},
+        {"Ctrl-_ undoes by command", {"ab cd", CTRL_W, "ef", UNDO, UNDO}, "ab cd", "ab cd"},
+        {"Ctrl-_ undoes a run of typed characters as one step", {"ab", LEFT, "xy", UNDO}, "ab", "ab"},
+        {"Ctrl-T at the end swaps the last two", {"abc", CTRL_T}, "acb", "acb"},
+        {"Ctrl-T inside swaps and goes on", {"abc", HOME, RIGHT, CTRL_T}, "bac", "bac"},
+        {"stty erase, kill and werase are honoured", {"ab#c", " x@yz", " w1 w2", "\x18", "3"}, "yz w1 3", "yz w1 3",
+         with_own_editing_characters()},
+        // A terminal without cursor movement: the terminal's own canonical mode reads the line.
+        {"TERM=dumb: a plain line, the terminal's own erase", {"ab", BACKSPACE, "c"}, "ac", "ac", with_term("dumb")},
+        // 42 columns of prompt on rows of 50: eight columns left for the name on the first row.
+        {"a full row is left to the terminal's own wrap", {"abcdefgh", "ij"}, "abcdefghij", "abcdefghij",
+         with_columns(50)},
+        {"typing in the middle of a wrapped line", {"abcdefghij", HOME, "x", RIGHT, "y"}, "xaybcdefghij",
+         "xaybcdefghij", with_columns(50)},
+        {"a wide character that does not fit starts the next row", {"abcdefg", "中", LEFT, "x"}, "abcdefgx中",
+         "abcdefgx中", with_columns(50)},
+        // Widths as the C library gives them.
+        {"emoji that draw two columns", {"⌚⚡☕🚀🫠", HOME, RIGHT, "y", END, "z"}, "⌚y⚡☕🚀🫠z", ""},
+        {"U+1F321 draws one column", {"🌡🌡", LEFT, "x", END, "y"}, "🌡x🌡y", ""},
+        {"the cursor moves over a letter and its combining mark as one", {"ae\u0301", LEFT, "x"}, "axe\u0301", ""},
+        {"Backspace takes a letter with its mark", {"ae\u0301b", LEFT, BACKSPACE}, "ab", "ab"},
+        {"a mark of another script takes no column", {"क\u0951b", LEFT, LEFT, "x", END, "y"}, "xक\u0951by", ""},
+        {"Ctrl-V quotes one whole character", {"a", CTRL_V + "中", "b"}, "a中b", "a中b"},
+    };
+    for (const EditCase& c : cases)
+        check_edit_case(c);
+}
+
+// Ctrl-C in the middle of a line: ^C after the line and the row ended, as shells do, before
+// the program goes with the terminal restored.
+TEST(LineEditor, CtrlCShowsItselfAndEndsTheRow)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    PtyOptions options;
+    options.columns = 20;
+    PtySession session(dir, options);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("0123456789012345678张三");  // two rows; the cursor ends on the second
+    session.send(k::HOME);
+    session.send(k::CTRL_C);
+    ASSERT_TRUE(session.wait_for_exit(2000));
+    EXPECT_EQ(session.signal(), SIGINT);
+    Screen plain(options.columns, options.rows);
+    plain.feed(MENU_SCREEN + "0123456789012345678张三^C\r\n");
+    Screen screen(options.columns, options.rows);
+    screen.feed(session.output());
+    EXPECT_EQ(screen.rows(), plain.rows());
+    EXPECT_TRUE(session.output().ends_with("^C\r\n")) << session.output();
+    EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
+}
+
+// 1,000 characters pasted at Home of 12345: one drawing once the paste is in, or at most what
+// each insertion changes; never the whole line for each character.
+TEST(LineEditor, APasteInTheMiddleWritesAtMostSixteenBytesACharacter)
+{
+    TempDir dir;
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send("12345");
+    session.send(k::HOME);
+    session.idle(200);
+    std::size_t before = session.output().size();
+    const std::string pasted(1000, '7');
+    session.send(pasted);
+    Screen plain(100, 40);
+    plain.feed(MENU_SCREEN + pasted + "12345");
+    Screen screen = settled(session, plain, {});
+    EXPECT_EQ(screen.rows(), plain.rows());
+    EXPECT_EQ(text_lines(screen), text_lines(plain));
+    std::size_t written = session.output().size() - before;
+    EXPECT_LE(written, 16 * pasted.size()) << written << " bytes";
+    session.send(k::END);
+    session.send("\x15");  // Ctrl-U, then 0 leaves
+    session.send("0");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+}
+
+// ESC [ and a million parameter bytes at the main menu: the program's memory stays as it was,
+// and the sequence is dropped whole once its final byte comes. A shorter one goes first, so
+// that what a first long key costs once (under AddressSanitizer, about 2 MiB of its own) is
+// already counted.
+TEST(LineEditor, MemoryStaysBoundedWhileEscapeParametersArrive)
+{
+    TempDir dir;
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    long before = 0;
+    for (std::size_t parameters : {100'000, 1'000'000}) {
+        before = session.peak_memory_kib();
+        ASSERT_GT(before, 0);
+        session.send("\x1b[" + std::string(parameters, '1'));
+        session.send("x8");  // the final byte, then an answer that is no entry: the menu again
+        session.send(k::ENTER);
+        ASSERT_TRUE(session.wait_for(MENU_END, 60000)) << "the 8 after the sequence was lost";
+    }
+    long after = session.peak_memory_kib();
+    session.send("0");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_LT(after - before, 256) << before << " KiB before, " << after << " KiB after";
 }
 
 }  // namespace

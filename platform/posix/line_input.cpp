@@ -1,35 +1,41 @@
-// Typed bytes through POSIX reads, and lines through a small line editor of our own: keys
-// read one byte at a time in the terminal's key mode, the line kept here and drawn again in
-// one write whenever more than its end changed.
+// Typed bytes through POSIX reads, and lines through a line editor of our own: keys read one
+// byte at a time in the terminal's key mode, the line kept here, and the terminal told only
+// what changed, once no more keys are waiting.
 #include "platform/line_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
 
-#include "platform/console_characters.h"
+#include "platform/console_charset.h"
 #include "platform/console_output.h"
+#include "platform/key_reader.h"
+#include "platform/posix/editor_terminal.h"
 #include "platform/posix/line_display.h"
 #include "platform/terminal.h"
 
 namespace {
-
-constexpr unsigned char ESCAPE = 0x1b;
 
 constexpr unsigned char control(char letter)
 {
     return static_cast<unsigned char>(letter) & 0x1f;
 }
 
+constexpr unsigned char DELETE_BYTE = 0x7f;
+constexpr unsigned char UNDO_BYTE = 0x1f;      // Ctrl-_ (also Ctrl-/ on most terminals)
+constexpr std::size_t MAX_UNDO_STEPS = 100;    // each a copy of a line of at most 4095 bytes
+
 enum class Command {
-    none, text, left, right, home, end, backspace, erase, erase_or_end, older, newer,
-    kill_to_end, kill_to_start, clear_screen, enter, ended
+    none, insert, quote, left, right, word_left, word_right, home, end, backspace, erase, erase_or_end,
+    older, newer, kill_to_end, kill_to_start, kill_word_back, kill_word_forward, kill_blank_word, yank, undo,
+    transpose, clear_screen, enter, ended
 };
 
-struct Key {
-    Command command = Command::none;
-    std::string text;  // for Command::text: one character, or one quoted byte
+struct Snapshot {
+    std::string line;
+    std::size_t cursor;
 };
 
 struct Editor {
@@ -38,13 +44,26 @@ struct Editor {
     std::vector<std::string>& history;  // this run's earlier non-empty lines, oldest first
     std::string prompt;
     std::string line;
-    std::size_t cursor = 0;     // a byte offset in line, always at the start of a character
+    std::size_t cursor = 0;     // a byte offset in line, always at the start of a cluster
+    std::size_t max_bytes = 0;
     int columns = 80;
-    Spot prompt_end;            // where the line starts on the terminal
-    int cursor_row = 0;         // the terminal cursor's row, counted from the prompt's first
+    bool gbk = false;           // what is typed, and so shown, is GBK
+    EditingCharacters characters{};
+
+    // What the terminal shows, counted from the prompt's first row.
+    Spot prompt_end;            // where the line starts
+    std::string shown;          // the line as drawn last
+    Spot shown_end;             // where it ends
+    Spot at;                    // the terminal's cursor; a column of `columns` waits to wrap
+    int bottom_row = 0;         // the last row that the drawing has reached
+    bool whole = false;         // the prompt and the line are to be drawn again from the start
+    int bells = 0;              // bells due with the next drawing
+
     std::size_t recalled = 0;   // the history entry shown; history.size() is the new line
     std::string new_line;       // the new line, kept while an earlier one is shown
-    int pushed_back = -1;       // a byte read past a cut-short character, for the next key
+    std::string killed;         // the text of the last kill, for Ctrl-Y
+    Command last = Command::none;
+    std::vector<Snapshot> undo;
 };
 
 void write_out(const std::string& bytes)
@@ -55,107 +74,272 @@ void write_out(const std::string& bytes)
 void append_move(std::string& out, int count, char direction)
 {
     if (count > 0)
-        out += "\x1b[" + std::to_string(count) + direction;
+        out += "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + direction;
 }
 
-Spot cursor_spot_of(const Editor& editor)
+// Moves the terminal's cursor from at to a spot on a row that is there already.
+void move_to(Spot& at, int columns, std::string& out, Spot to)
 {
-    return cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.columns);
-}
-
-// Draws the prompt and the whole line again from the prompt's first row, then puts the
-// cursor in its place; one write, so the terminal never shows half of it.
-void refresh(Editor& editor)
-{
-    std::string out;
-    append_move(out, editor.cursor_row, 'A');
-    out += "\r\x1b[J";
-    Spot end;
-    lay_out(editor.prompt, end, editor.columns, &out);
-    lay_out(editor.line, end, editor.columns, &out);
-    Spot cursor = cursor_spot_of(editor);
-    if (cursor.row > end.row) {
-        out += "\r\n";  // the line fills its last row: the cursor goes on to the next one
+    if (at.row == to.row && at.column == to.column)
+        return;
+    append_move(out, at.row - to.row, 'A');
+    append_move(out, to.row - at.row, 'B');
+    if (to.column == 0 || at.column >= columns) {
+        out += '\r';  // a cursor waiting to wrap has no column that a relative move can count from
+        append_move(out, to.column, 'C');
     } else {
-        append_move(out, end.row - cursor.row, 'A');
-        out += '\r';
-        append_move(out, cursor.column, 'C');
+        append_move(out, to.column - at.column, 'C');
+        append_move(out, at.column - to.column, 'D');
     }
-    write_out(out);
-    editor.cursor_row = cursor.row;
+    at = to;
 }
 
-// Moves the cursor over the line as it stands on the terminal, drawing nothing.
-void move_cursor(Editor& editor, std::size_t to)
+Spot end_of(const Editor& editor, std::size_t at)
 {
-    editor.cursor = to;
-    Spot cursor = cursor_spot_of(editor);
-    Spot end = editor.prompt_end;
-    lay_out(editor.line, end, editor.columns);
-    if (cursor.row > end.row) {
-        refresh(editor);  // the row after a full last row may not be on the terminal yet
+    Spot spot = editor.prompt_end;
+    lay_out(std::string_view(editor.line).substr(0, at), editor.gbk, spot, editor.columns);
+    return spot;
+}
+
+// Where drawing starts so that everything from the first change on is written again: at the
+// start of the cluster the change falls in, one cluster earlier where marks that combined
+// with the character before are gone.
+std::size_t first_change(const Editor& editor)
+{
+    const std::string& shown = editor.shown;
+    const std::string& line = editor.line;
+    std::size_t common = std::min(shown.size(), line.size());
+    auto same = static_cast<std::size_t>(
+        std::mismatch(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(common), shown.begin()).first -
+        line.begin());
+    if (same == line.size() && same == shown.size())
+        return same;
+    std::size_t from = 0;
+    for (std::size_t next = 0; next <= same; next += cluster_length(line, next, editor.gbk)) {
+        from = next;
+        if (next == line.size())
+            break;
+    }
+    if (from == same && same > 0 && same < shown.size() && is_mark(shown, same, editor.gbk))
+        from = previous_cluster(line, same, editor.gbk);
+    return from;
+}
+
+// Where the drawing from line[from] can start, moving from back where it would have to start
+// after a full row that is not on the terminal yet; false when only drawing the prompt again
+// gets there.
+bool drawing_start(const Editor& editor, std::size_t& from, Spot& start)
+{
+    for (;;) {
+        start = end_of(editor, from);
+        if (start.column < editor.columns || (start.row == editor.at.row && start.column == editor.at.column))
+            return true;
+        if (start.row < editor.bottom_row) {
+            start = {start.row + 1, 0};
+            return true;
+        }
+        if (from == 0)
+            return false;
+        from = previous_cluster(editor.line, from, editor.gbk);
+    }
+}
+
+void set_echo(Editor& editor);
+
+// Brings the terminal up to date with the line in one write: the prompt and the line from the
+// start when they are to be drawn whole, otherwise from the first change on, and then the
+// cursor in its place. A row that fills up is left to the terminal's own wrap, so the rows of
+// one line stay one line to the terminal.
+void draw(Editor& editor)
+{
+    std::string out(static_cast<std::size_t>(editor.bells), '\a');
+    editor.bells = 0;
+    const int columns = editor.columns;
+    std::size_t from = editor.line.size();
+    Spot start;
+    if (!editor.whole) {
+        from = first_change(editor);
+        Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, columns);
+        if (from == editor.line.size() && editor.shown.size() == from && from > 0 && target.row > editor.bottom_row)
+            from = previous_cluster(editor.line, from, editor.gbk);  // the row after a full last row is not there yet
+        if (from < std::max(editor.line.size(), editor.shown.size()) && !drawing_start(editor, from, start))
+            editor.whole = true;
+    }
+    if (editor.whole) {
+        append_move(out, editor.at.row, 'A');
+        out += "\r\x1b[J";
+        editor.prompt_end = {};
+        lay_out(editor.prompt, editor.gbk, editor.prompt_end, columns, &out);
+        editor.at = editor.prompt_end;
+        editor.shown.clear();
+        editor.shown_end = editor.prompt_end;
+        editor.bottom_row = editor.prompt_end.row;
+        editor.whole = false;
+        from = 0;
+        start = editor.at;
+    }
+    const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, columns);
+    if (from < std::max(editor.line.size(), editor.shown.size())) {
+        const Spot end = end_of(editor, editor.line.size());
+        move_to(editor.at, editor.columns, out, start);
+        Spot written = start;
+        lay_out(std::string_view(editor.line).substr(from), editor.gbk, written, columns, &out);
+        editor.at = written;
+        if (end < editor.shown_end) {  // what is left of a longer line drawn before
+            if (written.column >= columns) {
+                out += " \r";
+                editor.at = {written.row + 1, 0};
+            }
+            out += "\x1b[J";
+            editor.bottom_row = editor.at.row;
+        } else {
+            editor.bottom_row = std::max(editor.bottom_row, editor.at.row);
+        }
+        editor.shown = editor.line;
+        editor.shown_end = end;
+    }
+    if (editor.at.column >= columns && target.row == editor.at.row + 1 && target.column == 0) {
+        out += " \r";  // the terminal's own wrap takes the cursor to the next row
+        editor.at = target;
+        editor.bottom_row = std::max(editor.bottom_row, target.row);
+    } else {
+        move_to(editor.at, editor.columns, out, target);
+    }
+    if (!out.empty())
+        write_out(out);
+    set_echo(editor);
+}
+
+// What Ctrl-C leaves on the terminal from here: the cursor after the line, ^C and a line end.
+void set_echo(Editor& editor)
+{
+    Spot at = editor.at;
+    std::string echo;
+    Spot end = cursor_spot(editor.prompt_end, editor.line, editor.line.size(), editor.gbk, editor.columns);
+    if (end.row > editor.bottom_row) {
+        move_to(at, editor.columns, echo, {editor.shown_end.row, 0});
+        echo += '\n';
+    } else {
+        move_to(at, editor.columns, echo, end);
+    }
+    int interrupt = editor.characters.interrupt;
+    if (interrupt >= 0 && (interrupt < 0x20 || interrupt == DELETE_BYTE)) {
+        echo += '^';
+        echo += static_cast<char>(interrupt ^ 0x40);
+    } else if (interrupt >= 0) {
+        echo += static_cast<char>(interrupt);
+    }
+    echo += '\n';
+    set_interrupt_echo(echo);
+}
+
+void ring_bell(Editor& editor)
+{
+    ++editor.bells;
+}
+
+// Keeps the line as it is before a change, for Ctrl-_; a run of typed characters is one step.
+void remember(Editor& editor, Command command)
+{
+    if (command == Command::insert && editor.last == Command::insert)
         return;
+    if (editor.undo.size() == MAX_UNDO_STEPS)
+        editor.undo.erase(editor.undo.begin());
+    editor.undo.push_back({editor.line, editor.cursor});
+}
+
+// Text goes in at the cursor, whole or not at all: past max_bytes the bell instead.
+bool insert(Editor& editor, Command command, const std::string& text)
+{
+    if (editor.line.size() + text.size() > editor.max_bytes) {
+        ring_bell(editor);
+        return false;
     }
-    std::string out;
-    append_move(out, editor.cursor_row - cursor.row, 'A');
-    append_move(out, cursor.row - editor.cursor_row, 'B');
-    out += '\r';
-    append_move(out, cursor.column, 'C');
-    write_out(out);
-    editor.cursor_row = cursor.row;
+    remember(editor, command);
+    editor.line.insert(editor.cursor, text);
+    editor.cursor += text.size();
+    return true;
 }
 
-void ring_bell()
+void erase(Editor& editor, Command command, std::size_t from, std::size_t to)
 {
-    write_out("\a");
-}
-
-// Typed text goes in at the cursor; at the end of the line only the text itself is written.
-void insert(Editor& editor, const std::string& text)
-{
-    if (editor.cursor != editor.line.size()) {
-        editor.line.insert(editor.cursor, text);
-        editor.cursor += text.size();
-        refresh(editor);
-        return;
-    }
-    Spot end = editor.prompt_end;
-    lay_out(editor.line, end, editor.columns);
-    std::string out;
-    lay_out(text, end, editor.columns, &out);
-    if (end.column == editor.columns) {
-        out += "\r\n";
-        end = {end.row + 1, 0};
-    }
-    editor.line += text;
-    editor.cursor = editor.line.size();
-    write_out(out);
-    editor.cursor_row = end.row;
-}
-
-std::size_t previous_character(const Editor& editor)
-{
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < editor.cursor; at += character_length(editor.line, at))
-        start = at;
-    return start;
-}
-
-void erase(Editor& editor, std::size_t from, std::size_t to)
-{
+    remember(editor, command);
     editor.line.erase(from, to - from);
     editor.cursor = from;
-    refresh(editor);
+}
+
+// Kills go to Ctrl-Y's text; kills one after another gather into one text, in line order.
+void kill(Editor& editor, Command command, std::size_t from, std::size_t to)
+{
+    if (from == to) {
+        ring_bell(editor);
+        return;
+    }
+    std::string text = editor.line.substr(from, to - from);
+    bool gathering = editor.last == Command::kill_to_end || editor.last == Command::kill_to_start ||
+                     editor.last == Command::kill_word_back || editor.last == Command::kill_word_forward ||
+                     editor.last == Command::kill_blank_word;
+    if (!gathering)
+        editor.killed = text;
+    else if (to <= editor.cursor && from < editor.cursor)
+        editor.killed = text + editor.killed;
+    else
+        editor.killed += text;
+    erase(editor, command, from, to);
+}
+
+std::size_t next_cluster(const Editor& editor, std::size_t at)
+{
+    return at + cluster_length(editor.line, at, editor.gbk);
+}
+
+// Words as Readline takes them: runs of letters, digits and ideographs. Backward: over what is
+// no word, then over the word; forward the same way.
+std::size_t word_start(const Editor& editor)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < editor.cursor; at = next_cluster(editor, at))
+        starts.push_back(at);
+    std::size_t first = starts.size();
+    while (first > 0 && !is_word_cluster(editor.line, starts[first - 1], editor.gbk))
+        --first;
+    while (first > 0 && is_word_cluster(editor.line, starts[first - 1], editor.gbk))
+        --first;
+    return first < starts.size() ? starts[first] : editor.cursor;
+}
+
+std::size_t word_end(const Editor& editor)
+{
+    std::size_t at = editor.cursor;
+    while (at < editor.line.size() && !is_word_cluster(editor.line, at, editor.gbk))
+        at = next_cluster(editor, at);
+    while (at < editor.line.size() && is_word_cluster(editor.line, at, editor.gbk))
+        at = next_cluster(editor, at);
+    return at;
+}
+
+// Ctrl-W and the terminal's word erase, as Readline's: back over blanks, then over what is not
+// blank.
+std::size_t blank_word_start(const Editor& editor)
+{
+    std::size_t at = editor.cursor;
+    auto blank_before = [&](std::size_t i) { return editor.line[i - 1] == ' ' || editor.line[i - 1] == '\t'; };
+    while (at > 0 && blank_before(at))
+        --at;
+    while (at > 0 && !blank_before(at))
+        --at;
+    return at;  // a blank is one byte, so this is a character's start
 }
 
 // Up and Down: the line shown so far is kept (an earlier one with its changes) and the
 // next one older or newer takes its place, the cursor at its end.
-void recall(Editor& editor, bool older)
+void recall(Editor& editor, Command command, bool older)
 {
     if (older ? editor.recalled == 0 : editor.recalled == editor.history.size()) {
-        ring_bell();
+        ring_bell(editor);
         return;
     }
+    remember(editor, command);
     (editor.recalled == editor.history.size() ? editor.new_line : editor.history[editor.recalled]) = editor.line;
     if (older)
         --editor.recalled;
@@ -163,68 +347,35 @@ void recall(Editor& editor, bool older)
         ++editor.recalled;
     editor.line = editor.recalled == editor.history.size() ? editor.new_line : editor.history[editor.recalled];
     editor.cursor = editor.line.size();
-    refresh(editor);
 }
 
-// The next byte typed. Meanwhile the line is drawn again, whole, after the program went on
-// from Ctrl-Z (on the row where the shell left the cursor) or the window changed its width.
-int next_byte(Editor& editor)
+// Ctrl-T: the cluster before the cursor and the one under it change places and the cursor
+// goes on past both; at the end of the line, the last two.
+void transpose(Editor& editor, Command command)
 {
-    if (editor.pushed_back >= 0) {
-        int byte = editor.pushed_back;
-        editor.pushed_back = -1;
-        return byte;
+    if (editor.cursor == 0 || editor.line.size() == cluster_length(editor.line, 0, editor.gbk)) {
+        ring_bell(editor);
+        return;
     }
-    for (;;) {
-        int byte = next_edit_byte();
-        if (byte == KEYS_CONTINUED) {
-            editor.cursor_row = 0;
-        } else if (byte == KEYS_RESIZED) {
-            editor.columns = terminal_columns();
-            editor.prompt_end = {};
-            lay_out(editor.prompt, editor.prompt_end, editor.columns);
-        } else {
-            return byte;
-        }
-        refresh(editor);
-    }
+    std::size_t middle = editor.cursor == editor.line.size() ? previous_cluster(editor.line, editor.cursor, editor.gbk)
+                                                              : editor.cursor;
+    std::size_t first = previous_cluster(editor.line, middle, editor.gbk);
+    std::size_t last = next_cluster(editor, middle);
+    remember(editor, command);
+    std::string swapped = editor.line.substr(middle, last - middle) + editor.line.substr(first, middle - first);
+    editor.line.replace(first, last - first, swapped);
+    editor.cursor = last;
 }
 
-Command cursor_key(unsigned char final_byte)
+void undo(Editor& editor)
 {
-    switch (final_byte) {
-    case 'A': return Command::older;
-    case 'B': return Command::newer;
-    case 'C': return Command::right;
-    case 'D': return Command::left;
-    case 'H': return Command::home;
-    case 'F': return Command::end;
-    default: return Command::none;
+    if (editor.undo.empty()) {
+        ring_bell(editor);
+        return;
     }
-}
-
-// ESC [ parameters and a final byte (CSI), or ESC O and one byte (SS3): the sequence is read
-// whole, so a key without a binding leaves nothing of itself in the line. ESC and any other
-// byte is that key with Alt, which has no binding either.
-Command escape_key(Editor& editor)
-{
-    int kind = next_byte(editor);
-    if (kind == 'O')
-        return cursor_key(static_cast<unsigned char>(next_byte(editor)));
-    if (kind != '[')
-        return Command::none;
-    std::string parameters;
-    int byte;
-    while ((byte = next_byte(editor)) >= 0x20 && byte <= 0x3f)
-        parameters.push_back(static_cast<char>(byte));
-    if (byte == '~') {
-        if (parameters == "1" || parameters == "7")
-            return Command::home;
-        if (parameters == "4" || parameters == "8")
-            return Command::end;
-        return parameters == "3" ? Command::erase : Command::none;
-    }
-    return parameters.empty() || parameters == "1" ? cursor_key(static_cast<unsigned char>(byte)) : Command::none;
+    editor.line = std::move(editor.undo.back().line);
+    editor.cursor = std::min(editor.undo.back().cursor, editor.line.size());
+    editor.undo.pop_back();
 }
 
 Command control_key(unsigned char byte)
@@ -235,107 +386,165 @@ Command control_key(unsigned char byte)
     case control('D'): return Command::erase_or_end;
     case control('E'): return Command::end;
     case control('F'): return Command::right;
-    case control('H'): case 0x7f: return Command::backspace;
+    case control('H'): case DELETE_BYTE: return Command::backspace;
+    case control('I'): return Command::insert;  // a tab is typed as it is
     case control('J'): case control('M'): return Command::enter;
     case control('K'): return Command::kill_to_end;
     case control('L'): return Command::clear_screen;
     case control('N'): return Command::newer;
     case control('P'): return Command::older;
+    case control('T'): return Command::transpose;
     case control('U'): return Command::kill_to_start;
+    case control('V'): return Command::quote;
+    case control('W'): return Command::kill_blank_word;
+    case control('Y'): return Command::yank;
+    case UNDO_BYTE: return Command::undo;
     default: return Command::none;
     }
 }
 
-// One character of the console's set, read whole; a byte that cannot go on with it is left
-// for the next key, and what came before it stands as bytes of their own.
-std::string typed_character(Editor& editor, unsigned char lead)
+// What a key does. The terminal's own erase, kill and word-erase characters come first, as
+// they would in the terminal's canonical mode.
+Command command_of(const Editor& editor, const Key& key)
 {
-    std::string character(1, static_cast<char>(lead));
-    while (character.size() < expected_character_length(character)) {
-        int byte = next_byte(editor);
-        if (byte < 0)
-            break;
-        if (!continues_character(character, static_cast<unsigned char>(byte))) {
-            editor.pushed_back = byte;
-            break;
+    switch (key.name) {
+    case KeyName::ended: return Command::ended;
+    case KeyName::up: return key.meta ? Command::none : Command::older;
+    case KeyName::down: return key.meta ? Command::none : Command::newer;
+    case KeyName::right: return key.meta ? Command::word_right : Command::right;
+    case KeyName::left: return key.meta ? Command::word_left : Command::left;
+    case KeyName::word_right: return Command::word_right;
+    case KeyName::word_left: return Command::word_left;
+    case KeyName::home: return key.meta ? Command::none : Command::home;
+    case KeyName::end: return key.meta ? Command::none : Command::end;
+    case KeyName::delete_key: return key.meta ? Command::none : Command::erase;
+    case KeyName::escape:
+    case KeyName::unknown: return Command::none;
+    case KeyName::character: break;
+    }
+    auto byte = static_cast<unsigned char>(key.text[0]);
+    bool single = key.text.size() == 1;
+    if (key.meta) {
+        if (single && (byte == DELETE_BYTE || byte == control('H')))
+            return Command::kill_word_back;
+        if (single && (byte == '\r' || byte == '\n'))
+            return Command::enter;  // Escape and then Enter at once still hands the line over
+        switch (single ? byte | 0x20 : 0) {
+        case 'b': return Command::word_left;
+        case 'f': return Command::word_right;
+        case 'd': return Command::kill_word_forward;
+        default: return Command::none;
         }
-        character.push_back(static_cast<char>(byte));
     }
-    return character;
+    if (single && byte != '\r' && byte != '\n') {
+        const EditingCharacters& own = editor.characters;
+        if (byte == own.erase)
+            return Command::backspace;
+        if (byte == own.kill)
+            return Command::kill_to_start;
+        if (byte == own.word_erase)
+            return Command::kill_blank_word;
+    }
+    if (single && (byte < 0x20 || byte == DELETE_BYTE))
+        return control_key(byte);
+    return Command::insert;
 }
 
-Key read_key(Editor& editor)
+// Carries out one command on the line; the drawing comes later.
+void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
 {
-    int byte = next_byte(editor);
-    if (byte < 0)
-        return {Command::ended, {}};
-    if (byte == ESCAPE)
-        return {escape_key(editor), {}};
-    if (byte == control('V')) {  // the next byte as it is, a control byte too
-        int quoted = next_byte(editor);
-        if (quoted < 0)
-            return {Command::ended, {}};
-        return {Command::text, std::string(1, static_cast<char>(quoted))};
+    const std::size_t size = editor.line.size();
+    switch (command) {
+    case Command::insert: insert(editor, command, key.text); break;
+    case Command::quote: {
+        Key quoted = keys.read_quoted();
+        if (quoted.name == KeyName::character)
+            insert(editor, command, quoted.text);
+        break;
     }
-    if (byte == '\t')
-        return {Command::text, "\t"};
-    if (byte < 0x20 || byte == 0x7f)
-        return {control_key(static_cast<unsigned char>(byte)), {}};
-    return {Command::text, typed_character(editor, static_cast<unsigned char>(byte))};
-}
-
-// Carries out one key; false when it ends the line.
-bool carry_out(Editor& editor, const Key& key)
-{
-    std::size_t size = editor.line.size();
-    switch (key.command) {
-    case Command::text: insert(editor, key.text); break;
+    case Command::yank:
+        if (editor.killed.empty())
+            ring_bell(editor);
+        else
+            insert(editor, command, editor.killed);
+        break;
     case Command::left:
         if (editor.cursor == 0)
-            ring_bell();
+            ring_bell(editor);
         else
-            move_cursor(editor, previous_character(editor));
+            editor.cursor = previous_cluster(editor.line, editor.cursor, editor.gbk);
         break;
     case Command::right:
         if (editor.cursor == size)
-            ring_bell();
+            ring_bell(editor);
         else
-            move_cursor(editor, editor.cursor + character_length(editor.line, editor.cursor));
+            editor.cursor = next_cluster(editor, editor.cursor);
         break;
-    case Command::home: move_cursor(editor, 0); break;
-    case Command::end: move_cursor(editor, size); break;
+    case Command::word_left: editor.cursor = word_start(editor); break;
+    case Command::word_right: editor.cursor = word_end(editor); break;
+    case Command::home: editor.cursor = 0; break;
+    case Command::end: editor.cursor = size; break;
     case Command::backspace:
         if (editor.cursor == 0)
-            ring_bell();
+            ring_bell(editor);
         else
-            erase(editor, previous_character(editor), editor.cursor);
+            erase(editor, command, previous_cluster(editor.line, editor.cursor, editor.gbk), editor.cursor);
         break;
     case Command::erase:
     case Command::erase_or_end:
         if (editor.cursor == size)
-            ring_bell();
+            ring_bell(editor);
         else
-            erase(editor, editor.cursor, editor.cursor + character_length(editor.line, editor.cursor));
+            erase(editor, command, editor.cursor, next_cluster(editor, editor.cursor));
         break;
-    case Command::older: recall(editor, true); break;
-    case Command::newer: recall(editor, false); break;
-    case Command::kill_to_end: erase(editor, editor.cursor, size); break;
-    case Command::kill_to_start:
-        editor.line.erase(0, editor.cursor);
-        editor.cursor = 0;
-        refresh(editor);
-        break;
+    case Command::older: recall(editor, command, true); break;
+    case Command::newer: recall(editor, command, false); break;
+    case Command::kill_to_end: kill(editor, command, editor.cursor, size); break;
+    case Command::kill_to_start: kill(editor, command, 0, editor.cursor); break;
+    case Command::kill_word_back: kill(editor, command, word_start(editor), editor.cursor); break;
+    case Command::kill_word_forward: kill(editor, command, editor.cursor, word_end(editor)); break;
+    case Command::kill_blank_word: kill(editor, command, blank_word_start(editor), editor.cursor); break;
+    case Command::undo: undo(editor); break;
+    case Command::transpose: transpose(editor, command); break;
     case Command::clear_screen:
         clear_terminal(editor.terminal);
-        editor.cursor_row = 0;
-        refresh(editor);
+        editor.at = {};
+        editor.whole = true;
         break;
-    case Command::none: break;
+    case Command::none:
     case Command::enter:
-    case Command::ended: return false;
+    case Command::ended: break;
     }
-    return true;
+    editor.last = command;
 }
+
+// The keys' bytes from the terminal. Meanwhile the line is drawn again, whole, after the
+// program went on from Ctrl-Z (on the row where the shell left the cursor) or the window
+// changed its width.
+class EditorKeyBytes final : public KeyBytes {
+public:
+    explicit EditorKeyBytes(Editor& editor) : editor_(editor) {}
+
+    int next(int timeout_ms) override
+    {
+        for (;;) {
+            int byte = next_edit_byte(timeout_ms);
+            if (byte == KEYS_CONTINUED) {
+                editor_.at = {};
+            } else if (byte == KEYS_RESIZED) {
+                editor_.columns = terminal_columns();
+            } else {
+                return byte;
+            }
+            editor_.whole = true;
+            if (!input_waiting())
+                draw(editor_);
+        }
+    }
+
+private:
+    Editor& editor_;
+};
 
 // Non-empty lines join the history for Up and Down, a line the same as the one before
 // only once.
@@ -345,32 +554,33 @@ void remember_line(std::vector<std::string>& history, const std::string& typed)
         history.push_back(typed);
 }
 
-// Reads keys until Enter or the end of input. Once the line holds more than max_bytes, the
-// keys after it are dropped up to Enter, so the line stops growing however much is typed or
-// pasted; the check falls between keys, never inside a character.
-EditedLine edit(Editor& editor, std::size_t max_bytes)
+// Reads keys until Enter or the end of input. The terminal is brought up to date whenever no
+// further key is waiting, so a paste costs one drawing, not one a key.
+EditedLine edit(Editor& editor)
 {
-    bool overflowed = false;
+    EditorKeyBytes bytes(editor);
+    KeyReader keys(bytes, editor.gbk);
+    draw(editor);
     for (;;) {
-        Key key = read_key(editor);
-        overflowed = overflowed || editor.line.size() > max_bytes;
-        if (key.command == Command::ended ||
-            (key.command == Command::erase_or_end && editor.line.empty() && !overflowed))
+        Key key = keys.read();
+        Command command = command_of(editor, key);
+        if (command == Command::ended || (command == Command::erase_or_end && editor.line.empty())) {
+            draw(editor);
             return EditedLine::ended;
-        if (key.command == Command::enter)
+        }
+        if (command == Command::enter)
             break;
-        if (!overflowed)
-            carry_out(editor, key);
+        carry_out(editor, command, key, keys);
+        if (!input_waiting())
+            draw(editor);
     }
-    if (editor.cursor != editor.line.size()) {
-        editor.cursor = editor.line.size();
-        refresh(editor);
-    }
+    editor.cursor = editor.line.size();
+    draw(editor);
     // The next output starts on a row of its own; a cursor already at the start of one (an
-    // empty line behind no prompt) stays where it is.
-    if (cursor_spot_of(editor).column > 0)
+    // empty line behind no prompt, or a full last row) stays where it is.
+    if (editor.at.column > 0)
         write_out("\n");
-    return overflowed ? EditedLine::too_long : EditedLine::typed;
+    return EditedLine::typed;
 }
 
 }  // namespace
@@ -389,14 +599,20 @@ EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::si
 {
     Editor editor(terminal);
     editor.prompt = prompt;
+    editor.max_bytes = max_bytes;
     editor.columns = terminal_columns();
+    editor.gbk = input_set_is_gbk(false);
     editor.recalled = editor.history.size();
-    lay_out(prompt, editor.prompt_end, editor.columns);
-    editor.cursor_row = editor.prompt_end.row;
+    lay_out(prompt, editor.gbk, editor.prompt_end, editor.columns);
+    editor.at = editor.prompt_end;
+    editor.shown_end = editor.prompt_end;
+    editor.bottom_row = editor.prompt_end.row;
     write_out(prompt);
     if (!begin_key_wait(terminal))
         return EditedLine::ended;
-    EditedLine outcome = edit(editor, max_bytes);
+    editor.characters = editing_characters();
+    EditedLine outcome = edit(editor);
+    set_interrupt_echo({});
     end_key_wait(terminal);
     if (outcome == EditedLine::typed) {
         remember_line(editor.history, editor.line);

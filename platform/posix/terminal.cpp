@@ -2,9 +2,11 @@
 // settings.
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <string>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/console_output.h"
+#include "platform/posix/editor_terminal.h"
 
 #include <term.h>  // last: it defines macros with common names
 
@@ -28,9 +31,24 @@ volatile sig_atomic_t resized = 0;
 struct sigaction stop_action_before;
 struct sigaction resize_action_before;
 
+// What the line editor has the terminal show when Ctrl-C ends the program in the middle of a
+// line: two copies, the editor writing one while the other stands, so that the handler never
+// sees one half written.
+struct InterruptEcho {
+    char bytes[64];
+    volatile sig_atomic_t size;
+};
+InterruptEcho interrupt_echoes[2];
+volatile sig_atomic_t interrupt_echo_shown = -1;  // the copy in force, or -1 for none
+
 // Only restores and leaves: the signal's own default action then ends the process.
 void leave_on_signal(int signal_number)
 {
+    int shown = interrupt_echo_shown;
+    if (signal_number == SIGINT && shown >= 0) {
+        ssize_t written = write(STDOUT_FILENO, interrupt_echoes[shown].bytes, interrupt_echoes[shown].size);
+        (void)written;  // the program ends either way
+    }
     restore_terminal();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
@@ -74,15 +92,26 @@ void catch_during_key_wait(int signal_number, void (*handler)(int), struct sigac
     sigaction(signal_number, &action, before);
 }
 
-// The terminal's clear sequence from its description: the only capability the program asks
-// for, so terminfo is read only once a screen is cleared.
-const char* described_clear_sequence()
+bool has_string(const char* capability)
 {
+    char* value = tigetstr(const_cast<char*>(capability));
+    return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+// What the program asks of the terminal's description: its clear sequence, and whether it can
+// move the cursor at all. terminfo is read once, when a screen is first cleared or the session
+// asks whether lines can be edited.
+void read_description(TerminalState& terminal)
+{
+    if (terminal.description_read)
+        return;
+    terminal.description_read = true;
     int error = 0;
-    char* sequence = nullptr;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) == 0)
-        sequence = tigetstr(const_cast<char*>("clear"));
-    return sequence != reinterpret_cast<char*>(-1) ? sequence : nullptr;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != 0)
+        return;  // a terminal that terminfo does not know: ANSI
+    terminal.moves_cursor = has_string("cup") || has_string("cuu1") || has_string("cuu");
+    if (has_string("clear"))
+        terminal.clear_sequence = tigetstr(const_cast<char*>("clear"));
 }
 
 // tputs hands the sequence over one byte at a time, its padding worked out, to a function
@@ -106,6 +135,12 @@ bool output_is_terminal()
     return isatty(STDOUT_FILENO);
 }
 
+bool terminal_moves_cursor(TerminalState& terminal)
+{
+    read_description(terminal);
+    return terminal.moves_cursor;
+}
+
 void install_terminal_guards()
 {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
@@ -118,12 +153,10 @@ void install_terminal_guards()
 
 void clear_terminal(TerminalState& terminal)
 {
-    if (!terminal.clear_sequence_read) {
-        const char* described = described_clear_sequence();
-        terminal.clear_sequence = described != nullptr ? described : "";
-        terminal.clear_sequence_read = true;
-    }
-    if (terminal.clear_sequence.empty()) {
+    read_description(terminal);
+    if (!terminal.moves_cursor) {
+        write_standard_output("\f", 1);  // a terminal such as dumb: as off a terminal
+    } else if (terminal.clear_sequence.empty()) {
         constexpr char ANSI_CLEAR[] = "\x1b[H\x1b[2J";
         write_standard_output(ANSI_CLEAR, sizeof ANSI_CLEAR - 1);
     } else {
@@ -175,7 +208,7 @@ void end_key_wait(TerminalState&)
     sigaction(SIGWINCH, &resize_action_before, nullptr);
 }
 
-int next_edit_byte()
+int next_edit_byte(int timeout_ms)
 {
     for (;;) {
         if (continued) {
@@ -186,6 +219,14 @@ int next_edit_byte()
             resized = 0;
             return KEYS_RESIZED;
         }
+        if (timeout_ms >= 0) {
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            int ready = poll(&input, 1, timeout_ms);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return KEYS_ENDED;
+        }
         unsigned char byte;
         ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 1)
@@ -193,6 +234,32 @@ int next_edit_byte()
         if (n == 0 || errno != EINTR)
             return KEYS_ENDED;
     }
+}
+
+bool input_waiting()
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) > 0;
+}
+
+EditingCharacters editing_characters()
+{
+    auto character = [](cc_t value) { return value == _POSIX_VDISABLE ? -1 : static_cast<int>(value); };
+    return {character(saved_settings.c_cc[VERASE]), character(saved_settings.c_cc[VKILL]),
+            character(saved_settings.c_cc[VWERASE]), character(saved_settings.c_cc[VINTR])};
+}
+
+void set_interrupt_echo(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        interrupt_echo_shown = -1;
+        return;
+    }
+    int spare = interrupt_echo_shown == 0 ? 1 : 0;
+    InterruptEcho& echo = interrupt_echoes[spare];
+    echo.size = static_cast<sig_atomic_t>(std::min(bytes.size(), sizeof echo.bytes));
+    std::memcpy(echo.bytes, bytes.data(), static_cast<std::size_t>(echo.size));
+    interrupt_echo_shown = spare;
 }
 
 int terminal_columns()

@@ -130,6 +130,12 @@ void install_terminal_guards()
     SetConsoleCtrlHandler(end_on_interrupt, TRUE);
 }
 
+// A console moves its cursor through its own calls.
+bool terminal_moves_cursor(TerminalState&)
+{
+    return true;
+}
+
 void clear_terminal(TerminalState&)
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
