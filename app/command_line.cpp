@@ -1,127 +1,214 @@
-// The table of command-line arguments: which ones the program takes, the usage it shows,
-// and the refusal of anything else.
+// The command line as GNU tools read it: the table of options, the request they make, the
+// usage, and the refusal of anything else. getopt_long (platform/command_options) reads the
+// words; this file decides what they ask for.
 #include "app/command_line.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "console/command_output.h"
 #include "console/session.h"
 #include "operations/operations.h"
+#include "platform/command_options.h"
 #include "roster/roster_file.h"
 
 namespace {
 
 const char USAGE[] =
     "用法：roster                       进入菜单，管理当前文件夹中的Kavrel.dat\n"
-    "  或：roster --export-csv [--bom] [文件]\n"
+    "  或：roster --export-csv [--bom] [--output 文件] [数据文件]\n"
     "                                   把数据文件（默认Kavrel.dat）以CSV格式写到标准输出；\n"
-    "                                   --bom：先写UTF-8的字节顺序标记\n"
+    "                                   --bom：先写UTF-8的字节顺序标记；\n"
+    "                                   --output：写到这个文件（写完才替换它，“-”为标准输出）\n"
     "  或：roster --import-csv [--replace] CSV文件\n"
-    "                                   把CSV文件中的记录写入当前文件夹中的Kavrel.dat；\n"
-    "                                   --replace：替换已有的Kavrel.dat\n"
-    "  或：roster --report [--html 网页文件] [文件]\n"
+    "                                   把CSV文件（“-”为标准输入）中的记录写入当前文件夹中的\n"
+    "                                   Kavrel.dat；--replace：替换已有的Kavrel.dat\n"
+    "  或：roster --report [--html 网页文件] [数据文件]\n"
     "                                   把数据文件（默认Kavrel.dat）的成绩分析报告写到标准输出；\n"
-    "                                   --html：写成一个网页文件（-为标准输出），可以打印\n"
+    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）\n"
     "  或：roster --help                显示本说明\n"
-    "  或：roster --version             显示版本\n";
+    "  或：roster --version             显示版本\n"
+    "选项可以缩写（如--vers），位置不限；文件可以写在选项后面，也可以用“=”连上\n"
+    "（--export-csv=数据文件）；“--”之后的都是文件名。\n";
 
-enum class Action { help, version, export_csv, import_csv, report };
+// What the command line asks for. help and version win wherever they stand; the menus are
+// what a command line without options or operands asks for ("roster --").
+enum class Action { menus, help, version, export_csv, import_csv, report };
 
-struct Request {
-    Action action = Action::help;
-    bool with_byte_order_mark = false;
-    bool replace = false;
-    const char* file_name = nullptr;
-    const char* html_file_name = nullptr;
+// The options. Each either chooses an action (its value, if any, is the action's file) or
+// belongs to one. A new action is a row that chooses it and a case in run_command_line; a new
+// option of an action is a row that belongs to it and a case in take_option.
+enum class OptionId { help, version, export_csv, import_csv, report, bom, replace, output, html };
+
+struct OptionRow {
+    LongOption option;
+    Action chooses;     // menus: none
+    Action belongs_to;  // menus: none
 };
 
-bool is_option(std::string_view argument)
+constexpr int id(OptionId option) { return static_cast<int>(option); }
+
+const OptionRow OPTION_TABLE[] = {
+    {{"help", OptionValue::none, id(OptionId::help)}, Action::help, Action::menus},
+    {{"version", OptionValue::none, id(OptionId::version)}, Action::version, Action::menus},
+    {{"export-csv", OptionValue::optional, id(OptionId::export_csv)}, Action::export_csv, Action::menus},
+    {{"import-csv", OptionValue::optional, id(OptionId::import_csv)}, Action::import_csv, Action::menus},
+    {{"report", OptionValue::optional, id(OptionId::report)}, Action::report, Action::menus},
+    {{"bom", OptionValue::none, id(OptionId::bom)}, Action::menus, Action::export_csv},
+    {{"output", OptionValue::required, id(OptionId::output)}, Action::menus, Action::export_csv},
+    {{"replace", OptionValue::none, id(OptionId::replace)}, Action::menus, Action::import_csv},
+    {{"html", OptionValue::required, id(OptionId::html)}, Action::menus, Action::report},
+};
+
+const OptionRow& row_of(int option_id)
 {
-    return argument.size() > 1 && argument[0] == '-';
+    for (const OptionRow& row : OPTION_TABLE)
+        if (row.option.id == option_id)
+            return row;
+    return OPTION_TABLE[0];
 }
 
-bool refuse(Session& session, const char* before, std::string_view argument, const char* after)
+// The option that chooses the action, as messages name it.
+std::string action_option(Action action)
 {
-    write_message(console_text(session, before) + std::string(argument) + console_text(session, after) + console_text(session, USAGE));
-    return false;
+    for (const OptionRow& row : OPTION_TABLE)
+        if (row.chooses == action)
+            return std::string("--") + row.option.name;
+    return "";
 }
 
-bool read_action(Session& session, std::string_view argument, Action& action)
+struct Request {
+    Action action = Action::menus;
+    Action shown = Action::menus;  // help or version, the first of them given
+    bool with_byte_order_mark = false;
+    bool replace = false;
+    const char* file = nullptr;    // the export's and the report's data file, the import's CSV
+    const char* output = nullptr;  // the export's --output
+    const char* html = nullptr;    // the report's --html
+    std::string refusal;           // the first usage error, in the console's set
+};
+
+// Keeps the first usage error: before and after are GBK, the word is as typed.
+void refuse(const Session& session, Request& request, const char* before, const std::string& word,
+            const std::string& after)
 {
-    if (argument == "--help")
-        action = Action::help;
-    else if (argument == "--version")
-        action = Action::version;
-    else if (argument == "--export-csv")
-        action = Action::export_csv;
-    else if (argument == "--import-csv")
-        action = Action::import_csv;
-    else if (argument == "--report")
-        action = Action::report;
-    else if (is_option(argument))
-        return refuse(session, "roster: 不认识的选项“", argument, "”\n");
+    if (request.refusal.empty())
+        request.refusal = console_text(session, before) + word + console_text(session, after);
+}
+
+// "roster: 选项“word”" and what is wrong with it.
+void refuse_option(const Session& session, Request& request, const std::string& word, const std::string& what)
+{
+    refuse(session, request, "roster: 选项“", word, "”" + what + "\n");
+}
+
+void take_file(const Session& session, Request& request, const char* file, const std::string& word)
+{
+    if (request.file == nullptr)
+        request.file = file;
     else
-        return refuse(session, "roster: 多余的参数“", argument, "”\n");
-    return true;
+        refuse(session, request, "roster: 多余的参数“", word, "”\n");
 }
 
-// One argument after the action: an option of that action or its one file name.
-bool read_argument(Session& session, const std::string& text, Request& request)
+void take_option(const Session& session, Request& request, const OptionRead& read)
 {
-    std::string_view argument = text;
-    if (request.action == Action::export_csv && argument == "--bom")
-        request.with_byte_order_mark = true;
-    else if (request.action == Action::import_csv && argument == "--replace")
-        request.replace = true;
-    else if (is_option(argument))
-        return refuse(session, "roster: 不认识的选项“", argument, "”\n");
-    else if (request.file_name == nullptr && request.action != Action::help && request.action != Action::version)
-        request.file_name = text.c_str();
-    else
-        return refuse(session, "roster: 多余的参数“", argument, "”\n");
-    return true;
+    const OptionRow& row = row_of(read.id);
+    if (row.chooses == Action::help || row.chooses == Action::version) {
+        if (request.shown == Action::menus)
+            request.shown = row.chooses;
+        return;
+    }
+    if (row.chooses != Action::menus) {
+        if (request.action != Action::menus && request.action != row.chooses) {
+            refuse_option(session, request, read.word, "不能与" + action_option(request.action) + "同用");
+            return;
+        }
+        request.action = row.chooses;
+        if (read.value != nullptr)
+            take_file(session, request, read.value, read.word);
+        return;
+    }
+    switch (static_cast<OptionId>(read.id)) {
+    case OptionId::bom: request.with_byte_order_mark = true; return;
+    case OptionId::replace: request.replace = true; return;
+    case OptionId::output: request.output = read.value; return;
+    case OptionId::html: request.html = read.value; return;
+    default: return;
+    }
 }
 
-bool read_request(Session& session, const std::vector<std::string>& arguments, Request& request)
+Request read_request(const Session& session, std::vector<std::string>& words)
 {
-    if (!read_action(session, arguments[1], request.action))
-        return false;
-    for (std::size_t i = 2; i < arguments.size(); ++i) {
-        if (request.action == Action::report && arguments[i] == "--html" && request.html_file_name == nullptr) {
-            if (++i == arguments.size())
-                return refuse(session, "roster: --html后面要给出网页文件名", "", "\n");
-            request.html_file_name = arguments[i].c_str();
-        } else if (!read_argument(session, arguments[i], request)) {
-            return false;
+    std::vector<LongOption> options;
+    for (const OptionRow& row : OPTION_TABLE)
+        options.push_back(row.option);
+    Request request;
+    std::vector<OptionRead> reads = read_options(words, options);
+    for (const OptionRead& read : reads) {
+        switch (read.event) {
+        case OptionEvent::option: take_option(session, request, read); break;
+        case OptionEvent::operand:
+            if (request.action == Action::menus)
+                refuse(session, request, "roster: 多余的参数“", read.word, "”\n");
+            else
+                take_file(session, request, read.value, read.word);
+            break;
+        case OptionEvent::unknown: refuse(session, request, "roster: 不认识的选项“", read.word, "”\n"); break;
+        case OptionEvent::ambiguous: refuse_option(session, request, read.word, "有歧义，可以是不止一个选项"); break;
+        case OptionEvent::takes_no_value: refuse_option(session, request, read.word, "不带参数"); break;
+        case OptionEvent::needs_value: refuse_option(session, request, read.word, "后面要给出文件名"); break;
         }
     }
-    if (request.action == Action::import_csv && request.file_name == nullptr)
-        return refuse(session, "roster: --import-csv后面要给出CSV文件名", "", "\n");
-    return true;
+    // An option of an action belongs with that action, wherever it stands.
+    for (const OptionRead& read : reads) {
+        Action belongs_to = read.event == OptionEvent::option ? row_of(read.id).belongs_to : Action::menus;
+        if (belongs_to != Action::menus && belongs_to != request.action)
+            refuse_option(session, request, read.word, "只用于" + action_option(belongs_to));
+    }
+    if (request.action == Action::import_csv && request.file == nullptr)
+        refuse(session, request, "roster: --import-csv后面要给出CSV文件名", "", "\n");
+    return request;
 }
 
-int show(std::string_view bytes)
+int show(const Session& session, const char* what, std::string_view bytes)
 {
-    return write_result(bytes) ? 0 : 1;
+    SystemFailure failure;
+    if (write_result(bytes, &failure))
+        return 0;
+    tell_output_failure(session, what, failure);
+    return 1;
 }
 
 }  // namespace
 
 int run_command_line(Session& session, const std::vector<std::string>& arguments)
 {
-    Request request;
-    if (!read_request(session, arguments, request))
+    std::vector<std::string> words = arguments;
+    Request request = read_request(session, words);
+    if (request.shown == Action::help)
+        return show(session, "说明", console_text(session, USAGE));
+    if (request.shown == Action::version)
+        return show(session, "版本", "roster " ROSTER_VERSION "\n");
+    if (!request.refusal.empty()) {
+        write_message(request.refusal + console_text(session, USAGE));
         return 2;
+    }
     switch (request.action) {
-    case Action::help: return show(console_text(session, USAGE));
-    case Action::version: return show("roster " ROSTER_VERSION "\n");
-    case Action::export_csv:
-        return export_csv(session, request.file_name ? request.file_name : DEFAULT_DATA_FILE, request.with_byte_order_mark) ? 0 : 1;
-    case Action::import_csv: return import_csv(session, request.file_name, request.replace) ? 0 : 1;
-    case Action::report:
-        return report_class(session, request.file_name ? request.file_name : DEFAULT_DATA_FILE, request.html_file_name) ? 0 : 1;
+    case Action::menus: return run_main_menu(session);
+    // The words are the platform's file names as they are; "-" stands for a standard stream.
+    case Action::export_csv: {
+        bool to_standard_output = request.output == nullptr || std::string_view(request.output) == "-";
+        bool done = export_csv(session, request.file ? request.file : DEFAULT_DATA_FILE,
+                               to_standard_output ? nullptr : request.output, request.with_byte_order_mark);
+        return done ? 0 : 1;
+    }
+    case Action::import_csv: return import_csv(session, request.file, request.replace) ? 0 : 1;
+    case Action::report:  // --html - is standard output
+        return report_class(session, request.file ? request.file : DEFAULT_DATA_FILE, request.html) ? 0 : 1;
+    case Action::help:
+    case Action::version: break;
     }
     return 2;
 }

@@ -1,5 +1,6 @@
 // The command line beside the interactive program: --help, --version, the CSV export and
-// the CSV import. With no arguments main runs the menus instead and this is never called.
+// the CSV import, read as GNU tools read options. With no arguments main runs the menus
+// instead; a command line that holds neither options nor files ("roster --") runs them too.
 #pragma once
 
 #include <string>
@@ -7,7 +8,8 @@
 
 struct Session;
 
-// Does what the arguments (the program's name first) ask and gives the exit status: 0 when it is done, 1 when the
-// operation failed (the user has been told on standard error), 2 when the arguments are not
-// ones the program takes (a message and the usage on standard error).
+// Does what the arguments (the program's name first) ask and gives the exit status: 0 when
+// it is done, 1 when the operation failed or its output could not be written (the user has
+// been told on standard error), 2 when the arguments are not ones the program takes (a message
+// that names the wrong word, and the usage, on standard error).
 int run_command_line(Session& session, const std::vector<std::string>& arguments);

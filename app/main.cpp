@@ -10,9 +10,11 @@
 #include "console/session.h"
 #include "console/terminal.h"
 #include "platform/arguments.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv)
 {
+    open_closed_standard_streams();
     Session session = open_session();
     init_terminal();
     std::vector<std::string> arguments = program_arguments(argc, argv);

@@ -15,6 +15,7 @@ if(WIN32)
     platform/windows/input_file.cpp
     platform/windows/line_input.cpp
     platform/windows/random.cpp
+    platform/windows/standard_streams.cpp
     platform/windows/system_failure.cpp
     platform/windows/terminal.cpp
     platform/windows/wide_text.cpp
@@ -28,6 +29,7 @@ else()
     platform/posix/input_file.cpp
     platform/posix/line_display.cpp
     platform/posix/line_input.cpp
+    platform/posix/standard_streams.cpp
     platform/posix/system_failure.cpp
     platform/posix/terminal.cpp
     platform/linux/random.cpp
@@ -36,6 +38,7 @@ endif()
 
 set(ROSTER_SOURCES
   ${ROSTER_PLATFORM_SOURCES}
+  platform/command_options.cpp
   platform/console_characters.cpp
   platform/key_reader.cpp
   platform/locale_name.cpp

@@ -3,6 +3,8 @@
 #include "console/command_output.h"
 
 #include "console/charset.h"
+#include "console/failure_text.h"
+#include "console/output.h"
 #include "console/session.h"
 #include "platform/console_output.h"
 
@@ -18,12 +20,25 @@ std::string gbk_file_name(const Session& session, const char* typed)
     return gbk_of_file_name(session.console_set, typed);
 }
 
-bool write_result(std::string_view bytes)
+bool write_result(std::string_view bytes, SystemFailure* failure)
 {
-    return write_standard_output(bytes.data(), bytes.size());
+    return write_standard_output(bytes.data(), bytes.size(), failure);
 }
 
 void write_message(std::string_view console_bytes)
 {
     write_standard_error(console_bytes.data(), console_bytes.size());
+}
+
+void tell_file_failure(const Session& session, const char* what, const std::string& console_name,
+                       const SystemFailure& failure)
+{
+    write_message(console_text(session, std::string("roster: ") + what) + console_name +
+                  console_text(session, "：" + failure_cause(failure) + "\n"));
+}
+
+void tell_output_failure(const Session& session, const char* what, const SystemFailure& failure)
+{
+    write_message(console_text(session, format_text("roster: %s未能写到标准输出：%s\n", what,
+                                                    failure_cause(failure).c_str())));
 }

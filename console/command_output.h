@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_failure.h"
+
 struct Session;
 
 // GBK text converted for the console, to be joined with bytes that are already the console's
@@ -15,8 +17,17 @@ std::string console_text(const Session& session, std::string_view gbk);
 // hold shows as '?'.
 std::string gbk_file_name(const Session& session, const char* typed);
 
-// Writes bytes to standard output unchanged; false when not all of them could be written.
-bool write_result(std::string_view bytes);
+// Writes bytes to standard output unchanged; false when not all of them could be written,
+// with the cause in failure where it is given.
+bool write_result(std::string_view bytes, SystemFailure* failure = nullptr);
 
 // Writes console bytes to standard error.
 void write_message(std::string_view console_bytes);
+
+// Tells on standard error that something failed with a file: "roster: " what (GBK), the
+// file's name (in the console's set, as typed), "：" and the cause in words.
+void tell_file_failure(const Session& session, const char* what, const std::string& console_name,
+                       const SystemFailure& failure);
+
+// Tells that standard output took not all of what (GBK: "CSV", "说明", ...), and why.
+void tell_output_failure(const Session& session, const char* what, const SystemFailure& failure);

@@ -1,5 +1,6 @@
-// roster --export-csv: the data file as CSV on standard output, a header row and one row per
-// record in roster order, the texts in UTF-8 with the text mark where a spreadsheet needs it.
+// roster --export-csv: the data file as CSV on standard output or in a file of its own, a
+// header row and one row per record in roster order, the texts in UTF-8 with the text mark
+// where a spreadsheet needs it.
 #include <string>
 
 #include "console/charset.h"
@@ -9,25 +10,38 @@
 #include "console/session.h"
 #include "operations/csv_table.h"
 #include "operations/operations.h"
+#include "platform/data_file.h"
 #include "roster/roster_file.h"
 
-bool export_csv(Session& session, const char* data_file_name, bool with_byte_order_mark)
+bool export_csv(Session& session, const char* data_file_name, const char* output_file_name, bool with_byte_order_mark)
 {
     std::string file_name = gbk_file_name(session, data_file_name);
     LoadReport report = load_roster(session.roster, data_file_name);
-    if (report.outcome == LoadOutcome::cannot_open || report.outcome == LoadOutcome::damaged) {
+    if (report.outcome == LoadOutcome::cannot_open) {
+        tell_file_failure(session, "无法读取数据文件", data_file_name, report.failure);
+        return false;
+    }
+    if (report.outcome == LoadOutcome::damaged) {
         write_message(console_text(session, describe_load_failure(session, file_name.c_str(), report)));
         return false;
     }
     // On a terminal the texts' control bytes must not act on it; a file or a pipe gets them all.
+    bool to_terminal = output_file_name == nullptr && session.output_is_terminal;
     std::string csv;
-    if (int position = write_csv_export(session.roster, with_byte_order_mark, session.output_is_terminal, csv)) {
+    if (int position = write_csv_export(session.roster, with_byte_order_mark, to_terminal, csv)) {
         write_message(console_text(session, format_text("数据文件%s中第%d条记录的姓名或性别不是GBK文字，无法写成CSV\n",
                                                         file_name.c_str(), position)));
         return false;
     }
-    if (!write_result(csv)) {
-        write_message(console_text(session, "roster: CSV未能全部写到标准输出\n"));
+    SystemFailure failure;
+    if (output_file_name == nullptr && !write_result(csv, &failure)) {
+        tell_output_failure(session, "CSV", failure);
+        return false;
+    }
+    // --output: the whole CSV replaces the file at once, as a save replaces the data file.
+    if (output_file_name != nullptr &&
+        replace_file(output_file_name, csv.data(), csv.size(), {}, failure) != ReplaceOutcome::replaced) {
+        tell_file_failure(session, "无法写入", output_file_name, failure);
         return false;
     }
     return true;

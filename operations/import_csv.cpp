@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/charset.h"
 #include "console/command_output.h"
+#include "console/failure_text.h"
 #include "console/output.h"
 #include "console/record_form.h"
 #include "console/roster_storage.h"
@@ -91,7 +93,10 @@ bool read_csv_bytes(Session& session, const char* csv_file_name, std::string& by
 {
     SystemFailure failure;
     if (!read_input_start(csv_file_name, CSV_MAX_FILE_SIZE + 1, bytes, failure)) {
-        report_about_file(session, csv_file_name, ": 无法打开这个文件\n");
+        if (std::string_view(csv_file_name) == "-")
+            write_message(console_text(session, "roster: 无法读取标准输入：" + failure_cause(failure) + "\n"));
+        else
+            tell_file_failure(session, "无法读取CSV文件", csv_file_name, failure);
         return false;
     }
     if (bytes.size() > CSV_MAX_FILE_SIZE) {
@@ -122,19 +127,25 @@ bool import_csv(Session& session, const char* csv_file_name, bool replace)
     std::copy_n(import->roster.records, import->roster.count, session.roster.records);
     // Without --replace the file is created only where none is, in the same step as the move:
     // an import that another one beat to it replaces nothing.
-    SaveOutcome outcome =
-        save_roster(session.roster, DEFAULT_DATA_FILE, replace ? SaveRule::replace : SaveRule::create_only).outcome;
-    if (outcome == SaveOutcome::exists_now) {
+    SaveReport saved =
+        save_roster(session.roster, DEFAULT_DATA_FILE, replace ? SaveRule::replace : SaveRule::create_only);
+    if (saved.outcome == SaveOutcome::exists_now) {
         write_message(console_text(session, "roster: Kavrel.dat刚由另一个程序创建，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
         return false;
     }
-    if (outcome != SaveOutcome::saved) {
-        write_message(console_text(session, describe_save_failure(session, DEFAULT_DATA_FILE, outcome)));
+    if (saved.outcome != SaveOutcome::saved) {
+        tell_file_failure(session, "无法保存", DEFAULT_DATA_FILE, saved.failure);
         return false;
     }
     std::string read_as = import->encoding == CsvEncoding::utf8
                               ? ""
                               : format_text("（CSV文件按%s编码读入）", encoding_name(import->encoding));
-    write_result(console_text(session, format_text("已把%d条记录写入Kavrel.dat%s\n", session.roster.count, read_as.c_str())));
+    SystemFailure failure;
+    if (!write_result(console_text(session, format_text("已把%d条记录写入Kavrel.dat%s\n", session.roster.count,
+                                                        read_as.c_str())),
+                      &failure)) {
+        tell_output_failure(session, "导入的结果", failure);
+        return false;
+    }
     return true;
 }

@@ -15,10 +15,13 @@ void modify_record(Session& session, const char* data_file_name);
 void delete_record(Session& session, const char* data_file_name);
 void insert_record(Session& session, const char* data_file_name);
 
-// The command line's operations. Each tells of a failure on standard error and gives false.
-// Writes the data file as CSV on standard output, the UTF-8 byte order mark first if asked.
-bool export_csv(Session& session, const char* data_file_name, bool with_byte_order_mark);
-// Replaces Kavrel.dat by the records of a CSV file; an existing one only when replace is set.
+// The command line's operations. Each tells of a failure on standard error, naming the file
+// and the cause, and gives false. File names are as the platform takes them.
+// Writes the data file as CSV, the UTF-8 byte order mark first if asked: to the output file,
+// replaced whole as a save replaces the data file, or with output nullptr to standard output.
+bool export_csv(Session& session, const char* data_file_name, const char* output_file_name, bool with_byte_order_mark);
+// Replaces Kavrel.dat by the records of a CSV file ("-": standard input); an existing one only
+// when replace is set.
 bool import_csv(Session& session, const char* csv_file_name, bool replace);
 // Writes the class report of the data file: as text on standard output, or, when
 // html_file_name is given, as an HTML page to that file ("-": standard output).

@@ -25,22 +25,25 @@ namespace {
         std::string shown;
         shown.reserve(2 * text.size());  // GBK's two bytes a character become UTF-8's three
         append_for_console(session.console_set, text, shown);
-        if (write_result(shown))
+        SystemFailure failure;
+        if (write_result(shown, &failure))
             return true;
-        write_message(console_text(session, "roster: 报告未能全部写到标准输出\n"));
+        tell_output_failure(session, "报告", failure);
         return false;
     }
     std::string html = class_report_html(roster, report, file_name);
+    SystemFailure failure;
     if (std::string_view(html_file_name) == "-") {
-        if (write_result(html))
+        if (write_result(html, &failure))
             return true;
-        write_message(console_text(session, "roster: 报告未能全部写到标准输出\n"));
+        tell_output_failure(session, "网页", failure);
         return false;
     }
+    // The whole page replaces the file at once, as a save replaces the data file.
     SaveReport saved = save_file(html_file_name, html);
     if (saved.outcome == SaveOutcome::saved)
         return true;
-    write_message(console_text(session, describe_save_failure(session, gbk_file_name(session, html_file_name).c_str(), saved.outcome)));
+    tell_file_failure(session, "无法写入", html_file_name, saved.failure);
     return false;
 }
 
@@ -50,7 +53,11 @@ bool report_class(Session& session, const char* data_file_name, const char* html
 {
     std::string file_name = gbk_file_name(session, data_file_name);
     LoadReport report = load_roster(session.roster, data_file_name);
-    if (report.outcome == LoadOutcome::cannot_open || report.outcome == LoadOutcome::damaged) {
+    if (report.outcome == LoadOutcome::cannot_open) {
+        tell_file_failure(session, "无法读取数据文件", data_file_name, report.failure);
+        return false;
+    }
+    if (report.outcome == LoadOutcome::damaged) {
         write_message(console_text(session, describe_load_failure(session, file_name.c_str(), report)));
         return false;
     }

@@ -15,6 +15,7 @@ enum class FailureKind {
     read_only,         // a read-only file system or a write-protected file
     disk_full,         // no room left on the disk, or the run's quota or file-size limit reached
     in_use,            // another program holds the file
+    not_open,          // a standard stream that was closed when the program started
     other,             // any other failure: the call and the code tell
 };
 

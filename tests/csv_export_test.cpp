@@ -101,7 +101,8 @@ TEST(CsvExport, AnotherFileIsExportedByItsName)
     EXPECT_EQ(export_folder(dir, {"--export-csv", "班级.dat"}).out, ZHANG_CSV);
 }
 
-// A file that cannot be loaded gets the refusal of a load, on standard error.
+// A file that cannot be loaded is refused on standard error: naming the file and the cause,
+// or with the refusal a load gives a damaged file.
 TEST(CsvExport, AFileThatCannotBeLoadedIsRefusedWithNothingOnStandardOutput)
 {
     struct Case {
@@ -113,7 +114,7 @@ TEST(CsvExport, AFileThatCannotBeLoadedIsRefusedWithNothingOnStandardOutput)
     StudentRecord not_gbk_name = make_record(1, "A", "B", 1, 1, {1, 2, 3, 4});
     not_gbk_name.name[0] = '\xff';
     const Case cases[] = {
-        {"no data file", {}, screens::CANNOT_OPEN},
+        {"no data file", {}, screens::file_failure("无法读取数据文件", "Kavrel.dat", screens::NO_SUCH_FILE)},
         {"a count of 41", {{"Kavrel.dat", data_file(41, {})}}, "数据文件Kavrel.dat已损坏：记录数41不在0到40之间\n"},
         {"a file of 2 bytes", {{"Kavrel.dat", std::string("\x01\x00", 2)}},
          "数据文件Kavrel.dat已损坏：只有2个字节，不足以存放记录数\n"},
@@ -178,6 +179,14 @@ TEST(CsvExport, OnATerminalControlBytesShowAsQuestionMarks)
     // The terminal itself makes CR LF of each LF.
     EXPECT_EQ(session.output(), "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\r\n"
                                 "1,'?]0;x?,?,2000,1,60,70,80,90,75\r\r\n");
+
+    // --output writes a file, whatever standard output is: every byte as it is stored.
+    PtyOptions to_file;
+    to_file.arguments = {"--export-csv", "--output", "out.csv"};
+    PtySession written(dir, to_file);
+    ASSERT_TRUE(written.wait_for_exit());
+    EXPECT_EQ(written.status(), 0);
+    EXPECT_EQ(dir.read("out.csv"), screens::CSV_HEADER + "1,'\x1b]0;x\x07,\x7f,2000,1,60,70,80,90,75\r\n");
 }
 
 // Export, then import in a folder of its own: the same data file, byte for byte, also for

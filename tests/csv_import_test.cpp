@@ -287,8 +287,6 @@ TEST(CsvImport, AnExistingDataFileIsReplacedOnlyWithReplace)
     EXPECT_EQ(refused.status, 1);
     expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}, {"t.csv", csv}}, "without --replace");
 
-    Result replaced = run_with_arguments(dir, {"--replace", "--import-csv", "t.csv"});
-    EXPECT_EQ(replaced.err, screens::unknown_option("--replace") + screens::USAGE) << "--replace belongs after the option";
     Result done = run_with_arguments(dir, {"--import-csv", "--replace", "t.csv"});
     EXPECT_EQ(done.out, screens::imported(1));
     EXPECT_EQ(done.status, 0);
@@ -296,7 +294,7 @@ TEST(CsvImport, AnExistingDataFileIsReplacedOnlyWithReplace)
 }
 
 // The save is the menus' atomic save: on failure the data file keeps its bytes and nothing is
-// left beside it; the message goes to standard error.
+// left beside it; the message, which names the file and the cause, goes to standard error.
 TEST(CsvImport, AFailedSaveIsToldAndLeavesTheDataFileAsItWas)
 {
     const std::string csv = HEADER + ZHANG_ROW;
@@ -309,7 +307,8 @@ TEST(CsvImport, AFailedSaveIsToldAndLeavesTheDataFileAsItWas)
         options.file_size_limit = 4;
         Result run = run_roster(dir, "", options);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, screens::NOT_WRITTEN);
+        EXPECT_EQ(run.err, screens::file_failure("无法保存", "Kavrel.dat",
+                                                 screens::past_size_limit(testing_windows_build())));
         EXPECT_EQ(run.status, 1);
         expect_folder(dir, {{"Kavrel.dat", data_file({li()})}, {"t.csv", csv}}, "a full disk");
     }
@@ -317,7 +316,7 @@ TEST(CsvImport, AFailedSaveIsToldAndLeavesTheDataFileAsItWas)
     std::filesystem::create_directory(dir.file("Kavrel.dat"));
     dir.write("t.csv", csv);
     Result run = run_with_arguments(dir, {"--import-csv", "t.csv", "--replace"});
-    EXPECT_EQ(run.err, screens::CANNOT_OPEN);
+    EXPECT_EQ(run.err, screens::file_failure("无法保存", "Kavrel.dat", screens::A_FOLDER));
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(dir.names("Kavrel.dat").empty());
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "t.csv"}));
@@ -327,7 +326,7 @@ TEST(CsvImport, ACsvFileThatCannotBeReadIsRefused)
 {
     TempDir dir;
     Result run = run_with_arguments(dir, {"--import-csv", "没有.csv"});
-    EXPECT_EQ(run.err, "没有.csv: 无法打开这个文件\n");
+    EXPECT_EQ(run.err, screens::file_failure("无法读取CSV文件", "没有.csv", screens::NO_SUCH_FILE));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
 }

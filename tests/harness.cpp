@@ -77,6 +77,15 @@ namespace {
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    if (options.close_standard_input)
+        close(STDIN_FILENO);
+    if (options.standard_output == "closed") {
+        close(STDOUT_FILENO);
+    } else if (!options.standard_output.empty()) {
+        int file = open(options.standard_output.c_str(), O_WRONLY | O_CLOEXEC);
+        if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
+            _exit(126);
+    }
     if (chdir(dir.path().c_str()) != 0)
         _exit(126);
     if (options.file_size_limit != RLIM_INFINITY) {

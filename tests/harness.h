@@ -47,6 +47,10 @@ struct RunOptions {
     std::chrono::microseconds kill_after{0};  // when set, SIGKILL this long after the start
     std::function<void(pid_t)> on_start;      // called with the run's process id once it is started
     bool measure_memory = false;              // sets peak_memory_kib
+    // Standard output: "" the pipe that Result::out reads; "closed" none at all; otherwise the
+    // path of a file it is opened on for writing (/dev/full).
+    std::string standard_output;
+    bool close_standard_input = false;        // started with standard input closed
     // A pipe that has not yet sent the rest of its answers: when hold_until is set, the input
     // stops after its first hold_input_at bytes until the output holds hold_until; then
     // while_held runs, and the rest of the input follows.

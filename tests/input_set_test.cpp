@@ -76,7 +76,7 @@ TEST(InputSet, StandardErrorOnAFileHasItsOwnSetWhileTheOutputIsAConsole)
     PtySession session(dir, no_locale);
     ASSERT_TRUE(session.wait_for_exit(20000));
     EXPECT_EQ(session.status(), 1);
-    const std::string message = "missing.csv: 无法打开这个文件\n";
+    const std::string message = screens::file_failure("无法读取CSV文件", "missing.csv", screens::NO_SUCH_FILE);
     EXPECT_EQ(hex(dir.read("errors.txt")), hex(testing_windows_build() ? gbk(message) : message));
 }
 

@@ -141,6 +141,22 @@ TEST(Report, OnAGbkConsoleTheReportIsGbk)
     EXPECT_EQ(hex(report_of(dir, {"--report"}, GBK_LOCALE).out), hex(gbk(FIXTURE_REPORT)));
 }
 
+// The command line as getopt_long reads it: a prefix, the =FILE forms, the file anywhere.
+TEST(Report, TheReportsWordsAsGetoptLongReadsThem)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", FIXTURE_FILE);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--repo"}, {"--report=Kavrel.dat"}, {"Kavrel.dat", "--report"}}) {
+        Result run = report_of(dir, arguments);
+        EXPECT_EQ(run.out, FIXTURE_REPORT) << arguments[0];
+        EXPECT_EQ(run.status, 0) << arguments[0];
+    }
+    std::string page = report_of(dir, {"--report", "--html", "-"}).out;
+    EXPECT_EQ(report_of(dir, {"--html=-", "--report"}).out, page);
+    EXPECT_EQ(report_of(dir, {"--report", "--ht", "-"}).out, page);
+}
+
 TEST(Report, AnotherDataFileIsReportedByItsName)
 {
     TempDir dir;
@@ -210,7 +226,7 @@ TEST(Report, AFileThatCannotBeLoadedIsRefusedAsTheExportRefusesIt)
         std::string err;
     };
     const Case cases[] = {
-        {"no data file", {}, screens::CANNOT_OPEN},
+        {"no data file", {}, screens::file_failure("无法读取数据文件", "Kavrel.dat", screens::NO_SUCH_FILE)},
         {"a count of 41", {{"Kavrel.dat", data_file(41, {})}}, "数据文件Kavrel.dat已损坏：记录数41不在0到40之间\n"},
         {"a file of 2 bytes", {{"Kavrel.dat", std::string("\x01\x00", 2)}},
          "数据文件Kavrel.dat已损坏：只有2个字节，不足以存放记录数\n"},
@@ -345,7 +361,7 @@ TEST(ReportHtml, AFileThatCannotBeWrittenIsRefusedAndNothingIsTouched)
     dir.write("folder/inside", "kept");
     Result run = report_of(dir, {"--report", "--html", "folder"});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, screens::CANNOT_OPEN);
+    EXPECT_EQ(run.err, screens::file_failure("无法写入", "folder", screens::A_FOLDER));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "folder"}));
     EXPECT_EQ(dir.names("folder"), std::vector<std::string>{"inside"});

@@ -159,17 +159,20 @@ inline const std::string BALLOT_PROMPT = "请根据上列的学生的学号输�
 // The command line: the usage, and the refusals that it follows on standard error.
 inline const std::string USAGE =
     "用法：roster                       进入菜单，管理当前文件夹中的Kavrel.dat\n"
-    "  或：roster --export-csv [--bom] [文件]\n"
+    "  或：roster --export-csv [--bom] [--output 文件] [数据文件]\n"
     "                                   把数据文件（默认Kavrel.dat）以CSV格式写到标准输出；\n"
-    "                                   --bom：先写UTF-8的字节顺序标记\n"
+    "                                   --bom：先写UTF-8的字节顺序标记；\n"
+    "                                   --output：写到这个文件（写完才替换它，“-”为标准输出）\n"
     "  或：roster --import-csv [--replace] CSV文件\n"
-    "                                   把CSV文件中的记录写入当前文件夹中的Kavrel.dat；\n"
-    "                                   --replace：替换已有的Kavrel.dat\n"
-    "  或：roster --report [--html 网页文件] [文件]\n"
+    "                                   把CSV文件（“-”为标准输入）中的记录写入当前文件夹中的\n"
+    "                                   Kavrel.dat；--replace：替换已有的Kavrel.dat\n"
+    "  或：roster --report [--html 网页文件] [数据文件]\n"
     "                                   把数据文件（默认Kavrel.dat）的成绩分析报告写到标准输出；\n"
-    "                                   --html：写成一个网页文件（-为标准输出），可以打印\n"
+    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）\n"
     "  或：roster --help                显示本说明\n"
-    "  或：roster --version             显示版本\n";
+    "  或：roster --version             显示版本\n"
+    "选项可以缩写（如--vers），位置不限；文件可以写在选项后面，也可以用“=”连上\n"
+    "（--export-csv=数据文件）；“--”之后的都是文件名。\n";
 
 inline std::string unknown_option(const std::string& option)
 {
@@ -182,6 +185,40 @@ inline std::string extra_argument(const std::string& argument)
 }
 
 inline const std::string IMPORT_NEEDS_FILE = "roster: --import-csv后面要给出CSV文件名\n";
+
+// The other usage errors, each naming the word.
+inline std::string option_error(const std::string& word, const std::string& what)
+{
+    return "roster: 选项“" + word + "”" + what + "\n";
+}
+inline const std::string TAKES_NO_VALUE = "不带参数";
+inline const std::string NEEDS_FILE = "后面要给出文件名";
+inline const std::string ONLY_FOR_EXPORT = "只用于--export-csv";
+inline const std::string ONLY_FOR_IMPORT = "只用于--import-csv";
+inline const std::string NOT_WITH_EXPORT = "不能与--export-csv同用";
+inline const std::string ONLY_FOR_REPORT = "只用于--report";
+inline const std::string AMBIGUOUS = "有歧义，可以是不止一个选项";
+
+// A file the command line could not read or write, and why.
+inline std::string file_failure(const std::string& what, const std::string& file, const std::string& cause)
+{
+    return "roster: " + what + file + "：" + cause + "\n";
+}
+inline std::string output_failure(const std::string& what, const std::string& cause)
+{
+    return "roster: " + what + "未能写到标准输出：" + cause + "\n";
+}
+inline const std::string NO_SUCH_FILE = "没有这个文件或目录";
+inline const std::string A_FOLDER = "这是一个文件夹";
+inline const std::string NOT_REGULAR = "不是普通文件";
+inline const std::string DISK_FULL = "磁盘空间不足";
+inline const std::string NOT_OPEN = "没有打开";
+// A file size limit, the tests' full disk, told as its cause: under Wine a Windows program meets
+// it as a write that fails with ERROR_GEN_FAILURE, which has no words of its own.
+inline std::string past_size_limit(bool windows)
+{
+    return windows ? "WriteFile失败（错误码31）" : DISK_FULL;
+}
 
 // CSV export and import.
 inline const std::string CSV_HEADER = "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\n";

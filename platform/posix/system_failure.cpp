@@ -21,6 +21,7 @@ FailureKind kind_of(int code)
     case EFBIG: return FailureKind::disk_full;
     case ETXTBSY:
     case EBUSY: return FailureKind::in_use;
+    case EBADF: return FailureKind::not_open;
     default: return FailureKind::other;
     }
 }

@@ -33,14 +33,20 @@ bool write_to_console(HANDLE console, std::string_view bytes)
 
 // To a console as UTF-16, elsewhere in the stream's own set: the output's, unless standard
 // output is a console and this stream (standard error) is not.
-bool write_to(DWORD stream_id, const char* bytes, std::size_t size)
+bool write_in_stream_set(DWORD stream_id, const char* bytes, std::size_t size, const char*& call)
 {
     HANDLE stream = GetStdHandle(stream_id);
     DWORD mode = 0;
-    if (stream == nullptr || stream == INVALID_HANDLE_VALUE)
+    call = "WriteFile";
+    if (stream == nullptr || stream == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        call = "GetStdHandle";
         return false;
-    if (GetConsoleMode(stream, &mode))
+    }
+    if (GetConsoleMode(stream, &mode)) {
+        call = "WriteConsoleW";
         return write_to_console(stream, {bytes, size});
+    }
     bool output_gbk = console_set_is_gbk();
     if (redirected_set_is_gbk() == output_gbk)
         return write_all(stream, bytes, size);
@@ -49,11 +55,21 @@ bool write_to(DWORD stream_id, const char* bytes, std::size_t size)
     return write_all(stream, converted.data(), converted.size());
 }
 
+// A failure sets the cause where it is asked for.
+bool write_to(DWORD stream_id, const char* bytes, std::size_t size, SystemFailure* failure = nullptr)
+{
+    const char* call = "";
+    bool written = write_in_stream_set(stream_id, bytes, size, call);
+    if (!written && failure != nullptr)
+        *failure = last_failure(call);
+    return written;
+}
+
 }  // namespace
 
-bool write_standard_output(const char* bytes, std::size_t size)
+bool write_standard_output(const char* bytes, std::size_t size, SystemFailure* failure)
 {
-    return write_to(STD_OUTPUT_HANDLE, bytes, size);
+    return write_to(STD_OUTPUT_HANDLE, bytes, size, failure);
 }
 
 void write_standard_error(const char* bytes, std::size_t size)

@@ -167,6 +167,10 @@ bool read_wide_start(const std::wstring& path, unsigned char* buffer, std::size_
     Handle file(open_shared(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file.valid()) {
         failure = last_failure("CreateFileW");
+        // A folder cannot be opened as a file: Windows says only that access is denied.
+        DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            failure.kind = FailureKind::is_folder;
         return false;
     }
     if (!is_disk_file(file)) {

@@ -23,6 +23,10 @@ bool read_input_start(const char* path, std::size_t capacity, std::string& bytes
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE || file == nullptr) {
         failure = last_failure(standard_input ? "GetStdHandle" : "CreateFileW");
+        // A folder cannot be opened as a file: Windows says only that access is denied.
+        DWORD attributes = standard_input ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            failure.kind = FailureKind::is_folder;
         return false;
     }
     bool read_all = true;

@@ -21,6 +21,7 @@ FailureKind kind_of(DWORD code)
     case ERROR_HANDLE_DISK_FULL: return FailureKind::disk_full;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION: return FailureKind::in_use;
+    case ERROR_INVALID_HANDLE: return FailureKind::not_open;
     default: return FailureKind::other;
     }
 }
