@@ -25,6 +25,9 @@ const char USAGE[] =
     "  或：roster --import-csv [--replace] CSV文件\n"
     "                                   把CSV文件（“-”为标准输入）中的记录写入当前文件夹中的\n"
     "                                   Kavrel.dat；--replace：替换已有的Kavrel.dat\n"
+    "  或：roster --report [--html 网页文件] [数据文件]\n"
+    "                                   把数据文件（默认Kavrel.dat）的成绩分析报告写到标准输出；\n"
+    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）\n"
     "  或：roster --help                显示本说明\n"
     "  或：roster --version             显示版本\n"
     "选项可以缩写（如--vers），位置不限；文件可以写在选项后面，也可以用“=”连上\n"
@@ -32,12 +35,12 @@ const char USAGE[] =
 
 // What the command line asks for. help and version win wherever they stand; the menus are
 // what a command line without options or operands asks for ("roster --").
-enum class Action { menus, help, version, export_csv, import_csv };
+enum class Action { menus, help, version, export_csv, import_csv, report };
 
 // The options. Each either chooses an action (its value, if any, is the action's file) or
 // belongs to one. A new action is a row that chooses it and a case in run_command_line; a new
 // option of an action is a row that belongs to it and a case in take_option.
-enum class OptionId { help, version, export_csv, import_csv, bom, replace, output };
+enum class OptionId { help, version, export_csv, import_csv, report, bom, replace, output, html };
 
 struct OptionRow {
     LongOption option;
@@ -52,9 +55,11 @@ const OptionRow OPTION_TABLE[] = {
     {{"version", OptionValue::none, id(OptionId::version)}, Action::version, Action::menus},
     {{"export-csv", OptionValue::optional, id(OptionId::export_csv)}, Action::export_csv, Action::menus},
     {{"import-csv", OptionValue::optional, id(OptionId::import_csv)}, Action::import_csv, Action::menus},
+    {{"report", OptionValue::optional, id(OptionId::report)}, Action::report, Action::menus},
     {{"bom", OptionValue::none, id(OptionId::bom)}, Action::menus, Action::export_csv},
     {{"output", OptionValue::required, id(OptionId::output)}, Action::menus, Action::export_csv},
     {{"replace", OptionValue::none, id(OptionId::replace)}, Action::menus, Action::import_csv},
+    {{"html", OptionValue::required, id(OptionId::html)}, Action::menus, Action::report},
 };
 
 const OptionRow& row_of(int option_id)
@@ -79,8 +84,9 @@ struct Request {
     Action shown = Action::menus;  // help or version, the first of them given
     bool with_byte_order_mark = false;
     bool replace = false;
-    const char* file = nullptr;    // the export's data file, the import's CSV
+    const char* file = nullptr;    // the export's and the report's data file, the import's CSV
     const char* output = nullptr;  // the export's --output
+    const char* html = nullptr;    // the report's --html
     std::string refusal;           // the first usage error, in the console's set
 };
 
@@ -128,6 +134,7 @@ void take_option(const Session& session, Request& request, const OptionRead& rea
     case OptionId::bom: request.with_byte_order_mark = true; return;
     case OptionId::replace: request.replace = true; return;
     case OptionId::output: request.output = read.value; return;
+    case OptionId::html: request.html = read.value; return;
     default: return;
     }
 }
@@ -198,6 +205,8 @@ int run_command_line(Session& session, const std::vector<std::string>& arguments
         return done ? 0 : 1;
     }
     case Action::import_csv: return import_csv(session, request.file, request.replace) ? 0 : 1;
+    case Action::report:  // --html - is standard output
+        return report_class(session, request.file ? request.file : DEFAULT_DATA_FILE, request.html) ? 0 : 1;
     case Action::help:
     case Action::version: break;
     }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark: instruction counts (callgrind) of the real binary beside floor programs built
 # and measured in the same run, for start-up to exit (piped and on a terminal) and a scripted
-# full session, the session per step at 10, 20 and 40 records, peak memory, wall times, then
-# the micro figures. Not part of the tests.
+# full session, the session per step at 10, 20 and 40 records, the class report of the 40
+# records beyond the load, peak memory, wall times, then the micro figures. Not part of the tests.
 #   bench/run.sh [replays]      (default 200 replays for the wall times)
 # Needs valgrind, /usr/bin/time, a C compiler with the static C library, the terminfo archive
 # (libncurses-dev) and Google Benchmark (libbenchmark-dev); builds
@@ -61,6 +61,16 @@ instructions() {
   dir=$(mktemp -d "$work/run.XXXXXX")
   (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file="$dir/cg.out" --log-file="$dir/vg.log" \
     "$@" <"$input" >/dev/null) || true
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$dir/vg.log"
+}
+
+# Instructions inside the report's function alone (what it costs beyond start-up and the load),
+# for one run of roster with the arguments $2... in the folder $1, which holds the data file.
+report_instructions() {
+  local dir=$1
+  shift
+  (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file="$dir/cg.out" --log-file="$dir/vg.log" \
+    --toggle-collect='*write_class_report*' "$binary" "$@" </dev/null >/dev/null) || true
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$dir/vg.log"
 }
 
@@ -166,8 +176,23 @@ for ((k = 1; k <= ${#STEPS[@]}; k++)); do
   # step under 2); a step that grows faster shows here.
   ((row[2] * 10 <= row[1] * 22)) || growth="  GROWS FASTER THAN LINEARLY"
   printf '%-8s %12d %12d %12d%s\n' "${STEPS[k - 1]}" "${row[@]}" "$growth"
+  [ "${STEPS[k - 1]}" = list ] && list_step=${row[2]}
 done
 printf '%-8s %12d %12d %12d\n' whole "${total[10]}" "${total[20]}" "${total[40]}"
+
+# The class report of the session's 40 records as entry 1 stores them, beyond the load; it must
+# cost less than the listing step of the same class (menu, load, 40 rows, pause).
+class=$(mktemp -d "$work/run.XXXXXX")
+session 40 1 >"$work/enter.in"
+(cd "$class" && "$binary" <"$work/enter.in" >/dev/null)
+report_text=$(report_instructions "$class" --report)
+report_html=$(report_instructions "$class" --report --html -)
+echo
+echo "the class report of the 40 records, beyond start-up and the load:"
+verdict=ok
+((report_text < list_step)) || verdict=MISSED
+printf '  text   %9d  below the listing step of the same class, %d: %s\n' "$report_text" "$list_step" "$verdict"
+printf '  page   %9d  (--html -, not held to that bar)\n' "$report_html"
 
 wall() {  # mean microseconds of $2 runs with input $1
   local start end

@@ -48,6 +48,7 @@ set(ROSTER_SOURCES
   roster/roster_file.cpp
   roster/roster_csv.cpp
   roster/csv_encoding.cpp
+  roster/class_report.cpp
   console/charset.cpp
   console/output.cpp
   console/shown_text.cpp
@@ -73,6 +74,10 @@ set(ROSTER_SOURCES
   operations/import_csv.cpp
   operations/csv_table.cpp
   operations/list_roster.cpp
+  operations/report_wording.cpp
+  operations/report_text.cpp
+  operations/report_html.cpp
+  operations/report_class.cpp
   app/main_menu.cpp
   app/command_line.cpp
 )

@@ -229,6 +229,22 @@ bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8)
     return append_utf8(gbk, utf8, false);
 }
 
+void append_gbk_as_utf8(std::string_view gbk, std::string& utf8)
+{
+    append_utf8(gbk, utf8, true);
+}
+
+void mark_broken_gbk(char* text, std::size_t size)
+{
+    const char* end = text + size;
+    for (char* at = text; at < end;) {
+        std::size_t taken = 1;
+        if (static_cast<unsigned char>(*at) >= 0x80 && gbk_character_at(at, end, taken) == nullptr)
+            *at = '?';
+        at += taken;
+    }
+}
+
 bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk)
 {
     gbk.clear();

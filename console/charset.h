@@ -39,4 +39,12 @@ std::string gbk_of_file_name(ConsoleSet set, std::string_view name);
 // as UTF-8. False when the text is not valid in its set or holds a character the other
 // cannot store.
 bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8);
+
+// Appends GBK text as UTF-8 whatever the console's set (a page written in UTF-8); a byte that
+// begins no GBK character shows as '?'.
+void append_gbk_as_utf8(std::string_view gbk, std::string& utf8);
+
+// Shows every byte of the GBK text that begins no GBK character as '?', where the text lies, so
+// that such a byte at the end of a stored text cannot pair with the first byte after it.
+void mark_broken_gbk(char* text, std::size_t size);
 bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk);

@@ -17,30 +17,6 @@ constexpr int SCORE_WIDTH = 5;
 constexpr int SIGNIFICANT_DIGITS = 17;  // what is shown of a value of 10^17 or more
 constexpr std::size_t SCORE_ROOM = 48;  // "-" and the 39 digits of the largest float, ".0"
 
-// The digits of an integer-valued magnitude, cut to 17 significant digits, the 17th rounded
-// (half away from zero), zeros after them. Gives the end of what it wrote.
-char* put_large_magnitude(double magnitude, char* out)
-{
-    char exact[SCORE_ROOM];
-    // With a precision, to_chars writes what printf's "%.0f" would: exact for whole numbers.
-    char* end = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::fixed, 0).ptr;
-    std::size_t length = end - exact;
-    if (length > SIGNIFICANT_DIGITS) {
-        bool round_up = exact[SIGNIFICANT_DIGITS] >= '5';
-        for (std::size_t i = SIGNIFICANT_DIGITS; i < length; ++i)
-            exact[i] = '0';
-        for (int i = SIGNIFICANT_DIGITS - 1; round_up && i >= 0; --i) {
-            round_up = exact[i] == '9';
-            exact[i] = round_up ? '0' : exact[i] + 1;
-        }
-        if (round_up)
-            *out++ = '1';
-    }
-    for (std::size_t i = 0; i < length; ++i)
-        *out++ = exact[i];
-    return out;
-}
-
 // Writes the value with one decimal; gives the end of what it wrote.
 char* put_one_decimal(float value, char* out)
 {
@@ -76,6 +52,30 @@ void put_score(TextLine& line, float value)
 }
 
 }  // namespace
+
+// The digits of an integer-valued magnitude, cut to 17 significant digits, the 17th rounded
+// (half away from zero), zeros after them. Gives the end of what it wrote.
+char* put_large_magnitude(double magnitude, char* out)
+{
+    char exact[SCORE_ROOM];
+    // With a precision, to_chars writes what printf's "%.0f" would: exact for whole numbers.
+    char* end = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::fixed, 0).ptr;
+    std::size_t length = end - exact;
+    if (length > SIGNIFICANT_DIGITS) {
+        bool round_up = exact[SIGNIFICANT_DIGITS] >= '5';
+        for (std::size_t i = SIGNIFICANT_DIGITS; i < length; ++i)
+            exact[i] = '0';
+        for (int i = SIGNIFICANT_DIGITS - 1; round_up && i >= 0; --i) {
+            round_up = exact[i] == '9';
+            exact[i] = round_up ? '0' : exact[i] + 1;
+        }
+        if (round_up)
+            *out++ = '1';
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        *out++ = exact[i];
+    return out;
+}
 
 std::string format_score(float value)
 {

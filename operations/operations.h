@@ -23,3 +23,6 @@ bool export_csv(Session& session, const char* data_file_name, const char* output
 // Replaces Kavrel.dat by the records of a CSV file ("-": standard input); an existing one only
 // when replace is set.
 bool import_csv(Session& session, const char* csv_file_name, bool replace);
+// Writes the class report of the data file: as text on standard output, or, when
+// html_file_name is given, as an HTML page to that file ("-": standard output).
+bool report_class(Session& session, const char* data_file_name, const char* html_file_name);

@@ -51,6 +51,22 @@ LoadReport load_roster(Roster& roster, const char* path)
     return report;
 }
 
+namespace {
+
+SaveReport save_report(ReplaceOutcome outcome, const SystemFailure& failure)
+{
+    switch (outcome) {
+    case ReplaceOutcome::replaced: return {SaveOutcome::saved, {}};
+    case ReplaceOutcome::cannot_create: return {SaveOutcome::cannot_create, failure};
+    case ReplaceOutcome::write_failed: return {SaveOutcome::write_failed, failure};
+    case ReplaceOutcome::changed: return {SaveOutcome::changed_meanwhile, failure};
+    case ReplaceOutcome::exists: return {SaveOutcome::exists_now, failure};
+    }
+    return {SaveOutcome::write_failed, failure};
+}
+
+}  // namespace
+
 SaveReport save_roster(Roster& roster, const char* path, SaveRule rule)
 {
     std::string bytes = encode_roster(roster);
@@ -60,15 +76,16 @@ SaveReport save_roster(Roster& roster, const char* path, SaveRule rule)
     else if (rule == SaveRule::create_only)
         condition.rule = ReplaceRule::absent;
     SystemFailure failure;
-    switch (replace_file(path, bytes.data(), bytes.size(), condition, failure)) {
-    case ReplaceOutcome::replaced: break;
-    case ReplaceOutcome::cannot_create: return {SaveOutcome::cannot_create, failure};
-    case ReplaceOutcome::write_failed: return {SaveOutcome::write_failed, failure};
-    case ReplaceOutcome::changed: return {SaveOutcome::changed_meanwhile, failure};
-    case ReplaceOutcome::exists: return {SaveOutcome::exists_now, failure};
-    }
-    roster.in_use = true;
-    return {SaveOutcome::saved, {}};
+    SaveReport report = save_report(replace_file(path, bytes.data(), bytes.size(), condition, failure), failure);
+    if (report.outcome == SaveOutcome::saved)
+        roster.in_use = true;
+    return report;
+}
+
+SaveReport save_file(const char* path, std::string_view bytes)
+{
+    SystemFailure failure;
+    return save_report(replace_file(path, bytes.data(), bytes.size(), {}, failure), failure);
 }
 
 bool data_file_exists(const char* path)

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/system_failure.h"
 #include "roster/student_record.h"
@@ -64,6 +65,10 @@ struct SaveReport {
 // Writes count and the live records, replacing the file's former content atomically as the
 // rule allows. On any failure the file keeps its former bytes and the roster stays in memory.
 SaveReport save_roster(Roster& roster, const char* path, SaveRule rule = SaveRule::replace);
+
+// Gives a file the program writes for the user (a report) exactly these bytes, replaced the
+// way a save replaces the data file.
+SaveReport save_file(const char* path, std::string_view bytes);
 
 bool data_file_exists(const char* path);
 

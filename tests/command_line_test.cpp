@@ -82,6 +82,15 @@ TEST(CommandLine, EachArgumentListGivesItsOutputAndStatus)
         {"export and import at once", {"--export-csv", "--import-csv", "t.csv"}, "",
          usage_error(screens::option_error("--import-csv", screens::NOT_WITH_EXPORT)), 2},
         {"an import without its file", {"--import-csv", "--replace"}, "", usage_error(screens::IMPORT_NEEDS_FILE), 2},
+        {"--re: --replace or --report", {"--re"}, "", usage_error(screens::option_error("--re", screens::AMBIGUOUS)), 2},
+        {"--rep: --replace or --report", {"--import-csv", "t.csv", "--rep"}, "",
+         usage_error(screens::option_error("--rep", screens::AMBIGUOUS)), 2},
+        {"--html on the export", {"--export-csv", "--html", "p.html"}, "",
+         usage_error(screens::option_error("--html", screens::ONLY_FOR_REPORT)), 2},
+        {"--html without its file", {"--report", "--html"}, "",
+         usage_error(screens::option_error("--html", screens::NEEDS_FILE)), 2},
+        {"export and report at once", {"--export-csv", "--report"}, "",
+         usage_error(screens::option_error("--report", screens::NOT_WITH_EXPORT)), 2},
         {"the first of several errors", {"--bom=1", "-x"}, "",
          usage_error(screens::option_error("--bom=1", screens::TAKES_NO_VALUE)), 2},
     };
@@ -323,7 +332,7 @@ TEST(CommandLine, HelpManualPageAndReadmeNameTheSameOptions)
     for (const std::string& line : lines_between(ROSTER_SOURCE_DIR "/README.md", "| Command | Does |", ""))
         if (line.starts_with("| `roster"))
             in_readme.merge(options_named(line.substr(0, line.find('`', 3))));
-    EXPECT_EQ(in_help.size(), 7u);
+    EXPECT_EQ(in_help.size(), 9u);
     EXPECT_EQ(in_manual, in_help);
     EXPECT_EQ(in_readme, in_help);
 }

@@ -166,6 +166,9 @@ inline const std::string USAGE =
     "  或：roster --import-csv [--replace] CSV文件\n"
     "                                   把CSV文件（“-”为标准输入）中的记录写入当前文件夹中的\n"
     "                                   Kavrel.dat；--replace：替换已有的Kavrel.dat\n"
+    "  或：roster --report [--html 网页文件] [数据文件]\n"
+    "                                   把数据文件（默认Kavrel.dat）的成绩分析报告写到标准输出；\n"
+    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）\n"
     "  或：roster --help                显示本说明\n"
     "  或：roster --version             显示版本\n"
     "选项可以缩写（如--vers），位置不限；文件可以写在选项后面，也可以用“=”连上\n"
@@ -193,6 +196,8 @@ inline const std::string NEEDS_FILE = "后面要给出文件名";
 inline const std::string ONLY_FOR_EXPORT = "只用于--export-csv";
 inline const std::string ONLY_FOR_IMPORT = "只用于--import-csv";
 inline const std::string NOT_WITH_EXPORT = "不能与--export-csv同用";
+inline const std::string ONLY_FOR_REPORT = "只用于--report";
+inline const std::string AMBIGUOUS = "有歧义，可以是不止一个选项";
 
 // A file the command line could not read or write, and why.
 inline std::string file_failure(const std::string& what, const std::string& file, const std::string& cause)

@@ -1,0 +1,65 @@
+// roster --report: the class report of the data file, as text on standard output or as an
+// HTML page. Like the export it only reads the data file.
+#include <string>
+
+#include "console/charset.h"
+#include "console/command_output.h"
+#include "console/roster_storage.h"
+#include "console/session.h"
+#include "operations/operations.h"
+#include "operations/report_html.h"
+#include "operations/report_text.h"
+#include "roster/class_report.h"
+#include "roster/roster_file.h"
+
+namespace {
+
+// The report of the roster just loaded. Kept out of line: the benchmark counts what the report
+// costs beyond the load as the instructions of this function (callgrind --toggle-collect).
+[[gnu::noinline]] bool write_class_report(Session& session, const std::string& file_name, const char* html_file_name)
+{
+    const Roster& roster = session.roster;
+    ClassReport report = make_class_report(roster);
+    if (html_file_name == nullptr) {
+        std::string text = class_report_text(session, report, file_name);
+        std::string shown;
+        shown.reserve(2 * text.size());  // GBK's two bytes a character become UTF-8's three
+        append_for_console(session.console_set, text, shown);
+        SystemFailure failure;
+        if (write_result(shown, &failure))
+            return true;
+        tell_output_failure(session, "报告", failure);
+        return false;
+    }
+    std::string html = class_report_html(roster, report, file_name);
+    SystemFailure failure;
+    if (std::string_view(html_file_name) == "-") {
+        if (write_result(html, &failure))
+            return true;
+        tell_output_failure(session, "网页", failure);
+        return false;
+    }
+    // The whole page replaces the file at once, as a save replaces the data file.
+    SaveReport saved = save_file(html_file_name, html);
+    if (saved.outcome == SaveOutcome::saved)
+        return true;
+    tell_file_failure(session, "无法写入", html_file_name, saved.failure);
+    return false;
+}
+
+}  // namespace
+
+bool report_class(Session& session, const char* data_file_name, const char* html_file_name)
+{
+    std::string file_name = gbk_file_name(session, data_file_name);
+    LoadReport report = load_roster(session.roster, data_file_name);
+    if (report.outcome == LoadOutcome::cannot_open) {
+        tell_file_failure(session, "无法读取数据文件", data_file_name, report.failure);
+        return false;
+    }
+    if (report.outcome == LoadOutcome::damaged) {
+        write_message(console_text(session, describe_load_failure(session, file_name.c_str(), report)));
+        return false;
+    }
+    return write_class_report(session, file_name, html_file_name);
+}

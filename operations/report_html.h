@@ -1,0 +1,13 @@
+// The class report as one self-contained HTML page in UTF-8, for a browser and for print:
+// inline CSS with a print style for A4, the score bands drawn as inline SVG bar charts, no
+// script and nothing fetched from elsewhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "roster/class_report.h"
+
+// The page of the roster's figures; data_file_name is the data file's name in GBK. Every
+// stored text is escaped, its control bytes shown as '?', and a byte that is no GBK text as '?'.
+std::string class_report_html(const Roster& roster, const ClassReport& report, std::string_view data_file_name);

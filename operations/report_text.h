@@ -1,0 +1,15 @@
+// The class report as console text: GBK, in columns whose widths count GBK bytes as the
+// listing's do, each band's count drawn as a bar of '#' (one per student: block characters
+// have no agreed width on terminals and would drift).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "roster/class_report.h"
+
+struct Session;
+
+// The report of the session's roster, in GBK; data_file_name is the data file's name in GBK.
+// Stored texts appear as the console may show them (control bytes as '?' on a terminal).
+std::string class_report_text(const Session& session, const ClassReport& report, std::string_view data_file_name);

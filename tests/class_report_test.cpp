@@ -1,0 +1,191 @@
+// The class report's figures, in process: the fixture's figures worked out by hand, the
+// bands' edges, the ranking's shared places, an empty class, and the one decimal of a figure.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "harness.h"
+#include "operations/report_wording.h"
+#include "report_fixture.h"
+#include "roster/class_report.h"
+
+using namespace harness;
+
+namespace {
+
+Roster roster_of(const std::vector<StudentRecord>& records)
+{
+    Roster roster{};
+    roster.count = static_cast<int>(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        roster.records[i] = records[i];
+    return roster;
+}
+
+std::vector<int> slots_of(const PerRecord<int>& slots)
+{
+    return {slots.begin(), slots.end()};
+}
+
+struct SubjectCase {
+    const char* label;
+    int count, invalid;
+    double sum, median, deviation;
+    float highest, lowest;
+    std::vector<int> highest_slots, lowest_slots;
+    int passed, excellent;
+    std::array<int, BAND_COUNT> bands;
+};
+
+// Worked out by hand from report_fixture.h, slot by slot:
+//   计算机导论 90 60 59.5 90 45 80: sum 424.5, mean 70.75; sorted 45 59.5 60 80 90 90, median
+//     (60 + 80) / 2; squared deviations 370.5625 115.5625 126.5625 370.5625 663.0625 85.5625,
+//     1731.875 / 6 = 288.6458..., deviation 16.9896...
+//   高等数学 85 70 69.5 NaN inf 80: four valid, sum 304.5, mean 76.125; median (70 + 80) / 2;
+//     squares 78.765625 37.515625 43.890625 15.015625, 175.1875 / 4, deviation 6.6179...
+//   英语 77.5 80 89.5 70 80 76.25: sum 473.25, mean 78.875; median (77.5 + 80) / 2; squares
+//     1.890625 1.265625 112.890625 78.765625 1.265625 6.890625, 202.96875 / 6, deviation 5.8162...
+//   C语言 60 90 100 80 95 76.25: sum 501.25, mean 83.5417; median (80 + 90) / 2; 1063.8021 / 6,
+//     deviation 13.3154...
+//   平均 78.125 75 79.625 NaN inf 78.125: sum 310.875, mean 77.71875; median (78.125 + 78.125) / 2;
+//     squares 0.1650390625 7.3916015625 3.6337890625 0.1650390625, 11.35546875 / 4, deviation 1.6849...
+const SubjectCase FIXTURE_SUBJECTS[SUBJECT_COUNT] = {
+    {"计算机导论", 6, 0, 424.5, 70, 16.98958, 90, 45, {0, 3}, {4}, 4, 2, {2, 1, 0, 1, 2}},
+    {"高等数学", 4, 2, 304.5, 75, 6.61792, 85, 69.5f, {0}, {2}, 4, 0, {0, 1, 1, 2, 0}},
+    {"英语", 6, 0, 473.25, 78.75, 5.81620, 89.5f, 70, {2}, {3}, 6, 0, {0, 0, 3, 3, 0}},
+    {"C语言", 6, 0, 501.25, 85, 13.31542, 100, 60, {2}, {0}, 6, 3, {0, 1, 1, 1, 3}},
+    {"平均", 4, 2, 310.875, 78.125, 1.68489, 79.625f, 75, {2}, {1}, 4, 0, {0, 0, 4, 0, 0}},
+};
+
+TEST(ClassReport, FiguresOfEachSubjectAreTheOnesWorkedOutByHand)
+{
+    Roster roster = roster_of(report_class_records());
+    ClassReport report = make_class_report(roster);
+    EXPECT_EQ(report.students, 6);
+    for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
+        const SubjectCase& c = FIXTURE_SUBJECTS[subject];
+        const SubjectFigures& figures = report.subjects[subject];
+        EXPECT_EQ(figures.count, c.count) << c.label;
+        EXPECT_EQ(figures.invalid, c.invalid) << c.label;
+        EXPECT_EQ(figures.sum, c.sum) << c.label;
+        EXPECT_DOUBLE_EQ(figures.mean, c.sum / c.count) << c.label;
+        EXPECT_EQ(figures.median, c.median) << c.label;
+        EXPECT_NEAR(figures.deviation, c.deviation, 1e-5) << c.label;
+        EXPECT_EQ(figures.highest, c.highest) << c.label;
+        EXPECT_EQ(figures.lowest, c.lowest) << c.label;
+        EXPECT_EQ(slots_of(figures.highest_slots), c.highest_slots) << c.label;
+        EXPECT_EQ(slots_of(figures.lowest_slots), c.lowest_slots) << c.label;
+        EXPECT_EQ(figures.passed, c.passed) << c.label;
+        EXPECT_EQ(figures.excellent, c.excellent) << c.label;
+        EXPECT_EQ(figures.bands, c.bands) << c.label;
+    }
+}
+
+TEST(ClassReport, RankingSharesPlacesAndPutsAveragesThatAreNotFiniteLast)
+{
+    ClassReport report = make_class_report(roster_of(report_class_records()));
+    // 79.625, then 78.125 twice in roster order, then 75 in fourth place; NaN and inf unranked.
+    const std::vector<std::pair<int, int>> expected = {{2, 1}, {0, 2}, {5, 2}, {1, 4}, {3, 0}, {4, 0}};
+    std::vector<std::pair<int, int>> ranking;
+    for (const RankedStudent& student : report.ranking)
+        ranking.emplace_back(student.slot, student.rank);
+    EXPECT_EQ(ranking, expected);
+}
+
+TEST(ClassReport, GendersAsStoredInTheOrderTheyFirstAppear)
+{
+    ClassReport report = make_class_report(roster_of(report_class_records()));
+    ASSERT_EQ(report.genders.size(), 3u);
+    // 男: 78.125 and 79.625; 女: 75 and 78.125, and NaN; the empty text: inf alone.
+    const struct {
+        std::string gender;
+        int students, count, invalid;
+        double sum;
+    } expected[] = {{gbk("男"), 2, 2, 0, 157.75}, {gbk("女"), 3, 2, 1, 153.125}, {"", 1, 0, 1, 0}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const GenderFigures& figures = report.genders[i];
+        EXPECT_EQ(figures.gender_text(), expected[i].gender) << i;
+        EXPECT_EQ(figures.students, expected[i].students) << i;
+        EXPECT_EQ(figures.count, expected[i].count) << i;
+        EXPECT_EQ(figures.invalid, expected[i].invalid) << i;
+        EXPECT_EQ(figures.sum, expected[i].sum) << i;
+    }
+}
+
+TEST(ClassReport, BandsAreHalfOpen)
+{
+    const struct {
+        float score;
+        int band;
+    } cases[] = {
+        {-5, 0}, {0, 0}, {59.99f, 0}, {std::nextafter(60.0f, 0.0f), 0}, {60, 1}, {69.99f, 1},
+        {70, 2}, {79.99f, 2}, {80, 3}, {std::nextafter(90.0f, 0.0f), 3}, {90, 4}, {100, 4}, {150, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(score_band(c.score), c.band) << c.score;
+}
+
+TEST(ClassReport, AClassWithoutScoresHasNoFigures)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* label;
+        std::vector<StudentRecord> records;
+        int invalid;
+    };
+    const Case cases[] = {
+        {"no students", {}, 0},
+        {"every score invalid", {with_average(make_record(1, "A", "B", 1, 1, {inf, -inf, std::nanf(""), inf}), inf)}, 1},
+    };
+    for (const Case& c : cases) {
+        ClassReport report = make_class_report(roster_of(c.records));
+        for (const SubjectFigures& figures : report.subjects) {
+            EXPECT_EQ(figures.count, 0) << c.label;
+            EXPECT_EQ(figures.invalid, c.invalid) << c.label;
+            EXPECT_EQ(figure_text(figures, valid_count).text(), "0") << c.label;
+            for (FigureRow row : {mean, median, highest, lowest, deviation, pass_rate, excellence_rate})
+                EXPECT_EQ(figure_text(figures, row).text(), gbk("—")) << c.label << " row " << row;
+            EXPECT_TRUE(figures.highest_slots.empty() && figures.lowest_slots.empty()) << c.label;
+        }
+    }
+}
+
+TEST(ClassReport, OneRecordIsItsOwnMedianHighestAndLowest)
+{
+    ClassReport report = make_class_report(roster_of({make_record(7, "A", "B", 1, 1, {85.25f, 90, 59, 100})}));
+    const SubjectFigures& first = report.subjects[0];
+    EXPECT_EQ(figure_text(first, mean).text(), "85.3");
+    EXPECT_EQ(figure_text(first, median).text(), "85.3");
+    EXPECT_EQ(figure_text(first, deviation).text(), "0.0");
+    EXPECT_EQ(figure_text(first, pass_rate).text(), "100.0%");
+    EXPECT_EQ(figure_text(first, excellence_rate).text(), "0.0%");
+    EXPECT_EQ(figure_text(report.subjects[2], pass_rate).text(), "0.0%");
+    EXPECT_EQ(slots_of(first.highest_slots), std::vector<int>{0});
+    EXPECT_EQ(slots_of(first.lowest_slots), std::vector<int>{0});
+    ASSERT_EQ(report.ranking.size(), 1u);
+    EXPECT_EQ(report.ranking[0].rank, 1);
+}
+
+// Halves go away from zero wherever the exact quotient is a half, as the listing rounds a
+// stored value; the rest to the nearest.
+TEST(ReportWording, OneDecimalRoundsAsTheListingDoes)
+{
+    const struct {
+        double numerator;
+        int denominator;
+        const char* text;
+    } cases[] = {
+        {85.25, 1, "85.3"},      {85.75, 1, "85.8"},    {-0.25, 1, "-0.3"},   {85.2, 1, "85.2"},
+        {341, 4, "85.3"},        {425.25, 5, "85.1"},   {-425.25, 5, "-85.1"}, {424.75, 5, "85.0"},
+        {200, 3, "66.7"},        {100, 3, "33.3"},      {100, 16, "6.3"},     {0, 1, "0.0"},
+        {-0.0, 1, "-0.0"},       {0.04, 1, "0.0"},      {99.96, 1, "100.0"},  {16777216.5, 1, "16777216.5"},
+        {1e17, 1, "100000000000000000.0"},
+        {3.4028234663852886e38, 1, "340282346638528860000000000000000000000.0"},
+        {std::nan(""), 1, "nan"}, {HUGE_VAL, 1, "inf"},  {-HUGE_VAL, 1, "-inf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(one_decimal(c.numerator, c.denominator).text(), c.text) << c.numerator << " / " << c.denominator;
+}
+
+}  // namespace
