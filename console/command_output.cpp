@@ -5,8 +5,10 @@
 #include "console/charset.h"
 #include "console/failure_text.h"
 #include "console/output.h"
+#include "console/roster_storage.h"
 #include "console/session.h"
 #include "platform/console_output.h"
+#include "roster/roster_file.h"
 
 std::string console_text(const Session& session, std::string_view gbk)
 {
@@ -41,4 +43,18 @@ void tell_output_failure(const Session& session, const char* what, const SystemF
 {
     write_message(console_text(session, format_text("roster: %s未能写到标准输出：%s\n", what,
                                                     failure_cause(failure).c_str())));
+}
+
+bool load_for_reading(Session& session, const char* data_file_name, const std::string& gbk_name)
+{
+    LoadReport report = load_roster(session.roster, data_file_name);
+    if (report.outcome == LoadOutcome::cannot_open) {
+        tell_file_failure(session, "无法读取数据文件", data_file_name, report.failure);
+        return false;
+    }
+    if (report.outcome == LoadOutcome::damaged) {
+        write_message(console_text(session, describe_load_failure(session, gbk_name.c_str(), report)));
+        return false;
+    }
+    return true;
 }

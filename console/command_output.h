@@ -31,3 +31,8 @@ void tell_file_failure(const Session& session, const char* what, const std::stri
 
 // Tells that standard output took not all of what (GBK: "CSV", "说明", ...), and why.
 void tell_output_failure(const Session& session, const char* what, const SystemFailure& failure);
+
+// Loads the data file into the session's roster for a command-line action that only reads it
+// (the export, the report); false, the refusal told on standard error, when the file cannot
+// be read or is damaged. gbk_name is the file's name as gbk_file_name gives it.
+bool load_for_reading(Session& session, const char* data_file_name, const std::string& gbk_name);

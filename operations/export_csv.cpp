@@ -6,7 +6,6 @@
 #include "console/charset.h"
 #include "console/command_output.h"
 #include "console/output.h"
-#include "console/roster_storage.h"
 #include "console/session.h"
 #include "operations/csv_table.h"
 #include "operations/operations.h"
@@ -16,15 +15,8 @@
 bool export_csv(Session& session, const char* data_file_name, const char* output_file_name, bool with_byte_order_mark)
 {
     std::string file_name = gbk_file_name(session, data_file_name);
-    LoadReport report = load_roster(session.roster, data_file_name);
-    if (report.outcome == LoadOutcome::cannot_open) {
-        tell_file_failure(session, "无法读取数据文件", data_file_name, report.failure);
+    if (!load_for_reading(session, data_file_name, file_name))
         return false;
-    }
-    if (report.outcome == LoadOutcome::damaged) {
-        write_message(console_text(session, describe_load_failure(session, file_name.c_str(), report)));
-        return false;
-    }
     // On a terminal the texts' control bytes must not act on it; a file or a pipe gets them all.
     bool to_terminal = output_file_name == nullptr && session.output_is_terminal;
     std::string csv;

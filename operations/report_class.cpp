@@ -4,7 +4,6 @@
 
 #include "console/charset.h"
 #include "console/command_output.h"
-#include "console/roster_storage.h"
 #include "console/session.h"
 #include "operations/operations.h"
 #include "operations/report_html.h"
@@ -52,14 +51,7 @@ namespace {
 bool report_class(Session& session, const char* data_file_name, const char* html_file_name)
 {
     std::string file_name = gbk_file_name(session, data_file_name);
-    LoadReport report = load_roster(session.roster, data_file_name);
-    if (report.outcome == LoadOutcome::cannot_open) {
-        tell_file_failure(session, "无法读取数据文件", data_file_name, report.failure);
+    if (!load_for_reading(session, data_file_name, file_name))
         return false;
-    }
-    if (report.outcome == LoadOutcome::damaged) {
-        write_message(console_text(session, describe_load_failure(session, file_name.c_str(), report)));
-        return false;
-    }
     return write_class_report(session, file_name, html_file_name);
 }
