@@ -1,7 +1,7 @@
 // roster: keeps the grade records of one class in "Kavrel.dat" in the working directory.
 // With no arguments everything happens through the menus; see command_line.h for the rest.
 // The program ends here and only here, but for a signal: the menus and the command line
-// return their status, and the end of input and a refused load come up as ProgramEnd.
+// return their status, the end of input and a refused load among them (console/flow.h).
 #include <string>
 #include <vector>
 
@@ -18,12 +18,7 @@ int main(int argc, char** argv)
     Session session = open_session();
     init_terminal();
     std::vector<std::string> arguments = program_arguments(argc, argv);
-    int status = 0;
-    try {
-        status = arguments.size() <= 1 ? run_main_menu(session) : run_command_line(session, arguments);
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-    }
+    int status = arguments.size() <= 1 ? run_main_menu(session) : run_command_line(session, arguments);
     end_session(session);
     return status;
 }

@@ -36,22 +36,40 @@ void show_maintenance_menu(Session& session)
                "*  0---返回------------------------ *\n");
 }
 
-void run_maintenance_menu(Session& session, std::int32_t& menu_choice, const char* data_file_name)
+Flow run_maintenance_menu(Session& session, std::int32_t& menu_choice, const char* data_file_name)
 {
     for (;;) {
         clear_console(session);
         show_maintenance_menu(session);
-        if (!read_number(session, menu_choice))
+        Scan scan = read_number(session, menu_choice);
+        if (scan == Scan::ended)
+            return Flow::input_ended;
+        if (scan != Scan::ok)
             continue;  // no number: the rest of the line is gone, the menu is drawn again
+        Flow flow = Flow::go_on;
         switch (menu_choice) {
-        case 1: modify_record(session, data_file_name); break;
-        case 2: delete_record(session, data_file_name); break;
-        case 3: insert_record(session, data_file_name); break;
-        case 0: return;
+        case 1: flow = modify_record(session, data_file_name); break;
+        case 2: flow = delete_record(session, data_file_name); break;
+        case 3: flow = insert_record(session, data_file_name); break;
+        case 0: return Flow::go_on;
         default: break;
         }
+        if (flow != Flow::go_on)
+            return flow;
     }
 }
+
+namespace {
+
+// Entry 4: the sort, and the listing unless the save the user chose failed.
+Flow sort_and_list(Session& session, const char* data_file_name)
+{
+    bool saved = true;
+    Flow flow = sort_by_average(session, data_file_name, saved);
+    return flow == Flow::go_on && saved ? list_roster(session, data_file_name) : flow;
+}
+
+}  // namespace
 
 int run_main_menu(Session& session)
 {
@@ -61,21 +79,24 @@ int run_main_menu(Session& session)
     for (;;) {
         clear_console(session);
         show_main_menu(session);
-        if (!read_number(session, menu_choice))
+        Scan scan = read_number(session, menu_choice);
+        if (scan == Scan::ended)
+            return exit_status(Flow::input_ended);
+        if (scan != Scan::ok)
             continue;
+        Flow flow = Flow::go_on;
         switch (menu_choice) {
-        case 1: enter_records(session, data_file_name); break;
-        case 2: list_roster(session, data_file_name); break;
+        case 1: flow = enter_records(session, data_file_name); break;
+        case 2: flow = list_roster(session, data_file_name); break;
         case 3: save_held_roster(session, data_file_name); break;
-        case 4:
-            if (sort_by_average(session, data_file_name))
-                list_roster(session, data_file_name);
-            break;
-        case 5: query_roster(session, data_file_name); break;
-        case 6: elect_cadres(session, data_file_name); break;
-        case 7: run_maintenance_menu(session, menu_choice, data_file_name); break;
+        case 4: flow = sort_and_list(session, data_file_name); break;
+        case 5: flow = query_roster(session, data_file_name); break;
+        case 6: flow = elect_cadres(session, data_file_name); break;
+        case 7: flow = run_maintenance_menu(session, menu_choice, data_file_name); break;
         case 0: return 0;
         default: break;
         }
+        if (flow != Flow::go_on)
+            return exit_status(flow);
     }
 }

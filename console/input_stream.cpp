@@ -73,15 +73,16 @@ int peek_ahead(const InputStream& in, std::size_t offset)
     return at < in.stream.size() ? static_cast<unsigned char>(in.stream[at]) : EOF;
 }
 
-void skip_white_space(Session& session)
+// False at the end of input.
+bool skip_white_space(Session& session)
 {
     InputStream& in = session.input;
     for (;;) {
         int byte = peek(session);
         if (byte == EOF)
-            throw ProgramEnd{0};
+            return false;
         if (!is_white_space(byte))
-            return;
+            return true;
         ++in.position;
     }
 }
@@ -144,7 +145,8 @@ float float_of(std::string_view text)
 Scan scan_int(Session& session, std::int32_t& value)
 {
     InputStream& in = session.input;
-    skip_white_space(session);
+    if (!skip_white_space(session))
+        return Scan::ended;
     std::size_t start = in.position;
     take_sign(in);
     if (take_digits(in) == 0)
@@ -155,7 +157,8 @@ Scan scan_int(Session& session, std::int32_t& value)
 Scan scan_float(Session& session, float& value)
 {
     InputStream& in = session.input;
-    skip_white_space(session);
+    if (!skip_white_space(session))
+        return Scan::ended;
     std::size_t start = in.position;
     take_sign(in);
     int digits = take_digits(in);
@@ -185,7 +188,8 @@ Scan scan_float(Session& session, float& value)
 Scan scan_word(Session& session, std::string& word)
 {
     InputStream& in = session.input;
-    skip_white_space(session);
+    if (!skip_white_space(session))
+        return Scan::ended;
     word.clear();
     while (peek_ahead(in, 0) != EOF && !is_white_space(peek_ahead(in, 0)))
         word.push_back(in.stream[in.position++]);
@@ -201,13 +205,14 @@ int read_char(Session& session)
     return byte;
 }
 
-void read_line(Session& session, std::string& line)
+Flow read_line(Session& session, std::string& line)
 {
     line.clear();
     if (peek(session) == EOF)
-        throw ProgramEnd{0};
+        return Flow::input_ended;
     for (int byte = read_char(session); byte != EOF && byte != '\n'; byte = read_char(session))
         line.push_back(static_cast<char>(byte));
+    return Flow::go_on;
 }
 
 void discard_rest_of_line(Session& session)
@@ -217,11 +222,11 @@ void discard_rest_of_line(Session& session)
         ++in.position;
 }
 
-bool read_number(Session& session, std::int32_t& target)
+Scan read_number(Session& session, std::int32_t& target)
 {
-    if (scan_int(session, target) == Scan::ok)
-        return true;
-    discard_rest_of_line(session);
-    return false;
+    Scan scan = scan_int(session, target);
+    if (scan != Scan::ok && scan != Scan::ended)
+        discard_rest_of_line(session);
+    return scan;
 }
 

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
-enum class Scan { ok, no_match, out_of_range };
+#include "console/flow.h"
+
+// ended: the input ended before the field began.
+enum class Scan { ok, no_match, out_of_range, ended };
 
 struct Session;
 
@@ -19,9 +22,8 @@ struct InputStream {
 };
 
 // Formatted reads. Each skips white space first, waiting for more lines while only white
-// space comes; the end of input there ends the program with status 0 (throws ProgramEnd). On
-// anything but ok the value is unchanged and the byte that could not be read stays in the
-// stream.
+// space comes; the end of input there gives ended. On anything but ok the value is unchanged
+// and the byte that could not be read stays in the stream.
 Scan scan_int(Session& session, std::int32_t& value);  // "%d": optional sign and decimal digits, int32 range
 Scan scan_float(Session& session, float& value);       // "%f": decimal number, optional fraction and exponent
 Scan scan_word(Session& session, std::string& word);   // "%s": a run of bytes other than white space
@@ -30,12 +32,13 @@ Scan scan_word(Session& session, std::string& word);   // "%s": a run of bytes o
 int read_char(Session& session);
 
 // The bytes up to the next newline, which is taken and not stored. The end of input before
-// any byte ends the program with status 0 (throws ProgramEnd).
-void read_line(Session& session, std::string& line);
+// any byte gives input_ended.
+Flow read_line(Session& session, std::string& line);
 
 // Throws the rest of the current line away, leaving its newline in the stream.
 void discard_rest_of_line(Session& session);
 
 // Reads one decimal integer into target. When no number in the int32 range can be read, the
-// rest of the line is thrown away, target keeps its value and the result is false.
-bool read_number(Session& session, std::int32_t& target);
+// rest of the line is thrown away, target keeps its value and the result is no_match or
+// out_of_range; ended at the end of input.
+Scan read_number(Session& session, std::int32_t& target);

@@ -16,7 +16,7 @@ const char SCORE_OUT_OF_RANGE[] = "成绩超出范围（绝对值最大约3.4e38
 
 namespace {
 
-bool reject_field(Session& session, const char* field, const char* limit)
+Scan reject_field(Session& session, const char* field, const char* limit)
 {
     TextLine line;  // "%s%s，请重新输入这个学生的信息\n"
     put_text(line, field);
@@ -24,72 +24,87 @@ bool reject_field(Session& session, const char* field, const char* limit)
     put_text(line, "，请重新输入这个学生的信息\n");
     print_line(session, line);
     discard_rest_of_line(session);
-    return false;
+    return Scan::no_match;
 }
 
-bool read_int_field(Session& session, std::int32_t& value, const char* field)
+Scan read_int_field(Session& session, std::int32_t& value, const char* field)
 {
-    return scan_int(session, value) == Scan::ok || reject_field(session, field, INTEGER_LIMIT);
+    Scan scan = scan_int(session, value);
+    return scan == Scan::ok || scan == Scan::ended ? scan : reject_field(session, field, INTEGER_LIMIT);
 }
 
 // Stores the text and its zero byte; the bytes after it keep what the slot held.
 template <std::size_t N>
-bool read_text_field(Session& session, char (&field)[N], const char* label, const char* limit)
+Scan read_text_field(Session& session, char (&field)[N], const char* label, const char* limit)
 {
     std::string word;
-    scan_word(session, word);
+    if (scan_word(session, word) == Scan::ended)
+        return Scan::ended;
     if (word.size() >= N)
         return reject_field(session, label, limit);
     std::memcpy(field, word.c_str(), word.size() + 1);
-    return true;
+    return Scan::ok;
 }
 
 }  // namespace
 
-bool read_record_fields(Session& session, StudentRecord& record)
+Scan read_record_fields(Session& session, StudentRecord& record)
 {
-    return read_int_field(session, record.number, "学号")
-        && read_text_field(session, record.name, "姓名", NAME_LIMIT)
-        && read_text_field(session, record.gender, "性别", GENDER_LIMIT)
-        && read_int_field(session, record.birth_year, "出生年")
-        && read_int_field(session, record.birth_month, "出生月");
+    Scan scan = read_int_field(session, record.number, "学号");
+    if (scan == Scan::ok)
+        scan = read_text_field(session, record.name, "姓名", NAME_LIMIT);
+    if (scan == Scan::ok)
+        scan = read_text_field(session, record.gender, "性别", GENDER_LIMIT);
+    if (scan == Scan::ok)
+        scan = read_int_field(session, record.birth_year, "出生年");
+    if (scan == Scan::ok)
+        scan = read_int_field(session, record.birth_month, "出生月");
+    return scan;
 }
 
-bool read_record_scores(Session& session, StudentRecord& record)
+Scan read_record_scores(Session& session, StudentRecord& record)
 {
     for (int i = 0; i < SCORE_COUNT; ++i) {
         Scan result = scan_float(session, record.scores[i]);
+        if (result == Scan::ended)
+            return result;
         if (result == Scan::no_match)
             return reject_field(session, COURSE_NAMES[i], SCORE_NOT_A_NUMBER);
         if (result == Scan::out_of_range)
             return reject_field(session, COURSE_NAMES[i], SCORE_OUT_OF_RANGE);
     }
-    return true;
+    return Scan::ok;
 }
 
-void fill_record_form(Session& session, StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt)
+Flow fill_record_form(Session& session, StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt)
 {
     for (;;) {
         StudentRecord staged = slot;
         print_text(session, fields_prompt);
-        if (!read_record_fields(session, staged))
-            continue;
-        print_text(session, scores_prompt);
-        if (!read_record_scores(session, staged))
+        Scan scan = read_record_fields(session, staged);
+        if (scan == Scan::ok) {
+            print_text(session, scores_prompt);
+            scan = read_record_scores(session, staged);
+        }
+        if (scan == Scan::ended)
+            return Flow::input_ended;
+        if (scan != Scan::ok)
             continue;
         update_average(staged);
         slot = staged;
-        return;
+        return Flow::go_on;
     }
 }
 
-std::int32_t ask_whole_number(Session& session, const char* question, const char* again_message)
+Flow ask_whole_number(Session& session, const char* question, const char* again_message, std::int32_t& answer)
 {
     print_text(session, question);
-    std::int32_t answer = 0;
-    while (!read_number(session, answer))
+    for (Scan scan = read_number(session, answer); scan != Scan::ok; scan = read_number(session, answer)) {
+        if (scan == Scan::ended)
+            return Flow::input_ended;
         print_text(session, again_message);
-    return answer;
+    }
+    return Flow::go_on;
 }
 
 bool ask_continue(Session& session)
@@ -99,11 +114,17 @@ bool ask_continue(Session& session)
     return read_char(session) == 'c';
 }
 
-void read_new_file_name(Session& session, char (&file_name)[FILE_NAME_SIZE])
+Flow read_new_file_name(Session& session, char (&file_name)[FILE_NAME_SIZE])
 {
     read_char(session);
     std::string name;
-    for (read_line(session, name); name.size() >= FILE_NAME_SIZE; read_line(session, name))
+    for (;;) {
+        if (read_line(session, name) == Flow::input_ended)
+            return Flow::input_ended;
+        if (name.size() < FILE_NAME_SIZE)
+            break;
         print_text(session, "文件名最多19个字节（9个汉字），请重新输入\n");
+    }
     std::memcpy(file_name, name.c_str(), name.size() + 1);
+    return Flow::go_on;
 }

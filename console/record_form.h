@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/flow.h"
+#include "console/input_stream.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
 
@@ -19,21 +21,22 @@ extern const char GENDER_LIMIT[];
 extern const char SCORE_NOT_A_NUMBER[];
 extern const char SCORE_OUT_OF_RANGE[];
 
-// Reads number, name, gender, birth year and month ("%d%s%s%d%d"). False, after a message
+// Reads number, name, gender, birth year and month ("%d%s%s%d%d"). no_match, after a message
 // naming the field and its limit and with the rest of the line thrown away, when a field
-// does not convert or does not fit.
-bool read_record_fields(Session& session, StudentRecord& record);
+// does not convert or does not fit; ended at the end of input.
+Scan read_record_fields(Session& session, StudentRecord& record);
 
-// Reads the four scores ("%f%f%f%f"); false as above.
-bool read_record_scores(Session& session, StudentRecord& record);
+// Reads the four scores ("%f%f%f%f"); no_match and ended as above.
+Scan read_record_scores(Session& session, StudentRecord& record);
 
 // Fills one slot: fields prompt, fields, scores prompt, scores, average. A bad field starts
-// the form again at its fields prompt; the slot is written only once all nine values are good.
-void fill_record_form(Session& session, StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt);
+// the form again at its fields prompt; the slot is written only once all nine values are good,
+// and not at all when the input ends first.
+Flow fill_record_form(Session& session, StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt);
 
-// Prints the question and reads a whole number; while none is typed, prints again_message and
-// reads again.
-std::int32_t ask_whole_number(Session& session, const char* question, const char* again_message);
+// Prints the question and reads a whole number into answer; while none is typed, prints
+// again_message and reads again.
+Flow ask_whole_number(Session& session, const char* question, const char* again_message, std::int32_t& answer);
 
 // Throws away the byte left after the last answer, asks "输入'c'继续" and gives true only
 // for a lowercase c.
@@ -41,4 +44,4 @@ bool ask_continue(Session& session);
 
 // Throws away the byte left after the last answer and reads a whole line as a file name,
 // asking again while it is longer than 19 GBK bytes.
-void read_new_file_name(Session& session, char (&file_name)[FILE_NAME_SIZE]);
+Flow read_new_file_name(Session& session, char (&file_name)[FILE_NAME_SIZE]);

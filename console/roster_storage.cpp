@@ -38,13 +38,13 @@ std::string describe_save_failure(const Session& session, const char* file_name,
     return "cannot open file\n";
 }
 
-void load_roster_or_end(Session& session, const char* file_name)
+Flow load_roster_or_end(Session& session, const char* file_name)
 {
     LoadReport report = load_roster(session.roster, native_file_name(session.console_set, file_name).c_str());
     if (report.outcome == LoadOutcome::loaded || report.outcome == LoadOutcome::empty)
-        return;
+        return Flow::go_on;
     print_text(session, describe_load_failure(session, file_name, report));
-    throw ProgramEnd{1};
+    return Flow::load_refused;
 }
 
 namespace {

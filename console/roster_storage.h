@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "console/flow.h"
 #include "roster/roster_file.h"
 
 struct Session;
 
 // Loads the named file into the roster. A file that cannot be opened, or whose content is
-// damaged, is reported and ends the program with status 1 (throws ProgramEnd); the file is
-// not touched.
-void load_roster_or_end(Session& session, const char* file_name);
+// damaged, is reported and gives load_refused, which ends the program with status 1; the file
+// is not touched.
+Flow load_roster_or_end(Session& session, const char* file_name);
 
 // Saves the roster to the named file as the rule allows. On failure (a save that would undo
 // another run's change included) the file keeps its former bytes, the user is told and has

@@ -1,7 +1,6 @@
 // What the fuzz targets share: the standard streams pointed at the bytes under test and away
 // from the fuzzer's own output, and a fresh session for each input. The program's end comes
-// up as ProgramEnd (console/session.h), which the targets catch as main does, so one process
-// runs every input.
+// back as a value (console/flow.h), as it does to main, so one process runs every input.
 #pragma once
 
 #include <cstddef>

@@ -9,13 +9,15 @@
 #include "operations/record_search.h"
 #include "roster/student_record.h"
 
-void delete_record(Session& session, const char* data_file_name)
+Flow delete_record(Session& session, const char* data_file_name)
 {
-    std::int32_t slot = load_and_find_record(session, data_file_name, "请输入您要删除学生的学号：\n");
-    if (slot < 0)
-        return;
+    std::int32_t slot = -1;
+    if (Flow flow = load_and_find_record(session, data_file_name, "请输入您要删除学生的学号：\n", slot);
+        flow != Flow::go_on || slot < 0)
+        return flow;
     std::copy(session.roster.records + slot + 1, session.roster.records + session.roster.count, session.roster.records + slot);
     --session.roster.count;
     if (save_roster_or_report(session, data_file_name, SaveRule::if_unchanged))
         print_text(session, "删除成功！\n");
+    return Flow::go_on;
 }

@@ -37,7 +37,7 @@ void nominate_best_five(Session& session, Candidates& candidates)
     }
 }
 
-void take_ballot(Session& session, Candidates& candidates)
+Flow take_ballot(Session& session, Candidates& candidates)
 {
     print_fixed_text(session, "候选人如下：\n");
     for (const Candidate& candidate : candidates) {
@@ -51,28 +51,35 @@ void take_ballot(Session& session, Candidates& candidates)
     }
     print_fixed_text(session, "请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
     std::int32_t ballot = 0;
-    if (!read_number(session, ballot))
-        return;  // no number is an abstention
+    Scan scan = read_number(session, ballot);
+    if (scan == Scan::ended)
+        return Flow::input_ended;
+    if (scan != Scan::ok)
+        return Flow::go_on;  // no number is an abstention
     for (Candidate& candidate : candidates)
         if (candidate.number == ballot)
             ++candidate.votes;
+    return Flow::go_on;
 }
 
 }  // namespace
 
-void elect_cadres(Session& session, const char* data_file_name)
+Flow elect_cadres(Session& session, const char* data_file_name)
 {
-    load_roster_or_end(session, data_file_name);
+    if (Flow flow = load_roster_or_end(session, data_file_name); flow != Flow::go_on)
+        return flow;
     if (session.roster.count < CANDIDATE_COUNT) {
         print_text(session, "候选人少于5人时，结束运行");
-        return;
+        return Flow::go_on;
     }
-    if (!sort_by_average(session, data_file_name))
-        return;
+    bool saved = true;
+    if (Flow flow = sort_by_average(session, data_file_name, saved); flow != Flow::go_on || !saved)
+        return flow;
     Candidates candidates;
     nominate_best_five(session, candidates);
     for (int ballots = 0; ballots < MAX_BALLOTS; ++ballots) {
-        take_ballot(session, candidates);
+        if (take_ballot(session, candidates) == Flow::input_ended)
+            return Flow::input_ended;
         if (!ask_continue(session))
             break;
     }
@@ -86,4 +93,5 @@ void elect_cadres(Session& session, const char* data_file_name)
         print_line(session, line);
     }
     pause_console(session);
+    return Flow::go_on;
 }

@@ -17,16 +17,18 @@ namespace {
 constexpr std::int32_t NEW_ROSTER = 1;
 constexpr std::int32_t APPEND = 2;
 
-std::int32_t ask_new_or_append(Session& session)
+Flow ask_new_or_append(Session& session, std::int32_t& answer)
 {
     print_fixed_text(session, "输入1：新建数据库           输入2：追加数据库\n");
-    std::int32_t answer = 0;
-    read_number(session, answer);
+    answer = 0;
+    if (read_number(session, answer) == Scan::ended)
+        return Flow::input_ended;
     while (answer != NEW_ROSTER && answer != APPEND) {
         print_text(session, "输入的数据不是1或2，请重新输入\n");
-        read_number(session, answer);
+        if (read_number(session, answer) == Scan::ended)
+            return Flow::input_ended;
     }
-    return answer;
+    return Flow::go_on;
 }
 
 // "请输入第%d个学生…" for the student about to be entered.
@@ -41,7 +43,7 @@ TextLine numbered_prompt(const char* before, std::int32_t sequence_number, const
 
 // An appended roster goes back to the data file only if no other run changed it since the
 // load; a new roster replaces it on purpose. A typed name that is the data file is the data file.
-void save_under_chosen_name(Session& session, const char* data_file_name, SaveRule rule)
+Flow save_under_chosen_name(Session& session, const char* data_file_name, SaveRule rule)
 {
     TextLine question;  // "现有文件名'%s'，是否更名？\n输入'y'：更名\t\t否则输按其它键！\n"
     put_text(question, "现有文件名'");
@@ -51,37 +53,45 @@ void save_under_chosen_name(Session& session, const char* data_file_name, SaveRu
     read_char(session);  // the newline left after the continue answer
     if (read_char(session) != 'y') {
         save_roster_or_report(session, data_file_name, rule);
-        return;
+        return Flow::go_on;
     }
     print_text(session, "请输入新文件名:\n");
     char new_file_name[FILE_NAME_SIZE];
-    read_new_file_name(session, new_file_name);
+    if (read_new_file_name(session, new_file_name) == Flow::input_ended)
+        return Flow::input_ended;
     save_under_typed_name(session, new_file_name, data_file_name, rule);
+    return Flow::go_on;
 }
 
 }  // namespace
 
-void enter_records(Session& session, const char* data_file_name)
+Flow enter_records(Session& session, const char* data_file_name)
 {
+    std::int32_t answer = 0;
+    if (Flow flow = ask_new_or_append(session, answer); flow != Flow::go_on)
+        return flow;
     SaveRule rule = SaveRule::if_unchanged;
-    if (ask_new_or_append(session) == NEW_ROSTER) {
+    if (answer == NEW_ROSTER) {
         rule = SaveRule::replace;
         session.roster.count = 0;
         session.roster.in_use = true;
     } else {
-        load_roster_or_end(session, data_file_name);
+        if (Flow flow = load_roster_or_end(session, data_file_name); flow != Flow::go_on)
+            return flow;
         if (session.roster.count >= ROSTER_CAPACITY) {
             print_text(session, "数据已满，不能追加！\n");
-            return;
+            return Flow::go_on;
         }
     }
     const std::string scores_prompt_end = "个学生" + joined_course_names("、") + "成绩\n";
     do {
         std::int32_t sequence_number = session.roster.count + 1;
-        fill_record_form(session, session.roster.records[session.roster.count],
-                         text_of(numbered_prompt("请输入第", sequence_number, "个学生信息: 学号、姓名、性别、出生年、出生月\n")),
-                         text_of(numbered_prompt("请输入第", sequence_number, scores_prompt_end.c_str())));
+        if (fill_record_form(session, session.roster.records[session.roster.count],
+                             text_of(numbered_prompt("请输入第", sequence_number, "个学生信息: 学号、姓名、性别、出生年、出生月\n")),
+                             text_of(numbered_prompt("请输入第", sequence_number, scores_prompt_end.c_str())))
+            == Flow::input_ended)
+            return Flow::input_ended;
         ++session.roster.count;
     } while (ask_continue(session) && session.roster.count < ROSTER_CAPACITY);
-    save_under_chosen_name(session, data_file_name, rule);
+    return save_under_chosen_name(session, data_file_name, rule);
 }

@@ -5,11 +5,13 @@
 #include "console/terminal.h"
 #include "operations/operations.h"
 
-void list_roster(Session& session, const char* data_file_name)
+Flow list_roster(Session& session, const char* data_file_name)
 {
-    load_roster_or_end(session, data_file_name);
+    if (Flow flow = load_roster_or_end(session, data_file_name); flow != Flow::go_on)
+        return flow;
     print_table_header(session);
     for (std::int32_t i = 0; i < session.roster.count; ++i)
         print_table_row(session, i + 1, session.roster.records[i]);
     pause_console(session);
+    return Flow::go_on;
 }

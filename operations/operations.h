@@ -1,19 +1,21 @@
 // The menu operations. Each works on the session it is given and takes the main loop's data file
-// name, which it only reads.
+// name, which it only reads; each gives whether the dialogue goes on (console/flow.h).
 #pragma once
+
+#include "console/flow.h"
 
 struct Session;
 
-void enter_records(Session& session, const char* data_file_name);
+Flow enter_records(Session& session, const char* data_file_name);
 // Loads the data file, prints the whole roster as the table and pauses.
-void list_roster(Session& session, const char* data_file_name);
-// Gives false when the save the user chose failed (the user has been told).
-bool sort_by_average(Session& session, const char* data_file_name);
-void query_roster(Session& session, const char* data_file_name);
-void elect_cadres(Session& session, const char* data_file_name);
-void modify_record(Session& session, const char* data_file_name);
-void delete_record(Session& session, const char* data_file_name);
-void insert_record(Session& session, const char* data_file_name);
+Flow list_roster(Session& session, const char* data_file_name);
+// Sets saved to false when the save the user chose failed (the user has been told).
+Flow sort_by_average(Session& session, const char* data_file_name, bool& saved);
+Flow query_roster(Session& session, const char* data_file_name);
+Flow elect_cadres(Session& session, const char* data_file_name);
+Flow modify_record(Session& session, const char* data_file_name);
+Flow delete_record(Session& session, const char* data_file_name);
+Flow insert_record(Session& session, const char* data_file_name);
 
 // The command line's operations. Each tells of a failure on standard error, naming the file
 // and the cause, and gives false. File names are as the platform takes them.

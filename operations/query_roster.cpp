@@ -31,11 +31,13 @@ bool passed(const StudentRecord& record)
     return record.average >= PASS_MARK;  // false for a NaN average, which therefore fails
 }
 
-const char* ask_gender(Session& session)
+Flow ask_gender(Session& session, const char*& gender)
 {
     print_fixed_text(session, "请输入想要统计的性别:\n1.男性\n2.女性\n");
     std::int32_t answer = 0;
-    return read_number(session, answer) && answer == 1 ? MALE : FEMALE;
+    Scan scan = read_number(session, answer);
+    gender = scan == Scan::ok && answer == 1 ? MALE : FEMALE;
+    return scan == Scan::ended ? Flow::input_ended : Flow::go_on;
 }
 
 void print_matches(Session& session, const Roster& matches)
@@ -51,21 +53,26 @@ void print_matches(Session& session, const Roster& matches)
 
 }  // namespace
 
-void query_roster(Session& session, const char* data_file_name)
+Flow query_roster(Session& session, const char* data_file_name)
 {
-    load_roster_or_end(session, data_file_name);
+    if (Flow flow = load_roster_or_end(session, data_file_name); flow != Flow::go_on)
+        return flow;
     print_fixed_text(session, "请输入您想查询的类别\n1.性别\n2.出生年\n3.平均成绩及格\n4.平均成绩不及格\n");
     std::int32_t category = 0;
-    read_number(session, category);
+    if (read_number(session, category) == Scan::ended)
+        return Flow::input_ended;
     const char* gender = nullptr;
     std::int32_t birth_year = 0;
+    Flow flow = Flow::go_on;
     switch (category) {
-    case BY_GENDER: gender = ask_gender(session); break;
-    case BY_BIRTH_YEAR: birth_year = ask_whole_number(session, "请输入出生年：\n", "出生年必须是整数，请重新输入\n"); break;
+    case BY_GENDER: flow = ask_gender(session, gender); break;
+    case BY_BIRTH_YEAR: flow = ask_whole_number(session, "请输入出生年：\n", "出生年必须是整数，请重新输入\n", birth_year); break;
     case PASSED:
     case FAILED: break;
-    default: print_text(session, "输入错误!\n"); return;
+    default: print_text(session, "输入错误!\n"); return Flow::go_on;
     }
+    if (flow != Flow::go_on)
+        return flow;
     Roster matches;
     matches.count = 0;
     for (std::int32_t i = 0; i < session.roster.count; ++i) {
@@ -79,4 +86,5 @@ void query_roster(Session& session, const char* data_file_name)
     }
     print_matches(session, matches);
     pause_console(session);
+    return Flow::go_on;
 }

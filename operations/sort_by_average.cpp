@@ -28,20 +28,24 @@ void order_by_average(Session& session)
 
 }  // namespace
 
-bool sort_by_average(Session& session, const char* data_file_name)
+Flow sort_by_average(Session& session, const char* data_file_name, bool& saved)
 {
-    load_roster_or_end(session, data_file_name);
+    saved = true;
+    if (Flow flow = load_roster_or_end(session, data_file_name); flow != Flow::go_on)
+        return flow;
     order_by_average(session);
     print_fixed_text(session, "是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否\n");
     std::int32_t answer = 0;
-    read_number(session, answer);  // no number means no save, as 3 does
+    if (read_number(session, answer) == Scan::ended)  // no number means no save, as 3 does
+        return Flow::input_ended;
     if (answer == 1)
-        return save_roster_or_report(session, data_file_name, SaveRule::if_unchanged);
+        saved = save_roster_or_report(session, data_file_name, SaveRule::if_unchanged);
     if (answer == 2) {
         print_formatted(session, "现有文件名是%s,请已输入新的文件名:", data_file_name);
         char new_file_name[FILE_NAME_SIZE];
-        read_new_file_name(session, new_file_name);
-        return save_under_typed_name(session, new_file_name, data_file_name, SaveRule::if_unchanged);
+        if (read_new_file_name(session, new_file_name) == Flow::input_ended)
+            return Flow::input_ended;
+        saved = save_under_typed_name(session, new_file_name, data_file_name, SaveRule::if_unchanged);
     }
-    return true;
+    return Flow::go_on;
 }

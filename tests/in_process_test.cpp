@@ -48,7 +48,7 @@ int memory_file(std::string_view bytes)
 
 // Runs body with standard input reading input and standard output caught, as a session over
 // the process's own streams meets them; gives what was written. The streams are put back
-// whatever body does, a ProgramEnd included, which is passed on.
+// whatever body does, an exception included, which is passed on.
 std::string with_streams(std::string_view input, const std::function<void()>& body)
 {
     std::fflush(stdout);
@@ -158,7 +158,7 @@ TEST(InProcessRecordForm, ARefusedFieldStartsTheFormAgainAndTheSlotIsWrittenWhol
     StudentRecord slot = li();
     std::string shown = with_streams("1001 张三张三张三 男 2003 5\n" + ZHANG_SAN, [&] {
         Session session;
-        fill_record_form(session, slot, "fields\n", "scores\n");
+        EXPECT_EQ(fill_record_form(session, slot, "fields\n", "scores\n"), Flow::go_on);
         end_session(session);
     });
     EXPECT_EQ(shown, "fields\n" + NAME_TOO_LONG + "fields\nscores\n");
@@ -170,41 +170,61 @@ TEST(InProcessRecordForm, ARefusedFieldStartsTheFormAgainAndTheSlotIsWrittenWhol
     EXPECT_EQ(slot.average, expected.average);
 }
 
-TEST(InProcessEnd, TheEndOfInputAndARefusedLoadComeUpAsProgramEnd)
+TEST(InProcessEnd, TheEndOfInputAndARefusedLoadComeBackAsTheirFlow)
 {
-    auto status_of = [](const std::function<void(Session&)>& read) {
-        int status = -1;
-        with_streams(" \n\t", [&] {
+    auto flow_of = [](std::string_view input, const std::function<Flow(Session&)>& read) {
+        Flow flow = Flow::go_on;
+        std::string shown = with_streams(input, [&] {
             Session session;
-            try {
-                read(session);
-            } catch (const ProgramEnd& end) {
-                status = end.status;
-            }
+            flow = read(session);
+            end_session(session);
         });
-        return status;
+        return std::make_pair(flow, shown);
     };
     std::int32_t number = 0;
     std::string text;
-    EXPECT_EQ(status_of([&](Session& s) { scan_int(s, number); }), 0);
-    EXPECT_EQ(status_of([&](Session& s) { read_line(s, text); read_line(s, text); read_line(s, text); }), 0);
-    EXPECT_EQ(status_of([&](Session& s) { ask_whole_number(s, "?\n", "again\n"); }), 0);
+    StudentRecord slot = li();
+    char name[FILE_NAME_SIZE] = "kept";
+    auto scanned = [](Scan scan) { return scan == Scan::ended ? Flow::input_ended : Flow::go_on; };
+    struct Case {
+        const char* label;
+        const char* input;
+        std::function<Flow(Session&)> read;
+        std::string shown;
+    } cases[] = {
+        {"a number after white space", " \n\t", [&](Session& s) { return scanned(scan_int(s, number)); }, ""},
+        {"a word", " \n\t", [&](Session& s) { return scanned(scan_word(s, text)); }, ""},
+        {"a menu choice", "", [&](Session& s) { return scanned(read_number(s, number)); }, ""},
+        {"the third line of two", " \n\t",
+         [&](Session& s) { (void)read_line(s, text); (void)read_line(s, text); return read_line(s, text); }, ""},
+        {"a whole number after a wrong one", "x\n", [&](Session& s) { return ask_whole_number(s, "?\n", "again\n", number); },
+         "?\nagain\n"},
+        {"the scores", "1001 张三 男 2003 5\n85", [&](Session& s) { return fill_record_form(s, slot, "fields\n", "scores\n"); },
+         "fields\nscores\n"},
+        {"a new file name", "\n", [&](Session& s) { return read_new_file_name(s, name); }, ""},
+    };
+    for (const Case& c : cases) {
+        auto [flow, shown] = flow_of(c.input, c.read);
+        EXPECT_EQ(flow, Flow::input_ended) << c.label;
+        EXPECT_EQ(shown, c.shown) << c.label;
+    }
+    EXPECT_EQ(number, 0);
+    EXPECT_STREQ(slot.name, li().name);
+    EXPECT_STREQ(name, "kept");
+    EXPECT_EQ(exit_status(Flow::input_ended), 0);
 
     TempDir dir;
     dir.write("Kavrel.dat", std::string("\x29\x00\x00\x00", 4));  // a count of 41
     InFolder here(dir);
     Session session;
     session.roster.count = 3;
-    int status = -1;
+    Flow flow = Flow::go_on;
     std::string shown = with_streams("", [&] {
-        try {
-            load_roster_or_end(session, "Kavrel.dat");
-        } catch (const ProgramEnd& end) {
-            status = end.status;
-        }
+        flow = load_roster_or_end(session, "Kavrel.dat");
         end_session(session);
     });
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(flow, Flow::load_refused);
+    EXPECT_EQ(exit_status(flow), 1);
     EXPECT_EQ(shown, "数据文件Kavrel.dat已损坏：记录数41不在0到40之间\n");
     EXPECT_EQ(session.roster.count, 3);
 }
@@ -231,7 +251,7 @@ TEST(InProcessOperations, InsertPutsTheRecordAtItsPositionInMemoryAndOnDisk)
     Session session;
     std::string shown = with_streams("2\n" + TYPED_WANG.fields + "\n" + TYPED_WANG.scores + "\n",
                                      [&] {
-                                         insert_record(session, "Kavrel.dat");
+                                         EXPECT_EQ(insert_record(session, "Kavrel.dat"), Flow::go_on);
                                          end_session(session);
                                      });
     EXPECT_EQ(shown, INSERT_PROMPT + INSERT_FORM + INSERT_DONE + PAUSE);
