@@ -1,28 +1,42 @@
 #!/usr/bin/env bash
 # The benchmark: instruction counts (callgrind) of the real binary beside floor programs built
-# and measured in the same run, for start-up to exit (piped and on a terminal) and a scripted
-# full session, the session per step at 10, 20 and 40 records, the class report of the 40
-# records beyond the load, peak memory, wall times, then the micro figures. Not part of the tests.
+# and measured in the same run, for start-up to exit (piped and on a terminal), a scripted full
+# session and the same session ended by the end of input; peak memory with where it goes; the
+# Debian package's build beside dynamic floors built like it; the session per step at 10, 20
+# and 40 records, the class report of the 40 records beyond the load, wall times, then the
+# micro figures. Not part of the tests.
 #   bench/run.sh [replays]      (default 200 replays for the wall times)
-# Needs valgrind, /usr/bin/time, a C compiler with the static C library, the terminfo archive
-# (libncurses-dev) and Google Benchmark (libbenchmark-dev); builds
-# build-bench/. Runs with the caller's environment and LC_ALL=C.UTF-8, in empty folders.
+# Needs valgrind, a C compiler with the static C library, the terminfo archive and library
+# (libncurses-dev), dpkg-buildflags (dpkg-dev) and Google Benchmark (libbenchmark-dev); builds
+# build-bench/ and build-bench-deb/. Runs with the caller's environment and LC_ALL=C.UTF-8, in
+# empty folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 replays=${1:-200}
 cmake -S . -B build-bench -DROSTER_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j8 >/dev/null 2>&1 || cmake --build build-bench -j8
+cmake -S . -B build-bench-deb -DROSTER_DEBIAN_PACKAGE=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench-deb -j8 --target roster >/dev/null 2>&1 || cmake --build build-bench-deb -j8 --target roster
 binary=$PWD/build-bench/roster
+packaged=$PWD/build-bench-deb/roster
 work=$(mktemp -d /tmp/roster-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 export TERM=xterm-256color  # the terminal runs' type: its description is part of the cost
 
+# Bounds on roster's own figures, and on its ratio to the floor of the same job.
 STARTUP_TARGET=150000
 TERMINAL_TARGET=400000
 SESSION_TARGET=1000000
 RSS_TARGET_KB=2048
+STARTUP_RATIO=1.15
+TERMINAL_RATIO=1.05
+SESSION_RATIO=1.5
+END_OF_INPUT_RATIO=1.1  # to the same session ending with 0
+RSS_RATIO=1.2
+PACKAGED_RATIO=1.2
+MEMORY_RUNS=11
 
 # The scripted session's steps, from the main menu back to it, for a class of $1 records.
 step_enter() {
@@ -84,12 +98,20 @@ terminal_instructions() {
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$dir/vg.log"
 }
 
-peak_rss_kb() {  # of the command after the input file $1, from a fresh folder
-  local input=$1 dir
+# The memory of the command after the input file $1, each of $MEMORY_RUNS runs from a fresh
+# folder, as bench/memory_at_exit reports it at exit; gives the report of the run with the
+# median peak (its first line, "peak N", in KiB; then where the resident pages are).
+memory_report() {
+  local input=$1 dir r
   shift
-  dir=$(mktemp -d "$work/run.XXXXXX")
-  (cd "$dir" && /usr/bin/time -f %M "$@" <"$input" 2>&1 >/dev/null | tail -1)
+  for ((r = 0; r < MEMORY_RUNS; r++)); do
+    dir=$(mktemp -d "$work/run.XXXXXX")
+    (cd "$dir" && "$work/memory_at_exit" "$@" <"$input" 2>"$dir/memory" >/dev/null) || true
+    echo "$dir/memory"
+  done | xargs -n1 awk 'FNR == 1 { printf "%s %s\n", $2, FILENAME }' | sort -n |
+    sed -n "$(((MEMORY_RUNS + 1) / 2))p" | cut -d' ' -f2 | xargs cat
 }
+peak_of() { sed -n 's/^peak //p' <<<"$1"; }
 
 # A header that defines SCREEN_BYTES, the bytes of the file $1 as a C initializer list.
 screen_header() {
@@ -101,6 +123,7 @@ screen_header() {
 # What roster writes for an input, the bytes the floor programs write.
 printf '0\n' >"$work/startup.in"
 session 40 ${#STEPS[@]} >"$work/session.in"
+head -c -2 "$work/session.in" >"$work/ended.in"  # the same without its final 0: the input ends at the menu's question
 (cd "$(mktemp -d "$work/run.XXXXXX")" && "$binary" <"$work/startup.in" >"$work/startup.out")
 (cd "$(mktemp -d "$work/run.XXXXXX")" && "$binary" <"$work/session.in" | iconv -f UTF-8 -t GBK >"$work/session.gbk")
 
@@ -111,6 +134,7 @@ screen_header "$work/startup.out" >"$work/menu.h"
 screen_header "$work/session.gbk" >"$work/session.h"
 menu_bytes="-include $work/menu.h"
 "$cc" -O2 bench/on_terminal.c -o "$work/on_terminal" -lutil
+"$cc" -O2 bench/memory_at_exit.c -o "$work/memory_at_exit"
 "$cc" -O2 $menu_bytes bench/floor/menu.c -o "$work/menu_dynamic"
 "$cc" -O2 -static $menu_bytes bench/floor/menu.c -o "$work/menu_static"
 "$cc" -O2 -DLOAD_LOCALE $menu_bytes bench/floor/menu.c -o "$work/locale_dynamic"
@@ -118,31 +142,57 @@ menu_bytes="-include $work/menu.h"
 "$cc" -O2 -static $menu_bytes bench/floor/terminal.c -o "$work/terminal_static" -ltinfo
 "$cxx" -std=c++20 -O2 -static -I. -include "$work/session.h" bench/floor/session.cpp \
   build-bench/generated/gbk_tables.cpp -o "$work/session_static"
+# The packaged build's floors: compiled and linked with the package's flags (as
+# packaging/debian/build_flags.cmake takes them) and to the libraries it loads, libstdc++ and
+# libtinfo, loaded whether or not the floor calls them.
+deb_flags() { (cd "$PWD" && DEB_BUILD_MAINT_OPTIONS=${DEB_BUILD_MAINT_OPTIONS:-hardening=+all} dpkg-buildflags --get "$1"); }
+deb_libraries="-Wl,--no-as-needed -lstdc++ -ltinfo"
+"$cc" $(deb_flags CPPFLAGS) $(deb_flags CFLAGS) $menu_bytes bench/floor/menu.c -o "$work/menu_packaged" \
+  $(deb_flags LDFLAGS) $deb_libraries
+"$cxx" -std=c++20 $(deb_flags CPPFLAGS) $(deb_flags CXXFLAGS) -I. -include "$work/session.h" bench/floor/session.cpp \
+  build-bench/generated/gbk_tables.cpp -o "$work/session_packaged" $(deb_flags LDFLAGS) $deb_libraries
 
 startup=$(instructions "$work/startup.in" "$binary")
 terminal=$(terminal_instructions $'0\r' "$binary")
 whole=$(instructions "$work/session.in" "$binary")
-rss=$(peak_rss_kb "$work/session.in" "$binary")
+ended=$(instructions "$work/ended.in" "$binary")
+memory=$(memory_report "$work/session.in" "$binary")
+rss=$(peak_of "$memory")
+packaged_startup=$(instructions "$work/startup.in" "$packaged")
+packaged_whole=$(instructions "$work/session.in" "$packaged")
 floor_menu_static=$(instructions "$work/startup.in" "$work/menu_static")
 floor_menu_dynamic=$(instructions "$work/startup.in" "$work/menu_dynamic")
 floor_locale_static=$(instructions "$work/startup.in" "$work/locale_static")
 floor_locale_dynamic=$(instructions "$work/startup.in" "$work/locale_dynamic")
 floor_terminal=$(terminal_instructions $'0\r' "$work/terminal_static")
 floor_session=$(instructions "$work/session.in" "$work/session_static")
-floor_rss=$(peak_rss_kb "$work/session.in" "$work/session_static")
+floor_memory=$(memory_report "$work/session.in" "$work/session_static")
+floor_rss=$(peak_of "$floor_memory")
+floor_packaged_startup=$(instructions "$work/startup.in" "$work/menu_packaged")
+floor_packaged_session=$(instructions "$work/session.in" "$work/session_packaged")
 
-row() {  # measure, roster, floor, target, unit
-  local verdict=ok
-  (($2 <= $4)) || verdict=MISSED
-  printf '%-38s %11d %11d %6s   <= %-9d %s %s\n' "$1" "$2" "$3" \
-    "$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')" "$4" "$5" "$verdict"
+row() {  # measure, roster, floor, the ratio's target, the bound on roster's figure ("" for none)
+  local ratio verdict=ok
+  ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')
+  awk -v r="$ratio" -v t="$4" 'BEGIN { exit !(r <= t) }' || verdict=MISSED
+  [ -z "$5" ] || (($2 <= $5)) || verdict=MISSED
+  printf '%-44s %10d %10d %6s  <= %-5s %10s  %s\n' "$1" "$2" "$3" "$ratio" "$4" "${5:+<= $5}" "$verdict"
 }
-echo "instructions (callgrind) and peak memory, roster beside its floor:"
-printf '%-38s %11s %11s %6s   %-12s\n' measure roster floor ratio target
-row 'start-up to exit, piped ("0")' "$startup" "$floor_menu_static" $STARTUP_TARGET ""
-row 'start-up to exit on a terminal' "$terminal" "$floor_terminal" $TERMINAL_TARGET ""
-row 'full session, 40 records' "$whole" "$floor_session" $SESSION_TARGET ""
-row 'peak resident memory, full session' "$rss" "$floor_rss" $RSS_TARGET_KB KiB
+echo "instructions (callgrind) and peak memory (KiB), roster beside its floor:"
+printf '%-44s %10s %10s %6s  %-8s %10s\n' measure roster floor ratio target bound
+row 'start-up to exit, piped ("0")' "$startup" "$floor_menu_static" $STARTUP_RATIO $STARTUP_TARGET
+row 'start-up to exit on a terminal' "$terminal" "$floor_terminal" $TERMINAL_RATIO $TERMINAL_TARGET
+row 'full session, 40 records' "$whole" "$floor_session" $SESSION_RATIO $SESSION_TARGET
+row 'the same ended by the end of input (floor: 0)' "$ended" "$whole" $END_OF_INPUT_RATIO ""
+row "peak resident memory, session ($MEMORY_RUNS runs)" "$rss" "$floor_rss" $RSS_RATIO $RSS_TARGET_KB
+row 'packaged build: start-up, piped' "$packaged_startup" "$floor_packaged_startup" $PACKAGED_RATIO ""
+row 'packaged build: full session' "$packaged_whole" "$floor_packaged_session" $PACKAGED_RATIO ""
+echo
+echo "where the session's resident memory is at exit (KiB; the run of the median peak):"
+printf '  %-18s %8s %8s\n' "" roster floor
+paste <(tail -n +2 <<<"$memory") <(tail -n +2 <<<"$floor_memory") | awk -F'\t' '{
+  name = $1; sub(/ [0-9-]+$/, "", name); r = $1; sub(/.* /, "", r); f = $2; sub(/.* /, "", f)
+  printf "  %-18s %8d %8d\n", name, r, f }'
 echo
 echo "the floors:"
 printf '  %9d  piped start-up: a static C program that writes the menu and reads the answer\n' "$floor_menu_static"
@@ -154,7 +204,10 @@ printf '  %9d  terminal: static, terminfo once, the menu, one line read in raw m
   "$floor_terminal"
 printf '  %9d  session: static, parses the script'"'"'s numbers, writes roster'"'"'s output through the tables\n' \
   "$floor_session"
-printf '  %9d  KiB peak resident memory of the session floor\n' "$floor_rss"
+printf '  %9d  KiB peak resident memory of the session floor (median of %d runs)\n' "$floor_rss" $MEMORY_RUNS
+printf '  %9d  packaged: the piped start-up floor built with the package'"'"'s flags, dynamic, loading libstdc++ and libtinfo\n' \
+  "$floor_packaged_startup"
+printf '  %9d    the session floor, built the same way\n' "$floor_packaged_session"
 
 echo
 echo "instructions per step of the scripted session (each the difference between prefixes):"
