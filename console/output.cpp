@@ -56,12 +56,24 @@ void print_text(Session& session, std::string_view gbk)
 
 void print_fixed_text(Session& session, const char* literal)
 {
-    Output& output = session.output;
-    auto [entry, added] = output.fixed_texts.try_emplace(literal);
+    auto [entry, added] = session.output.fixed_texts.try_emplace(literal);
     if (added)
-        append_for_console(session.console_set, literal, entry->second);
+        entry->second = console_form(session, literal);
+    print_console_form(session, entry->second);
+}
+
+std::string console_form(const Session& session, std::string_view gbk)
+{
+    std::string form;
+    append_for_console(session.console_set, gbk, form);
+    return form;
+}
+
+void print_console_form(Session& session, std::string_view console_bytes)
+{
+    Output& output = session.output;
     std::size_t from = output.pending.size();
-    output.pending.append(entry->second);
+    output.pending.append(console_bytes);
     note_printed(output, from);
 }
 

@@ -24,6 +24,11 @@ void print_text(Session& session, std::string_view gbk);
 // Nothing but a literal may come here, as the text is known by its address.
 void print_fixed_text(Session& session, const char* literal);
 
+// The console's form of a GBK text that is printed again and again while it stays the same
+// (the election's list of candidates), made once; print_console_form prints it as it is.
+std::string console_form(const Session& session, std::string_view gbk);
+void print_console_form(Session& session, std::string_view console_bytes);
+
 // Formats GBK text printf-style.
 [[gnu::format(printf, 1, 2)]] std::string format_text(const char* format, ...);
 
