@@ -46,6 +46,11 @@ char* put_one_decimal(float value, char* out)
 
 void put_score(TextLine& line, float value)
 {
+    char* at = line.bytes + line.size;
+    if (TEXT_LINE_CAPACITY - line.size >= SCORE_ROOM) {  // written where it goes, with no copy
+        take_written(line, static_cast<std::size_t>(put_one_decimal(value, at) - at), SCORE_WIDTH, Align::left);
+        return;
+    }
     char text[SCORE_ROOM];
     char* end = put_one_decimal(value, text);
     put_text(line, {text, static_cast<std::size_t>(end - text)}, SCORE_WIDTH);

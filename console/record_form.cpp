@@ -78,12 +78,17 @@ Scan read_record_scores(Session& session, StudentRecord& record)
 
 Flow fill_record_form(Session& session, StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt)
 {
+    return fill_record_form(session, slot, FormPrompts{console_form(session, fields_prompt), console_form(session, scores_prompt)});
+}
+
+Flow fill_record_form(Session& session, StudentRecord& slot, const FormPrompts& prompts)
+{
     for (;;) {
         StudentRecord staged = slot;
-        print_text(session, fields_prompt);
+        print_console_form(session, prompts.fields);
         Scan scan = read_record_fields(session, staged);
         if (scan == Scan::ok) {
-            print_text(session, scores_prompt);
+            print_console_form(session, prompts.scores);
             scan = read_record_scores(session, staged);
         }
         if (scan == Scan::ended)

@@ -29,9 +29,18 @@ Scan read_record_fields(Session& session, StudentRecord& record);
 // Reads the four scores ("%f%f%f%f"); no_match and ended as above.
 Scan read_record_scores(Session& session, StudentRecord& record);
 
+// The form's two prompts in the console's form (console_form, output.h), for prompts that are
+// shown again and again: made once, printed as they are.
+struct FormPrompts {
+    std::string fields;
+    std::string scores;
+};
+
 // Fills one slot: fields prompt, fields, scores prompt, scores, average. A bad field starts
 // the form again at its fields prompt; the slot is written only once all nine values are good,
 // and not at all when the input ends first.
+Flow fill_record_form(Session& session, StudentRecord& slot, const FormPrompts& prompts);
+// The same with the prompts in GBK.
 Flow fill_record_form(Session& session, StudentRecord& slot, std::string_view fields_prompt, std::string_view scores_prompt);
 
 // Prints the question and reads a whole number into answer; while none is typed, prints

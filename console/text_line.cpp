@@ -9,8 +9,15 @@
 
 void put_number(TextLine& line, std::int64_t value, int width, Align align)
 {
+    // Written where it goes, with no copy; cut as put_text cuts where the line has no room.
+    char* at = line.bytes + line.size;
+    auto [end, error] = std::to_chars(at, line.bytes + TEXT_LINE_CAPACITY, value);
+    if (error == std::errc()) {
+        take_written(line, static_cast<std::size_t>(end - at), width, align);
+        return;
+    }
     char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     put_text(line, {digits, static_cast<std::size_t>(end - digits)}, width, align);
 }
 

@@ -23,25 +23,32 @@ struct TextLine {
 
 enum class Align { left, right };
 
+// Takes the size bytes just written at the line's end (within its capacity) into the line,
+// padded with blanks to width bytes as put_text pads them.
+inline void take_written(TextLine& line, std::size_t size, int width, Align align)
+{
+    std::size_t room = TEXT_LINE_CAPACITY - line.size;
+    std::size_t padding = size < static_cast<std::size_t>(width) ? width - size : 0;
+    padding = padding < room - size ? padding : room - size;
+    char* at = line.bytes + line.size;
+    if (align == Align::right && padding > 0) {
+        std::memmove(at + padding, at, size);
+        std::memset(at, ' ', padding);
+    } else {
+        for (std::size_t done = 0; done < padding; done += BLANKS_AT_ONCE)
+            std::memset(at + size + done, ' ', BLANKS_AT_ONCE);
+    }
+    line.size += size + padding;
+}
+
 // Appends text, padded with blanks to width bytes (never cut). Inline: a row is made of a
 // dozen such pieces, each a few bytes long.
 inline void put_text(TextLine& line, std::string_view gbk, int width = 0, Align align = Align::left)
 {
     std::size_t room = TEXT_LINE_CAPACITY - line.size;  // never short: the lines are bounded
     std::size_t size = gbk.size() < room ? gbk.size() : room;
-    std::size_t padding = size < static_cast<std::size_t>(width) ? width - size : 0;
-    padding = padding < room - size ? padding : room - size;
-    char* at = line.bytes + line.size;
-    if (align == Align::right) {
-        for (std::size_t done = 0; done < padding; done += BLANKS_AT_ONCE)
-            std::memset(at + done, ' ', BLANKS_AT_ONCE);
-        at += padding;
-    }
-    std::memcpy(at, gbk.data(), size);
-    if (align == Align::left)
-        for (std::size_t done = 0; done < padding; done += BLANKS_AT_ONCE)
-            std::memset(at + size + done, ' ', BLANKS_AT_ONCE);
-    line.size += size + padding;
+    std::memcpy(line.bytes + line.size, gbk.data(), size);
+    take_written(line, size, width, align);
 }
 
 // Appends a decimal integer, padded as above.

@@ -31,16 +31,6 @@ Flow ask_new_or_append(Session& session, std::int32_t& answer)
     return Flow::go_on;
 }
 
-// "请输入第%d个学生…" for the student about to be entered.
-TextLine numbered_prompt(const char* before, std::int32_t sequence_number, const char* after)
-{
-    TextLine prompt;
-    put_text(prompt, before);
-    put_number(prompt, sequence_number);
-    put_text(prompt, after);
-    return prompt;
-}
-
 // An appended roster goes back to the data file only if no other run changed it since the
 // load; a new roster replaces it on purpose. A typed name that is the data file is the data file.
 Flow save_under_chosen_name(Session& session, const char* data_file_name, SaveRule rule)
@@ -83,13 +73,15 @@ Flow enter_records(Session& session, const char* data_file_name)
             return Flow::go_on;
         }
     }
-    const std::string scores_prompt_end = "个学生" + joined_course_names("、") + "成绩\n";
+    // "请输入第%d个学生…" for the student about to be entered: the texts around the number are
+    // put in the console's form once, the number's digits are the same in every set.
+    const std::string before = console_form(session, "请输入第");
+    const std::string fields_after = console_form(session, "个学生信息: 学号、姓名、性别、出生年、出生月\n");
+    const std::string scores_after = console_form(session, "个学生" + joined_course_names("、") + "成绩\n");
     do {
-        std::int32_t sequence_number = session.roster.count + 1;
-        if (fill_record_form(session, session.roster.records[session.roster.count],
-                             text_of(numbered_prompt("请输入第", sequence_number, "个学生信息: 学号、姓名、性别、出生年、出生月\n")),
-                             text_of(numbered_prompt("请输入第", sequence_number, scores_prompt_end.c_str())))
-            == Flow::input_ended)
+        const std::string sequence_number = std::to_string(session.roster.count + 1);
+        FormPrompts prompts{before + sequence_number + fields_after, before + sequence_number + scores_after};
+        if (fill_record_form(session, session.roster.records[session.roster.count], prompts) == Flow::input_ended)
             return Flow::input_ended;
         ++session.roster.count;
     } while (ask_continue(session) && session.roster.count < ROSTER_CAPACITY);
