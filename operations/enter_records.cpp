@@ -78,9 +78,11 @@ Flow enter_records(Session& session, const char* data_file_name)
     const std::string before = console_form(session, "请输入第");
     const std::string fields_after = console_form(session, "个学生信息: 学号、姓名、性别、出生年、出生月\n");
     const std::string scores_after = console_form(session, "个学生" + joined_course_names("、") + "成绩\n");
+    FormPrompts prompts;  // its room serves record after record
     do {
         const std::string sequence_number = std::to_string(session.roster.count + 1);
-        FormPrompts prompts{before + sequence_number + fields_after, before + sequence_number + scores_after};
+        prompts.fields.assign(before).append(sequence_number).append(fields_after);
+        prompts.scores.assign(before).append(sequence_number).append(scores_after);
         if (fill_record_form(session, session.roster.records[session.roster.count], prompts) == Flow::input_ended)
             return Flow::input_ended;
         ++session.roster.count;
