@@ -27,17 +27,16 @@ char* put_one_decimal(float value, char* out)
     if (std::signbit(value))
         *out++ = '-';
     double magnitude = std::fabs(static_cast<double>(value));
-    std::uint64_t whole = 0;
     char tenth = '0';
     if (magnitude >= 16777216.0) {  // 2^24: every float from here on is a whole number
         out = put_large_magnitude(magnitude, out);
     } else {
         // Below 2^24 a float times 10 is exact in double, and so is adding one half, so the
-        // rounding decision is made on the exact value.
-        auto tenths = static_cast<std::uint64_t>(std::floor(magnitude * 10.0 + 0.5));
-        whole = tenths / 10;
+        // rounding decision is made on the exact value; the conversion's truncation is the
+        // floor of that positive value, and its tenths fit 32 bits.
+        auto tenths = static_cast<std::uint32_t>(magnitude * 10.0 + 0.5);
         tenth = static_cast<char>('0' + tenths % 10);
-        out = std::to_chars(out, out + SCORE_ROOM, whole).ptr;
+        out = std::to_chars(out, out + SCORE_ROOM, tenths / 10).ptr;
     }
     *out++ = '.';
     *out++ = tenth;

@@ -11,7 +11,11 @@ void put_number(TextLine& line, std::int64_t value, int width, Align align)
 {
     // Written where it goes, with no copy; cut as put_text cuts where the line has no room.
     char* at = line.bytes + line.size;
-    auto [end, error] = std::to_chars(at, line.bytes + TEXT_LINE_CAPACITY, value);
+    char* room_end = line.bytes + TEXT_LINE_CAPACITY;
+    // 32-bit digits where the value fits them (as the table's and the form's numbers do): fewer
+    // instructions than the 64-bit ones.
+    auto [end, error] = value >= INT32_MIN && value <= INT32_MAX ? std::to_chars(at, room_end, static_cast<std::int32_t>(value))
+                                                                 : std::to_chars(at, room_end, value);
     if (error == std::errc()) {
         take_written(line, static_cast<std::size_t>(end - at), width, align);
         return;
