@@ -28,7 +28,7 @@ enum class Align { left, right };
 inline void take_written(TextLine& line, std::size_t size, int width, Align align)
 {
     std::size_t room = TEXT_LINE_CAPACITY - line.size;
-    std::size_t padding = size < static_cast<std::size_t>(width) ? width - size : 0;
+    std::size_t padding = size < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - size : 0;
     padding = padding < room - size ? padding : room - size;
     char* at = line.bytes + line.size;
     if (align == Align::right && padding > 0) {
