@@ -107,4 +107,40 @@ TEST(MainMenu, LeavingSavesNothing)
     }
 }
 
+// The end of input inside any question ends the program there: nothing is printed after the
+// question, the status is 0 and no file is written.
+TEST(MainMenu, TheEndOfInputInsideAQuestionEndsTheProgramThere)
+{
+    const std::string stored = data_file(numbered_records(6));
+    struct Case {
+        const char* label;
+        const char* input;
+        std::string last_printed;
+    } cases[] = {
+        {"new or append", "1\n", START},
+        {"new or append, after a wrong answer", "1\n3\n", NOT_ONE_OR_TWO},
+        {"the fields of an appended record", "1\n2\n", fields_prompt(7)},
+        {"the sort's save", "4\n", SORT_QUESTION},
+        {"the sort's new file name", "4\n2\n", SAVE_AS_PROMPT},
+        {"the query's category", "5\n", QUERY_MENU},
+        {"the query's gender", "5\n1\n", GENDER_PROMPT},
+        {"the query's birth year, after a wrong one", "5\n2\nx\n", "出生年必须是整数，请重新输入\n"},
+        {"a ballot", "6\n3\n", BALLOT_PROMPT},
+        {"the student to modify", "7\n1\n", MODIFY_PROMPT},
+        {"the modified record's scores", "7\n1\n1001\n1001 改名 女 2001 2\n",
+         "请重新输入学生计算机导论、高等数学、英语、C语言成绩\n"},
+        {"the student to delete", "7\n2\n", DELETE_PROMPT},
+        {"the insert's position, after one below 1", "7\n3\n0\n", "位置从1开始，请重新输入\n"},
+        {"the inserted record's fields", "7\n3\n2\n", "请输入插入的学生信息: 学号、姓名、性别(男/女)、出生年、出生月\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", stored);
+        Result run = run_roster(dir, c.input);
+        EXPECT_TRUE(run.out.ends_with(c.last_printed)) << c.label << ": " << run.out;
+        EXPECT_EQ(run.status, 0) << c.label;
+        expect_folder(dir, {{"Kavrel.dat", stored}}, c.label);
+    }
+}
+
 }  // namespace
