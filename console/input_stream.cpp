@@ -27,8 +27,9 @@ bool is_digit(int byte)
 
 // Queues the next typed line, converted to GBK. A line that cannot be converted, or is longer
 // than a terminal's own line limit, is refused whole and typed again, so nothing garbled or
-// cut reaches a record. Only called once everything queued has been read.
-bool fetch_line(Session& session)
+// cut reaches a record. Only called once everything queued has been read; never inlined, so
+// that peek, which calls it once a line and is called for every byte, stays small enough to be.
+[[gnu::noinline]] bool fetch_line(Session& session)
 {
     InputStream& in = session.input;
     for (;;) {
