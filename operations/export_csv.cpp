@@ -25,16 +25,5 @@ bool export_csv(Session& session, const char* data_file_name, const char* output
                                                         file_name.c_str(), position)));
         return false;
     }
-    SystemFailure failure;
-    if (output_file_name == nullptr && !write_result(csv, &failure)) {
-        tell_output_failure(session, "CSV", failure);
-        return false;
-    }
-    // --output: the whole CSV replaces the file at once, as a save replaces the data file.
-    if (output_file_name != nullptr &&
-        replace_file(output_file_name, csv.data(), csv.size(), {}, failure) != ReplaceOutcome::replaced) {
-        tell_file_failure(session, "无法写入", output_file_name, failure);
-        return false;
-    }
-    return true;
+    return write_output(session, "CSV", csv, output_file_name, data_file_name);
 }
