@@ -1,5 +1,6 @@
 // What the command-line operations write: their result on standard output as it is, and
-// their messages on standard error in the console's character set. The menus never use it.
+// their messages on standard error in the console's character set. The menus use only
+// tell_output_failure, for a dialogue that cannot be shown.
 #pragma once
 
 #include <string>
