@@ -222,6 +222,7 @@ inline const std::string A_FOLDER = "这是一个文件夹";
 inline const std::string NOT_REGULAR = "不是普通文件";
 inline const std::string DISK_FULL = "磁盘空间不足";
 inline const std::string NOT_OPEN = "没有打开";
+inline const std::string IN_USE = "文件正被其他程序使用";
 // A file size limit, the tests' full disk, told as its cause: under Wine a Windows program meets
 // it as a write that fails with ERROR_GEN_FAILURE, which has no words of its own.
 inline std::string past_size_limit(bool windows)
