@@ -8,6 +8,7 @@
 #include "console/roster_storage.h"
 #include "console/session.h"
 #include "platform/console_output.h"
+#include "platform/output_file.h"
 #include "roster/roster_file.h"
 
 std::string console_text(const Session& session, std::string_view gbk)
@@ -43,6 +44,13 @@ void tell_output_failure(const Session& session, const char* what, const SystemF
 {
     write_message(console_text(session, format_text("roster: %s未能写到标准输出：%s\n", what,
                                                     failure_cause(failure).c_str())));
+}
+
+bool output_reaches_terminal(const Session& session, const char* file)
+{
+    if (file == nullptr || std::string_view(file) == "-")
+        return session.output_is_terminal;
+    return names_a_terminal(file);
 }
 
 bool write_output(Session& session, const char* what, std::string_view bytes, const char* file,

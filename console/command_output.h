@@ -42,6 +42,10 @@ void tell_output_failure(const Session& session, const char* what, const SystemF
 bool write_output(Session& session, const char* what, std::string_view bytes, const char* file,
                   const char* data_file);
 
+// Whether what write_output writes for file is shown on a terminal (standard output that is
+// one, or a file that names one), where a text's control bytes must show as '?'.
+bool output_reaches_terminal(const Session& session, const char* file);
+
 // Loads the data file into the session's roster for a command-line action that only reads it
 // (the export, the report); false, the refusal told on standard error, when the file cannot
 // be read or is damaged. gbk_name is the file's name as gbk_file_name gives it.

@@ -18,7 +18,7 @@ bool export_csv(Session& session, const char* data_file_name, const char* output
     if (!load_for_reading(session, data_file_name, file_name))
         return false;
     // On a terminal the texts' control bytes must not act on it; a file or a pipe gets them all.
-    bool to_terminal = output_file_name == nullptr && session.output_is_terminal;
+    bool to_terminal = output_reaches_terminal(session, output_file_name);
     std::string csv;
     if (int position = write_csv_export(session.roster, with_byte_order_mark, to_terminal, csv)) {
         write_message(console_text(session, format_text("数据文件%s中第%d条记录的姓名或性别不是GBK文字，无法写成CSV\n",

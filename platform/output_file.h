@@ -15,3 +15,7 @@ enum class StreamOutcome { written, failed, not_a_stream };
 // Opens what path names (after its links) for writing and, when the open file is not a
 // regular file, writes the bytes to it. A FIFO's open waits for its reader, as any writer's does.
 StreamOutcome write_to_stream_file(const char* path, const void* bytes, std::size_t size, SystemFailure& failure);
+
+// Whether path names a terminal (/dev/tty, /dev/stdout on one), where what is written is
+// shown, not kept. Never waits.
+bool names_a_terminal(const char* path);

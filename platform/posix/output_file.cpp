@@ -18,6 +18,19 @@ bool is_stream(const struct stat& status)
 
 }  // namespace
 
+bool names_a_terminal(const char* path)
+{
+    struct stat status;
+    if (stat(path, &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    int fd = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool terminal = isatty(fd) == 1;
+    close(fd);
+    return terminal;
+}
+
 StreamOutcome write_to_stream_file(const char* path, const void* bytes, std::size_t size, SystemFailure& failure)
 {
     struct stat status;

@@ -8,6 +8,12 @@
 #include "platform/windows/file_path.h"
 #include "platform/windows/write_all.h"
 
+// A console's names (CON, CONOUT$) are device names, which no output opens (file_path.h).
+bool names_a_terminal(const char*)
+{
+    return false;
+}
+
 StreamOutcome write_to_stream_file(const char* path, const void* bytes, std::size_t size, SystemFailure& failure)
 {
     std::wstring name;
