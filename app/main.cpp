@@ -1,7 +1,8 @@
 // roster: keeps the grade records of one class in "Kavrel.dat" in the working directory.
 // With no arguments everything happens through the menus; see command_line.h for the rest.
 // The program ends here and only here, but for a signal: the menus and the command line
-// return their status, the end of input and a refused load among them (console/flow.h).
+// return their status, the end of input and a refused load among them (console/flow.h); a
+// dialogue whose output cannot be shown comes up as ProgramEnd from the write that failed.
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ int main(int argc, char** argv)
     Session session = open_session();
     init_terminal();
     std::vector<std::string> arguments = program_arguments(argc, argv);
-    int status = arguments.size() <= 1 ? run_main_menu(session) : run_command_line(session, arguments);
-    end_session(session);
-    return status;
+    int status = 0;
+    try {
+        status = arguments.size() <= 1 ? run_main_menu(session) : run_command_line(session, arguments);
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    }
+    return end_session(session, status);
 }

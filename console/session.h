@@ -30,3 +30,11 @@ struct Session {
 
 // A session over the process's own standard streams, the console's set as the platform names it.
 Session open_session();
+
+// Where the program stops when standard output takes no more of the dialogue (status 1):
+// thrown by the flush that met the failed write, wherever output is written, and caught only
+// in main, where the program ends. (The end of input and a refused load are no exception:
+// they come back as a Flow, console/flow.h.)
+struct ProgramEnd {
+    int status;
+};

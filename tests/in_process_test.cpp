@@ -159,7 +159,7 @@ TEST(InProcessRecordForm, ARefusedFieldStartsTheFormAgainAndTheSlotIsWrittenWhol
     std::string shown = with_streams("1001 张三张三张三 男 2003 5\n" + ZHANG_SAN, [&] {
         Session session;
         EXPECT_EQ(fill_record_form(session, slot, "fields\n", "scores\n"), Flow::go_on);
-        end_session(session);
+        end_session(session, 0);
     });
     EXPECT_EQ(shown, "fields\n" + NAME_TOO_LONG + "fields\nscores\n");
     StudentRecord expected = zhang();
@@ -177,7 +177,7 @@ TEST(InProcessEnd, TheEndOfInputAndARefusedLoadComeBackAsTheirFlow)
         std::string shown = with_streams(input, [&] {
             Session session;
             flow = read(session);
-            end_session(session);
+            end_session(session, 0);
         });
         return std::make_pair(flow, shown);
     };
@@ -221,7 +221,7 @@ TEST(InProcessEnd, TheEndOfInputAndARefusedLoadComeBackAsTheirFlow)
     Flow flow = Flow::go_on;
     std::string shown = with_streams("", [&] {
         flow = load_roster_or_end(session, "Kavrel.dat");
-        end_session(session);
+        end_session(session, 0);
     });
     EXPECT_EQ(flow, Flow::load_refused);
     EXPECT_EQ(exit_status(flow), 1);
@@ -252,7 +252,7 @@ TEST(InProcessOperations, InsertPutsTheRecordAtItsPositionInMemoryAndOnDisk)
     std::string shown = with_streams("2\n" + TYPED_WANG.fields + "\n" + TYPED_WANG.scores + "\n",
                                      [&] {
                                          EXPECT_EQ(insert_record(session, "Kavrel.dat"), Flow::go_on);
-                                         end_session(session);
+                                         end_session(session, 0);
                                      });
     EXPECT_EQ(shown, INSERT_PROMPT + INSERT_FORM + INSERT_DONE + PAUSE);
     EXPECT_EQ(dir.read("Kavrel.dat"), data_file({zhang(), wang(), li()}));
