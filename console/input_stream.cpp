@@ -191,9 +191,10 @@ Scan scan_word(Session& session, std::string& word)
     InputStream& in = session.input;
     if (!skip_white_space(session))
         return Scan::ended;
-    word.clear();
+    std::size_t start = in.position;
     while (peek_ahead(in, 0) != EOF && !is_white_space(peek_ahead(in, 0)))
-        word.push_back(in.stream[in.position++]);
+        ++in.position;
+    word.assign(taken_since(in, start));
     return Scan::ok;
 }
 
