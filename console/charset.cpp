@@ -28,21 +28,35 @@ std::size_t ascii_run(std::string_view text, std::size_t at)
     return end - at;
 }
 
-// Copies the ASCII bytes from src on to dst, eight at a time where eight follow, and stops
-// at the first other byte or at end. Gives how many it copied; dst has room for eight more.
-std::size_t copy_ascii(const char* src, const char* end, char* dst)
+// The runs below take eight bytes as one number, the first byte lowest.
+static_assert(std::endian::native == std::endian::little);
+
+// Copies the ASCII bytes from src on to dst, eight at a time, and stops at the first other
+// byte or at end. Gives how many it copied; dst has room for eight more. The last bytes, fewer
+// than eight, are taken from the eight that end at end where the text from begin on has them.
+std::size_t copy_ascii(const char* begin, const char* src, const char* end, char* dst)
 {
     const char* from = src;
-    for (std::uint64_t eight, high; end - src >= 8; src += 8, dst += 8) {
+    std::uint64_t eight = 0;
+    std::uint64_t high = 0;
+    for (; end - src >= 8; src += 8, dst += 8) {
         std::memcpy(&eight, src, 8);
         std::memcpy(dst, &eight, 8);  // the bytes past the run are written over later
         high = eight & 0x8080808080808080u;
         if (high != 0)
-            return src - from + std::countr_zero(high) / 8;
+            return static_cast<std::size_t>(src - from) + static_cast<std::size_t>(std::countr_zero(high) / 8);
+    }
+    auto left = static_cast<std::size_t>(end - src);
+    if (left > 0 && static_cast<std::size_t>(end - begin) >= 8) {
+        std::memcpy(&eight, end - 8, 8);
+        eight >>= 8 * (8 - left);  // the bytes from src on, and zeros after them
+        std::memcpy(dst, &eight, 8);
+        high = eight & 0x8080808080808080u;
+        return static_cast<std::size_t>(src - from) + (high != 0 ? static_cast<std::size_t>(std::countr_zero(high) / 8) : left);
     }
     while (src < end && static_cast<unsigned char>(*src) < 0x80)
         *dst++ = *src++;
-    return src - from;
+    return static_cast<std::size_t>(src - from);
 }
 
 // GBK bytes converted into one buffer on the stack before they join the output.
@@ -51,14 +65,14 @@ constexpr std::size_t GBK_CHUNK = 256;
 // pair may end one byte past the chunk), and room for copy_ascii's eight.
 constexpr std::size_t UTF8_CHUNK_ROOM = 3 * GBK_CHUNK + 8;
 
-// Converts the characters that start before stop into dst; gives the end of what it wrote,
-// src past what it took. Stops early, with src at the byte, at a byte that begins no
+// Converts the characters that start before stop into dst (of the text that starts at
+// begin); gives the end of what it wrote, src past what it took. Stops early, with src at the byte, at a byte that begins no
 // character, unless replace shows it as '?'.
-char* convert_chunk(const char*& src, const char* stop, const char* end, char* dst, bool replace)
+char* convert_chunk(const char* begin, const char*& src, const char* stop, const char* end, char* dst, bool replace)
 {
     while (src < stop) {
         if (static_cast<unsigned char>(*src) < 0x80) {
-            std::size_t run = copy_ascii(src, stop, dst);
+            std::size_t run = copy_ascii(begin, src, stop, dst);
             src += run;
             dst += run;
             continue;
@@ -88,7 +102,7 @@ bool append_utf8(std::string_view gbk, std::string& out, bool replace)
     while (src < end) {
         char converted[UTF8_CHUNK_ROOM];
         const char* stop = src + std::min<std::size_t>(end - src, GBK_CHUNK);
-        char* converted_end = convert_chunk(src, stop, end, converted, replace);
+        char* converted_end = convert_chunk(gbk.data(), src, stop, end, converted, replace);
         out.append(converted, converted_end - converted);
         if (src < stop)
             return false;
