@@ -39,11 +39,11 @@ void nominate_best_five(Session& session, Candidates& candidates)
     }
 }
 
-// The list every ballot shows, one line for each candidate, in the console's form: the
-// candidates do not change while the ballots are taken, so it is laid out once.
-std::string candidate_list(const Session& session, const Candidates& candidates)
+// What every ballot shows, the candidates one a line and the question, in the console's form:
+// the candidates do not change while the ballots are taken, so it is laid out once.
+std::string ballot_screen(const Session& session, const Candidates& candidates)
 {
-    std::string list;
+    std::string list = "候选人如下：\n";
     for (const Candidate& candidate : candidates) {
         TextLine line;  // "姓名：%s,学号：%d\n"
         put_text(line, "姓名：");
@@ -53,14 +53,13 @@ std::string candidate_list(const Session& session, const Candidates& candidates)
         put_text(line, "\n");
         list += text_of(line);
     }
+    list += "请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n";
     return console_form(session, list);
 }
 
-Flow take_ballot(Session& session, Candidates& candidates, std::string_view shown_list)
+Flow take_ballot(Session& session, Candidates& candidates, std::string_view screen)
 {
-    print_fixed_text(session, "候选人如下：\n");
-    print_console_form(session, shown_list);
-    print_fixed_text(session, "请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n");
+    print_console_form(session, screen);
     std::int32_t ballot = 0;
     Scan scan = read_number(session, ballot);
     if (scan == Scan::ended)
@@ -88,9 +87,9 @@ Flow elect_cadres(Session& session, const char* data_file_name)
         return flow;
     Candidates candidates;
     nominate_best_five(session, candidates);
-    const std::string shown_list = candidate_list(session, candidates);
+    const std::string screen = ballot_screen(session, candidates);
     for (int ballots = 0; ballots < MAX_BALLOTS; ++ballots) {
-        if (take_ballot(session, candidates, shown_list) == Flow::input_ended)
+        if (take_ballot(session, candidates, screen) == Flow::input_ended)
             return Flow::input_ended;
         if (!ask_continue(session))
             break;
