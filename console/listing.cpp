@@ -17,8 +17,9 @@ constexpr int SCORE_WIDTH = 5;
 constexpr int SIGNIFICANT_DIGITS = 17;  // what is shown of a value of 10^17 or more
 constexpr std::size_t SCORE_ROOM = 48;  // "-" and the 39 digits of the largest float, ".0"
 
-// Writes the value with one decimal; gives the end of what it wrote.
-char* put_one_decimal(float value, char* out)
+// Writes the value with one decimal; gives the end of what it wrote. Inlined into each of
+// its two callers: the table lays out five of these a row.
+[[gnu::always_inline]] inline char* put_one_decimal(float value, char* out)
 {
     if (std::isnan(value))
         return std::copy_n("nan", 3, out);
@@ -112,8 +113,8 @@ void print_table_row(Session& session, std::int32_t sequence_number, const Stude
     TextLine line;
     put_number(line, sequence_number, 5);
     put_number(line, record.number, 6);
-    put_user_text(session, line, {record.name, field_length(record.name)}, 7);
-    put_user_text(session, line, {record.gender, field_length(record.gender)}, 3);
+    put_user_field(session, line, record.name, 7);
+    put_user_field(session, line, record.gender, 3);
     put_number(line, record.birth_year, 6, Align::right);
     put_text(line, "-");
     put_number(line, record.birth_month);

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/shown_text.h"
+#include "roster/student_record.h"
+
 struct Session;
 
 // The longest line is a table row of five scores of the largest float: 62 + 5 * 42 + 1 bytes.
@@ -58,6 +61,23 @@ void put_number(TextLine& line, std::int64_t value, int width = 0, Align align =
 // console may show it (shown_text.h): every such text enters a line here.
 void put_user_text(const Session& session, TextLine& line, std::string_view gbk, int width = 0,
                    Align align = Align::left);
+
+// Appends a record's text field (a name, a gender: its bytes up to its zero byte, or all of
+// them) as put_user_text does, left-aligned; where the line has room the whole field is
+// copied in one move, as a table row lays out two of them.
+template <std::size_t N>
+void put_user_field(const Session& session, TextLine& line, const char (&field)[N], int width)
+{
+    std::size_t length = field_length(field);
+    if (TEXT_LINE_CAPACITY - line.size < N) {
+        put_user_text(session, line, {field, length}, width);
+        return;
+    }
+    std::size_t from = line.size;
+    std::memcpy(line.bytes + from, field, N);
+    take_written(line, length, width, Align::left);
+    show_in_place(session, line.bytes + from, line.size - from);  // the padding's blanks stay blanks
+}
 
 std::string_view text_of(const TextLine& line);
 
