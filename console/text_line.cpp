@@ -7,22 +7,40 @@
 #include "console/session.h"
 #include "console/shown_text.h"
 
+namespace {
+
+constexpr std::size_t DIGITS_ROOM = 24;  // a sign and the 19 digits of the largest int64, and more
+
+// The decimal digits of value at out, which has DIGITS_ROOM bytes; gives their end. 32-bit
+// digits where the value fits them (as the table's and the form's numbers do): fewer
+// instructions than the 64-bit ones.
+char* put_digits(char* out, std::int64_t value)
+{
+    if (value >= INT32_MIN && value <= INT32_MAX)
+        return std::to_chars(out, out + DIGITS_ROOM, static_cast<std::int32_t>(value)).ptr;
+    return std::to_chars(out, out + DIGITS_ROOM, value).ptr;
+}
+
+}  // namespace
+
 void put_number(TextLine& line, std::int64_t value, int width, Align align)
 {
-    // Written where it goes, with no copy; cut as put_text cuts where the line has no room.
+    std::size_t padded = width > 0 ? static_cast<std::size_t>(width) : 0;
     char* at = line.bytes + line.size;
-    char* room_end = line.bytes + TEXT_LINE_CAPACITY;
-    // 32-bit digits where the value fits them (as the table's and the form's numbers do): fewer
-    // instructions than the 64-bit ones.
-    auto [end, error] = value >= INT32_MIN && value <= INT32_MAX ? std::to_chars(at, room_end, static_cast<std::int32_t>(value))
-                                                                 : std::to_chars(at, room_end, value);
-    if (error == std::errc()) {
-        take_written(line, static_cast<std::size_t>(end - at), width, align);
-        return;
+    if (TEXT_LINE_CAPACITY - line.size < DIGITS_ROOM + padded) {  // near the line's end: cut as put_text cuts
+        char digits[DIGITS_ROOM];
+        put_text(line, {digits, static_cast<std::size_t>(put_digits(digits, value) - digits)}, width, align);
+    } else if (align == Align::left) {  // written where it goes, the blanks after it
+        take_written(line, static_cast<std::size_t>(put_digits(at, value) - at), width, align);
+    } else {  // the blanks first, sixteen at a time, then the digits' whole buffer over the rest
+        char digits[DIGITS_ROOM];
+        auto size = static_cast<std::size_t>(put_digits(digits, value) - digits);
+        std::size_t padding = size < padded ? padded - size : 0;
+        for (std::size_t done = 0; done < padding; done += BLANKS_AT_ONCE)
+            std::memset(at + done, ' ', BLANKS_AT_ONCE);
+        std::memcpy(at + padding, digits, DIGITS_ROOM);
+        line.size += padding + size;
     }
-    char digits[24];
-    end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    put_text(line, {digits, static_cast<std::size_t>(end - digits)}, width, align);
 }
 
 void put_user_text(const Session& session, TextLine& line, std::string_view gbk, int width, Align align)
