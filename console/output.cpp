@@ -83,6 +83,7 @@ void print_fixed_text(Session& session, const char* literal)
 std::string console_form(const Session& session, std::string_view gbk)
 {
     std::string form;
+    form.reserve(gbk.size() + gbk.size() / 2);  // a UTF-8 console's form of the program's texts fits, in one allocation
     append_for_console(session.console_set, gbk, form);
     return form;
 }
