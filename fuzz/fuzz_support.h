@@ -1,6 +1,7 @@
 // What the fuzz targets share: the standard streams pointed at the bytes under test and away
 // from the fuzzer's own output, and a fresh session for each input. The program's end comes
-// back as a value (console/flow.h), as it does to main, so one process runs every input.
+// back as a value (console/flow.h), or up as ProgramEnd (console/session.h) where standard
+// output takes no more, as it does to main, so one process runs every input.
 #pragma once
 
 #include <cstddef>

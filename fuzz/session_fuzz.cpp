@@ -129,7 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             byte = '_';
     feed_standard_input(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
     Session session = fresh_session();
-    run_main_menu(session);
+    try {
+        run_main_menu(session);
+    } catch (const ProgramEnd&) {  // standard output that took no more
+    }
     for (const std::string& name : folder_entries())
         check_left_file(name, input);
     if (fchdir(fuzzer_home) != 0)
