@@ -137,7 +137,7 @@ TEST_P(HeldFile, SaveAndLoadWhileAnotherProgramHoldsTheDataFile)
                                               cause_line(named_file("Kavrel.dat"), "文件正被其他程序使用", "CreateFileW", 32) +
                                               PAUSE
                                         : "保存失败：文件Kavrel.dat未能替换，原有内容保持不变\n" +
-                                              cause_line(named_file("Kavrel.dat"), "权限不够", "MoveFileExW", 5) + PAUSE;
+                                              cause_line(named_file("Kavrel.dat"), "文件正被其他程序使用", "MoveFileExW", 5) + PAUSE;
         EXPECT_EQ(saved.out, MAIN_MENU + new_roster_screen(1) + after_save + MAIN_MENU) << "the save";
         EXPECT_EQ(saved.status, 0) << "the save";
         if (save == Save::replaced)
@@ -175,5 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"a holder that shares nothing", "", HELD_LONG_MS, Save::cannot_open, false},
         HeldCase{"a holder that shares nothing, for a moment", "", HELD_SHORT_MS, Save::replaced, true}),
     [](const testing::TestParamInfo<HeldCase>& info) { return std::to_string(info.index); });
+
+// A save that gives up on a held file says that the file is in use, whichever way Windows
+// refused it: the holder below lets the open through, and only the move over it fails.
+TEST(HeldFileCause, AnImportOverAHeldFileSaysItIsInUse)
+{
+    TempDir dir;
+    const std::string li_file = data_file({li()});
+    dir.write("Kavrel.dat", li_file);
+    dir.write("t.csv", CSV_HEADER + "1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r\n");
+    FileHolder holder(dir, "Kavrel.dat", "rwd", HELD_LONG_MS);
+    Result run = run_with_arguments(dir, {"--import-csv", "t.csv", "--replace"});
+    if (testing_windows_build()) {
+        EXPECT_EQ(run.err, file_failure("无法保存", "Kavrel.dat", IN_USE));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(li_file));
+    } else {
+        EXPECT_EQ(run.out, imported(1));
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "t.csv"}));
+}
 
 }  // namespace
