@@ -239,8 +239,10 @@ TEST(TerminalScreen, StoredControlBytesShowAsQuestionMarksOfTheSameWidth)
     std::string without_clears = shown;
     for (std::size_t at; (at = without_clears.find(XTERM_CLEAR)) != std::string::npos;)
         without_clears.erase(at, XTERM_CLEAR.size());
-    for (unsigned char byte : without_clears)
+    for (char c : without_clears) {
+        auto byte = static_cast<unsigned char>(c);
         EXPECT_TRUE(byte >= 0x20 ? byte != 0x7f : byte == '\r' || byte == '\n') << "control byte " << int(byte);
+    }
     EXPECT_EQ(session.status(), 0);
 }
 
@@ -984,7 +986,7 @@ TEST(LineEditor, MemoryStaysBoundedWhileEscapeParametersArrive)
     PtySession session(dir);
     ASSERT_TRUE(session.wait_for(MENU_END));
     long before = 0;
-    for (std::size_t parameters : {100'000, 1'000'000}) {
+    for (std::size_t parameters : {100'000u, 1'000'000u}) {
         before = session.peak_memory_kib();
         ASSERT_GT(before, 0);
         session.send("\x1b[" + std::string(parameters, '1'));

@@ -37,7 +37,7 @@ long read_fully(int fd, unsigned char* buffer, std::size_t size)
             return -1;
         if (n == 0)
             break;
-        done += n;
+        done += static_cast<std::size_t>(n);
     }
     return static_cast<long>(done);
 }
@@ -56,7 +56,7 @@ bool resolve_links(std::string& path)
         ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
         if (length < 0)
             return true;
-        std::string next(target, length);
+        std::string next(target, static_cast<std::size_t>(length));
         std::size_t slash = path.rfind('/');
         if (next[0] != '/' && slash != std::string::npos)
             next = path.substr(0, slash + 1) + next;

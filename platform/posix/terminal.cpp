@@ -46,7 +46,8 @@ void leave_on_signal(int signal_number)
 {
     int shown = interrupt_echo_shown;
     if (signal_number == SIGINT && shown >= 0) {
-        ssize_t written = write(STDOUT_FILENO, interrupt_echoes[shown].bytes, interrupt_echoes[shown].size);
+        ssize_t written = write(STDOUT_FILENO, interrupt_echoes[shown].bytes,
+                                static_cast<std::size_t>(interrupt_echoes[shown].size));
         (void)written;  // the program ends either way
     }
     restore_terminal();
@@ -170,7 +171,7 @@ bool begin_key_wait(TerminalState& terminal)
     if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
         return false;
     key_settings = saved_settings;
-    key_settings.c_lflag &= ~(ICANON | ECHO);
+    key_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     key_settings.c_cc[VMIN] = 1;
     key_settings.c_cc[VTIME] = 0;
     continued = 0;
