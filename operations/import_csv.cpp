@@ -134,7 +134,12 @@ bool import_csv(Session& session, const char* csv_file_name, bool replace)
         return false;
     }
     if (saved.outcome != SaveOutcome::saved) {
-        tell_file_failure(session, "无法保存", DEFAULT_DATA_FILE, saved.failure);
+        // A call that failed is told as the options tell one; a save that another program kept
+        // from its end, as the menus tell it.
+        if (saved.failure.kind != FailureKind::none)
+            tell_file_failure(session, "无法保存", DEFAULT_DATA_FILE, saved.failure);
+        else
+            write_message(console_text(session, "roster: " + describe_save_failure(session, DEFAULT_DATA_FILE, saved)));
         return false;
     }
     std::string read_as = import->encoding == CsvEncoding::utf8
@@ -147,5 +152,6 @@ bool import_csv(Session& session, const char* csv_file_name, bool replace)
         tell_output_failure(session, "导入的结果", failure);
         return false;
     }
+    write_message(console_text(session, describe_unconfirmed_save(session, DEFAULT_DATA_FILE, saved)));
     return true;
 }

@@ -34,8 +34,6 @@ void insert_record(Session& session, const char* data_file_name)
     fill_record_form(session, session.roster.records[slot], "请输入插入的学生信息: 学号、姓名、性别(男/女)、出生年、出生月\n",
                      "请输入插入的学生" + joined_course_names("、") + "成绩\n");
     ++session.roster.count;
-    if (save_roster_or_report(session, data_file_name, SaveRule::if_unchanged)) {
-        print_text(session, "插入成功\n");
+    if (save_roster_or_report(session, data_file_name, SaveRule::if_unchanged, "插入成功\n"))
         pause_console(session);
-    }
 }

@@ -56,9 +56,14 @@ namespace {
 SaveReport save_report(ReplaceOutcome outcome, const SystemFailure& failure)
 {
     switch (outcome) {
-    case ReplaceOutcome::replaced: return {SaveOutcome::saved, {}};
+    case ReplaceOutcome::replaced: return {SaveOutcome::saved, failure};
     case ReplaceOutcome::cannot_create: return {SaveOutcome::cannot_create, failure};
     case ReplaceOutcome::write_failed: return {SaveOutcome::write_failed, failure};
+    case ReplaceOutcome::move_failed: return {SaveOutcome::move_failed, failure};
+    case ReplaceOutcome::lock_failed: return {SaveOutcome::lock_failed, failure};
+    case ReplaceOutcome::busy: return {SaveOutcome::busy, failure};
+    case ReplaceOutcome::read_locked: return {SaveOutcome::read_locked, failure};
+    case ReplaceOutcome::unread: return {SaveOutcome::unread, failure};
     case ReplaceOutcome::changed: return {SaveOutcome::changed_meanwhile, failure};
     case ReplaceOutcome::exists: return {SaveOutcome::exists_now, failure};
     }

@@ -62,11 +62,28 @@ LoadReport load_roster(Roster& roster, const char* path);
 // - create_only: no file at all; a file that appears meanwhile is left as it is.
 enum class SaveRule { replace, if_unchanged, create_only };
 
-enum class SaveOutcome { saved, cannot_create, write_failed, changed_meanwhile, exists_now };
+// As the platform's replace tells them (platform/data_file.h): the temporary file cannot be
+// made, written, moved into place or locked; another save or another program's read lock
+// held the lock too long; the comparison could not read the file, or found another change;
+// a file appeared where none was to be replaced.
+enum class SaveOutcome {
+    saved,
+    cannot_create,
+    write_failed,
+    move_failed,
+    lock_failed,
+    busy,
+    read_locked,
+    unread,
+    changed_meanwhile,
+    exists_now
+};
 
 struct SaveReport {
     SaveOutcome outcome;
-    SystemFailure failure;  // when not saved: the call that failed and why
+    // When not saved: the call that failed, why, and which file it met. When saved with a kind
+    // other than none: the folder could not be synced, so the save is not confirmed on disk.
+    SystemFailure failure;
 };
 
 // Writes count and the live records, replacing the file's former content atomically as the

@@ -147,7 +147,7 @@ TEST(DiskFull, AtEveryByteOfTheSaveTheOldFileStaysAndALaterRunSaves)
         ASSERT_EQ(sorted.size(), start.size());
         ASSERT_NE(sorted, start);
     }
-    const std::string refused = MAIN_MENU + SORT_QUESTION + NOT_WRITTEN + PAUSE + MAIN_MENU;
+    const std::string refused = MAIN_MENU + SORT_QUESTION + NOT_WRITTEN + disk_full_cause(DATA_FILE) + PAUSE + MAIN_MENU;
     for (rlim_t limit = 0; limit <= sorted.size(); ++limit) {
         TempDir dir;
         dir.write(DATA_FILE, start);

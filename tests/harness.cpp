@@ -132,7 +132,13 @@ RosterStart::RosterStart(const std::string& locale, const std::string& term, con
     if (const char* launcher = getenv("ROSTER_LAUNCHER"); launcher != nullptr && *launcher != '\0')
         argv_.push_back(const_cast<char*>(launcher));
     const char* program = getenv("ROSTER_PROGRAM");
-    argv_.push_back(const_cast<char*>(program != nullptr && *program != '\0' ? program : ROSTER_BINARY));
+    if (program == nullptr || *program == '\0')
+        program = ROSTER_BINARY;
+    // A run given a fault plan is a run of the fault build.
+    for (const std::string& entry : extra_env)
+        if (entry.starts_with("ROSTER_FAULTS=") || entry.starts_with("ROSTER_FAULT_LOG="))
+            program = ROSTER_FAULTS_BINARY;
+    argv_.push_back(const_cast<char*>(program));
     for (std::string& argument : arguments_)
         argv_.push_back(argument.data());
     argv_.push_back(nullptr);

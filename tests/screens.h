@@ -46,6 +46,43 @@ inline std::string changed_meanwhile(const std::string& file_name)
     return "保存失败：文件" + file_name + "已被另一个程序修改，这次的修改没有保存\n";
 }
 inline const std::string CHANGED_MEANWHILE = changed_meanwhile("Kavrel.dat");
+// A save kept from its end by another save that held the lock too long, and by another program's
+// read lock on the file.
+inline std::string busy_saving(const std::string& file_name)
+{
+    return "保存失败：文件" + file_name + "正在被另一个程序保存，这次的修改没有保存\n";
+}
+inline std::string read_locked(const std::string& file_name)
+{
+    return "保存失败：文件" + file_name + "被另一个程序加了读锁，这次的修改没有保存\n";
+}
+// The line under a failed save's message: which file the failure met ("文件Kavrel.dat", its
+// temporary file "文件Kavrel.dat的临时文件", its folder "文件Kavrel.dat所在的文件夹"), why, and
+// the call with its error number, or the check alone.
+inline std::string cause_line(const std::string& where, const std::string& why, const std::string& call, int code = 0)
+{
+    std::string origin = code == 0 ? call : call + "，错误码" + std::to_string(code);
+    return "原因：" + where + "：" + why + "（" + origin + "）\n";
+}
+inline std::string named_file(const std::string& name)
+{
+    return "文件" + name;
+}
+inline std::string temporary_file_of(const std::string& name)
+{
+    return "文件" + name + "的临时文件";
+}
+inline std::string folder_of_file(const std::string& name)
+{
+    return "文件" + name + "所在的文件夹";
+}
+// A save stopped by the run's file size limit (the disk full), met writing the temporary file.
+inline std::string disk_full_cause(const std::string& name)
+{
+    return cause_line(temporary_file_of(name), "磁盘空间不足", "write", 27);
+}
+// The data file of a run as another user, which that user may not write.
+inline const std::string NOT_WRITABLE = cause_line(named_file("Kavrel.dat"), "权限不够", "faccessat", 13);
 
 // The listing's header line: 66 GBK bytes and the newline.
 inline const std::string LISTING_HEADER = "序号  学号   姓名  性别  出生年月  导论  高数  英语  C语言  平均  \n";

@@ -31,5 +31,5 @@ FailureKind kind_of(DWORD code)
 SystemFailure last_failure(const char* call)
 {
     DWORD code = GetLastError();
-    return {kind_of(code), call, static_cast<int>(code)};
+    return {kind_of(code), call, static_cast<int>(code), FailedFile::unknown};
 }
