@@ -1,7 +1,9 @@
 // roster: keeps the grade records of one class in "Kavrel.dat" in the working directory.
 // With no arguments everything happens through the menus; see command_line.h for the rest.
 // The program ends here and only here, but for a signal: the menus and the command line
-// return their status, and the end of input and a refused load come up as ProgramEnd.
+// return their status, and the end of input and a refused load come up as ProgramEnd. Any
+// other exception is no end the program knows: the output so far is written and the terminal
+// put back, and it goes on to std::terminate, which names it and aborts.
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ int main(int argc, char** argv)
         status = arguments.size() <= 1 ? run_main_menu(session) : run_command_line(session, arguments);
     } catch (const ProgramEnd& end) {
         status = end.status;
+    } catch (...) {
+        end_session(session);
+        throw;
     }
     end_session(session);
     return status;

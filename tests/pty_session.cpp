@@ -68,6 +68,8 @@ constexpr int KEY_GAP_MS = 30;
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);
     }
+    rlimit no_core{0, 0};  // a run that aborts leaves no core file behind
+    setrlimit(RLIMIT_CORE, &no_core);
     if (options.job_control)
         run_as_job(start);
     start.exec();
@@ -90,7 +92,9 @@ PtySession::PtySession(const TempDir& dir, const PtyOptions& options)
         tcsetattr(slave_, TCSANOW, &settings);
     }
     tcgetattr(slave_, &original_);
-    const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"}, options.arguments);
+    std::vector<std::string> environment = {"INPUTRC=/dev/null"};
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    const RosterStart start(options.locale, options.term, environment, options.arguments);
     child_ = fork();
     if (child_ == 0)
         run_child(dir, options, start, slave_);

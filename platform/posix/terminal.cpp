@@ -15,6 +15,7 @@
 
 #include "platform/console_output.h"
 #include "platform/posix/editor_terminal.h"
+#include "platform/posix/file_calls.h"
 
 #include <term.h>  // last: it defines macros with common names
 
@@ -144,7 +145,8 @@ bool terminal_moves_cursor(TerminalState& terminal)
 
 void install_terminal_guards()
 {
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    // SIGABRT: abort, and std::terminate, which an exception that nothing catches also ends in.
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
         std::signal(signal_number, leave_on_signal);
     // A file-size limit then makes a write fail, which the save reports, instead of killing
     // the process in the middle of it.
@@ -197,7 +199,7 @@ int next_key_byte(TerminalState&, int timeout_ms)
     }
     unsigned char byte;
     ssize_t n;
-    while ((n = read(STDIN_FILENO, &byte, 1)) < 0 && errno == EINTR) {
+    while ((n = file_calls::read_key(STDIN_FILENO, &byte, 1)) < 0 && errno == EINTR) {
     }
     return n == 1 ? byte : -1;
 }
@@ -229,7 +231,7 @@ int next_edit_byte(int timeout_ms)
                 return KEYS_ENDED;
         }
         unsigned char byte;
-        ssize_t n = read(STDIN_FILENO, &byte, 1);
+        ssize_t n = file_calls::read_key(STDIN_FILENO, &byte, 1);
         if (n == 1)
             return byte;
         if (n == 0 || errno != EINTR)
