@@ -1,6 +1,7 @@
 // The whole program driven by any bytes on standard input, in a folder that starts with a
-// valid data file of six records: it always ends, and every file it leaves there is a whole,
-// valid data file. A '/' in the input becomes '_', so every file it writes stays in the folder.
+// valid data file of six records, its file calls failing where the input's last bytes say: it
+// always ends, and every file it leaves there is a whole, valid data file. A '/' in the input
+// becomes '_', so every file it writes stays in the folder.
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -13,6 +14,7 @@
 #include "console/input_stream.h"
 #include "app/main_menu.h"
 #include "fuzz_support.h"
+#include "platform/fault_plan.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
 
@@ -89,6 +91,23 @@ void check_left_file(const std::string& name, const std::string& input)
         fail("a file the program left is not a whole, valid data file");
 }
 
+// Input that ends in FAULT_MARK and three bytes has them taken off and read as a fault for the
+// file calls: which call, at which use, fails with which error. Syncs are recorded, not waited for.
+constexpr std::uint8_t FAULT_MARK = 0xFA;
+
+std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
+{
+    static const char* const calls[] = {"open", "read", "write", "fsync", "fsync_folder", "lock",
+                                        "flock", "rename", "renameat2", "opendir", "readdir", "unlink"};
+    static const char* const errors[] = {"ENOSPC", "EIO", "EACCES", "EPERM", "EROFS", "ENOLCK", "EAGAIN", "EINTR", "ESTALE"};
+    if (size < 4 || data[size - 4] != FAULT_MARK)
+        return "nosync";
+    const std::uint8_t* fault = data + size - 3;
+    size -= 4;
+    return std::string("nosync,") + calls[fault[0] % std::size(calls)] + ":" + std::to_string(fault[1] % 32 + 1) +
+           (fault[1] & 0x80 ? "+" : "") + "=" + errors[fault[2] % std::size(errors)];
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -123,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fd < 0 || write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) || close(fd) != 0)
         fail("the starting data file could not be written");
 
+    std::string plan = fault_plan_of(data, size);
+    std::string unreadable;
+    if (!set_fault_plan(plan, unreadable))
+        fail("a fault plan that cannot be read");
     std::string input(reinterpret_cast<const char*>(data), size);
     for (char& byte : input)
         if (byte == '/')
@@ -133,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run_main_menu(session);
     } catch (const ProgramEnd&) {
     }
+    set_fault_plan("nosync", unreadable);
     for (const std::string& name : folder_entries())
         check_left_file(name, input);
     if (fchdir(fuzzer_home) != 0)

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
@@ -117,13 +118,24 @@ TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
 // run reports its success or that its save was refused because another run changed the file;
 // at the end the file holds exactly the inserts reported done whose delete was not. Meanwhile
 // a reader finds a whole roster at every read, and nothing but the data file is left.
-TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
+// Workers that each insert and delete records of their own, in runs of roster one after
+// another, all in one folder; every change a run reported done is in the file at the end.
+// folder_mode, when set, is the folder's mode, and the runs are those of its owner, nobody.
+void expect_no_change_lost(int operations_each, mode_t folder_mode = 0)
 {
     constexpr int WORKERS = 8;
-    constexpr int OPERATIONS_EACH = 128;
+    const int OPERATIONS_EACH = operations_each;
     constexpr std::size_t MAX_ALIVE = 5;  // 8 workers, at most 39 records: never a full roster
     TempDir dir;
     dir.write(DATA_FILE, data_file({}));
+    RunOptions options;
+    if (folder_mode != 0) {
+        ASSERT_EQ(geteuid(), 0u) << "the runs take on nobody, who owns the folder";
+        ASSERT_EQ(chown(dir.file(DATA_FILE).c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(dir.path().c_str(), folder_mode), 0);
+        options.as_unprivileged_user = true;
+    }
     std::vector<std::vector<int>> alive(WORKERS);
     std::vector<std::string> failures(WORKERS);
     std::atomic<int> running{WORKERS};
@@ -141,7 +153,7 @@ TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
                 bool insert = mine.empty() || (mine.size() < MAX_ALIVE && (seed >> 16) % 2 == 0);
                 std::size_t chosen = mine.empty() ? 0 : (seed >> 8) % mine.size();
                 int number = insert ? ++next_number : mine[chosen];
-                Result run = run_roster(dir, (insert ? insert_step(number) : delete_step(number)) + "0\n");
+                Result run = run_roster(dir, (insert ? insert_step(number) : delete_step(number)) + "0\n", options);
                 bool done = run.out.find(insert ? INSERT_DONE : DELETE_DONE) != std::string::npos;
                 bool told_changed = run.out.find(CHANGED_MEANWHILE) != std::string::npos;
                 if (done == told_changed || run.status != 0) {
@@ -187,13 +199,25 @@ TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
     EXPECT_EQ(found, expected) << "the file holds exactly the reported inserts less the reported deletes";
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
     EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE});
-    RecordProperty("runs", WORKERS * OPERATIONS_EACH);
-    RecordProperty("refused_saves", refused);
-    RecordProperty("lost_updates", static_cast<int>(lost.size()));
+    testing::Test::RecordProperty("runs", WORKERS * OPERATIONS_EACH);
+    testing::Test::RecordProperty("refused_saves", refused);
+    testing::Test::RecordProperty("lost_updates", static_cast<int>(lost.size()));
     std::printf("%d runs by %d workers: %d inserts and %d deletes reported done, %d saves refused, "
                 "%zu lost updates; %d reads of the data file, %d torn\n",
                 WORKERS * OPERATIONS_EACH, WORKERS, inserts_done.load(), deletes_done.load(), refused.load(),
                 lost.size(), reads, torn);
+}
+
+TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
+{
+    expect_no_change_lost(128);
+}
+
+// A folder that its users may write and search but not read (mode 0333): the lock is the data
+// file's, which they may open, so no change is lost there either.
+TEST(Company, ManyRunsInAFolderTheyMayNotListLoseNothing)
+{
+    expect_no_change_lost(32, 0333);
 }
 
 // Waits for a file other than the data file to appear in the watched folder; its name, or ""
@@ -250,7 +274,7 @@ TEST(Company, ARunStoppedInsideItsSaveLosesNothingAndHarmsNoOther)
         bool stopped_holding_the_lock = false;
         if (inside_save) {
             second_run = run_roster(dir, insert_step(7002) + "0\n");
-            stopped_holding_the_lock = second_run.out.find(CHANGED_MEANWHILE) != std::string::npos;
+            stopped_holding_the_lock = second_run.out.find(busy_saving(DATA_FILE)) != std::string::npos;
             if (!stopped_holding_the_lock) {
                 EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({second, zhang(), li()})))
                     << "the second run's save is in place while the first is stopped";

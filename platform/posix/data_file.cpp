@@ -212,7 +212,7 @@ bool sync_file(int fd, SystemFailure& failure)
 
 // Syncs the folder after the move, so that the new name is on the disk. A folder that this
 // user may write but not read cannot be opened to be synced: its whole file system is, through
-// the file just moved. False when neither could be done.
+// the file just moved. False, with the cause in failure, when neither could be done.
 bool sync_folder(const std::string& target, int moved_fd, SystemFailure& failure)
 {
     int fd = open_file(folder_name(folder_of(target)), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -358,15 +358,21 @@ private:
     State state_ = failed;
 };
 
+// A move refused: a folder's rules (write permission, the sticky bit, a read-only mount)
+// refuse for the folder, anything else for the data file.
+ReplaceOutcome move_refused(const char* call, SystemFailure& failure)
+{
+    failure = last_failure(call);
+    bool folder = failure.code == EACCES || failure.code == EPERM || failure.code == EROFS;
+    failure.file = folder ? FailedFile::folder : FailedFile::data_file;
+    return ReplaceOutcome::move_failed;
+}
+
 ReplaceOutcome rename_over(const std::string& temporary, const std::string& target, SystemFailure& failure)
 {
     if (uninterrupted([&] { return file_calls::rename(temporary.c_str(), target.c_str()); }) == 0)
         return ReplaceOutcome::replaced;
-    failure = last_failure("rename");
-    // A folder's rules (write permission, the sticky bit, a read-only mount) refuse for the folder.
-    bool folder = failure.code == EACCES || failure.code == EPERM || failure.code == EROFS;
-    failure.file = folder ? FailedFile::folder : FailedFile::data_file;
-    return ReplaceOutcome::move_failed;
+    return move_refused("rename", failure);
 }
 
 // Moves the temporary file to the target's name only where no file is there, in one step:
@@ -380,20 +386,16 @@ ReplaceOutcome create_in_place(const std::string& temporary, const std::string& 
         return ReplaceOutcome::replaced;
     if (errno == EEXIST)
         return ReplaceOutcome::exists;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-        failure = met(last_failure("renameat2"), FailedFile::folder);
-        return ReplaceOutcome::move_failed;
-    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return move_refused("renameat2", failure);
     if (uninterrupted([&] { return file_calls::link(from, to); }) == 0) {
         file_calls::unlink(from);
         return ReplaceOutcome::replaced;
     }
     if (errno == EEXIST)
         return ReplaceOutcome::exists;
-    if (errno != EPERM && errno != EOPNOTSUPP) {
-        failure = met(last_failure("link"), FailedFile::folder);
-        return ReplaceOutcome::move_failed;
-    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return move_refused("link", failure);
     struct stat status;
     if (lstat(to, &status) == 0)
         return ReplaceOutcome::exists;
@@ -517,9 +519,12 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
         written ? move_into_place(temporary, target, condition, failure) : ReplaceOutcome::write_failed;
     if (outcome != ReplaceOutcome::replaced)
         file_calls::unlink(temporary.c_str());
-    // Once moved, a folder that cannot be synced leaves the save done but unconfirmed.
-    if (outcome == ReplaceOutcome::replaced && !sync_folder(target, fd, failure))
-        failure.file = FailedFile::folder;
+    // Once moved, a folder that cannot be synced leaves the save done but unconfirmed; no
+    // failure that the save got past (a name taken, a lock held for a moment) is told.
+    if (outcome == ReplaceOutcome::replaced) {
+        failure = {};
+        sync_folder(target, fd, failure);
+    }
     file_calls::close(fd);
     return outcome;
 }

@@ -140,7 +140,7 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, Sys
         HANDLE file = open_shared(temporary, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
         if (file != INVALID_HANDLE_VALUE)
             return file;
-        failure = last_failure("CreateFileW");
+        failure = met(last_failure("CreateFileW"), FailedFile::folder);
         if (failure.code != ERROR_FILE_EXISTS)
             return file;
     }
@@ -213,17 +213,21 @@ bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& informati
 // the system, named after the folder's identity (its volume and index, so that every spelling
 // of the folder meets the same one) and the file's name in capitals (so that every case of it
 // does). Nothing of it lies in the folder, and the system releases it when the run ends,
-// however it ends.
+// however it ends. The mutex lets every user of the machine open it, so that a run of a second
+// user meets the one that the first made; a name that still cannot be had refuses the save,
+// as a folder whose identity cannot be read does: no save goes on without the lock.
 class SaveLock {
 public:
-    enum State { held, busy, unsupported };
+    enum State { held, busy, failed };
 
-    explicit SaveLock(const std::wstring& target)
+    SaveLock(const std::wstring& target, SystemFailure& failure)
     {
         std::wstring folder = folder_of(target);
         BY_HANDLE_FILE_INFORMATION information;
-        if (!identity_of(folder.empty() ? L"." : folder, information))
+        if (!identity_of(folder.empty() ? L"." : folder, information)) {
+            failure = met(last_failure("CreateFileW"), FailedFile::folder);
             return;
+        }
         // In capitals, as the file system compares names (a kernel call, not User32's).
         std::wstring given = target.substr(folder.size());
         std::wstring name(given.size(), L'\0');
@@ -237,9 +241,17 @@ public:
         wchar_t mutex_name[96];
         std::swprintf(mutex_name, std::size(mutex_name), L"Global\\roster-save-%08lx-%08lx%08lx-%016llx",
                       information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow, hash);
-        mutex_ = CreateMutexW(nullptr, FALSE, mutex_name);
-        if (mutex_ == nullptr)
+        SECURITY_DESCRIPTOR open_to_all;
+        InitializeSecurityDescriptor(&open_to_all, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorDacl(&open_to_all, TRUE, nullptr, FALSE);
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, &open_to_all, FALSE};
+        mutex_ = CreateMutexW(&attributes, FALSE, mutex_name);
+        if (mutex_ == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
+            mutex_ = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, mutex_name);
+        if (mutex_ == nullptr) {
+            failure = met(last_failure("CreateMutexW"), FailedFile::data_file);
             return;
+        }
         DWORD waited = WaitForSingleObject(mutex_, SAVE_LOCK_WAIT_MS);
         // An owner that ended without letting go leaves the mutex abandoned, and now this run's.
         state_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? held : busy;
@@ -257,7 +269,7 @@ public:
 
 private:
     HANDLE mutex_ = nullptr;
-    State state_ = unsupported;
+    State state_ = failed;
 };
 
 // Puts the flushed temporary file in the target's place as the condition allows.
@@ -271,13 +283,20 @@ ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring
         DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
             return ReplaceOutcome::exists;
-        failure = last_failure("MoveFileExW");
-        return ReplaceOutcome::write_failed;
+        failure = met(last_failure("MoveFileExW"), FailedFile::data_file);
+        return ReplaceOutcome::move_failed;
     }
-    SaveLock lock(target);
-    if (condition.rule == ReplaceRule::unchanged && (lock.state() == SaveLock::busy || !still_expected(target, condition)))
+    SaveLock lock(target, failure);
+    if (lock.state() == SaveLock::busy)
+        return ReplaceOutcome::busy;
+    if (lock.state() == SaveLock::failed)
+        return ReplaceOutcome::lock_failed;
+    if (condition.rule == ReplaceRule::unchanged && !still_expected(target, condition))
         return ReplaceOutcome::changed;
-    return move_over(temporary, target, failure) ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
+    if (move_over(temporary, target, failure))
+        return ReplaceOutcome::replaced;
+    failure.file = FailedFile::data_file;
+    return ReplaceOutcome::move_failed;
 }
 
 // The wide name to open for path; false, with the failure Windows gives a name it cannot take,
@@ -286,7 +305,7 @@ bool name_to_open(const char* path, std::wstring& name, SystemFailure& failure)
 {
     if (windows_path(path, name))
         return true;
-    failure = {FailureKind::other, "CreateFileW", ERROR_INVALID_NAME};
+    failure = {FailureKind::other, "CreateFileW", ERROR_INVALID_NAME, FailedFile::unknown};
     return false;
 }
 
@@ -312,8 +331,10 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
     if (!name_to_open(path, given, failure))
         return ReplaceOutcome::cannot_create;
     std::wstring target = file_to_replace(given, failure);
-    if (target.empty())
+    if (target.empty()) {
+        failure.file = FailedFile::data_file;
         return ReplaceOutcome::cannot_create;
+    }
     if (condition.rule == ReplaceRule::absent && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return ReplaceOutcome::exists;
     remove_leftovers(target);
@@ -325,9 +346,9 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
     // leftover; it lets the move through.
     ReplaceOutcome outcome = ReplaceOutcome::write_failed;
     if (!write_all(file.get(), bytes, size))
-        failure = last_failure("WriteFile");
+        failure = met(last_failure("WriteFile"), FailedFile::temporary);
     else if (!FlushFileBuffers(file.get()))
-        failure = last_failure("FlushFileBuffers");
+        failure = met(last_failure("FlushFileBuffers"), FailedFile::temporary);
     else if (!take_over_protection(file.get(), temporary, target, failure))
         outcome = ReplaceOutcome::write_failed;
     else
