@@ -327,6 +327,19 @@ std::string utf8(std::string_view gbk_text)
     return convert("UTF-8", "GBK", gbk_text);
 }
 
+// The average a record must be stored with, worked out here apart from the program's rule:
+// the float nearest the exact mean of the four scores. Summed in long double (64 significant
+// bits), which is exact for scores within 2^38 of each other in magnitude; beside the largest
+// float, the smallest ones it drops lie far below half a float's step, so the one rounding to
+// float is the exact mean's all the same. Infinities and NaN give what IEEE arithmetic gives.
+float expected_average(const std::array<float, 4>& scores)
+{
+    long double sum = scores[0];  // from the first score, so that four -0 give -0
+    for (std::size_t i = 1; i < scores.size(); ++i)
+        sum += scores[i];
+    return static_cast<float>(sum / 4);
+}
+
 StudentRecord make_record(std::int32_t number, std::string_view name, std::string_view gender, std::int32_t birth_year,
                           std::int32_t birth_month, std::array<float, 4> scores)
 {
@@ -338,7 +351,7 @@ StudentRecord make_record(std::int32_t number, std::string_view name, std::strin
     record.birth_month = birth_month;
     for (std::size_t i = 0; i < scores.size(); ++i)
         record.scores[i] = scores[i];
-    update_average(record);
+    record.average = expected_average(scores);
     return record;
 }
 
