@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,11 +20,13 @@ std::string text_of(const std::string& path)
 // (a "- `name`:" item each, name without _fuzz), and the README counts them.
 TEST(Docs, EveryFuzzTargetIsDescribedAndCounted)
 {
-    std::smatch found;
     std::string build = text_of(ROSTER_SOURCE_DIR "/fuzz/CMakeLists.txt");
-    ASSERT_TRUE(std::regex_search(build, found, std::regex(R"(foreach\(target ([^)]*)\))")));
+    const std::string loop = "foreach(target ";
+    std::size_t start = build.find(loop);
+    ASSERT_NE(start, std::string::npos);
+    start += loop.size();
     std::set<std::string> built;
-    std::istringstream names(found[1].str());
+    std::istringstream names(build.substr(start, build.find(')', start) - start));
     for (std::string name; names >> name;)
         built.insert(name.substr(0, name.rfind("_fuzz")));
 
@@ -34,9 +35,13 @@ TEST(Docs, EveryFuzzTargetIsDescribedAndCounted)
     std::size_t section = reliability.find("Fuzzing, with clang++");
     ASSERT_NE(section, std::string::npos);
     std::string fuzzing = reliability.substr(section, reliability.find("Seeds are", section) - section);
-    std::regex item(R"(\n- `([a-z_]+)`:)");
-    for (auto at = std::sregex_iterator(fuzzing.begin(), fuzzing.end(), item); at != std::sregex_iterator(); ++at)
-        described.insert((*at)[1].str());
+    const std::string item = "\n- `";
+    for (std::size_t at = fuzzing.find(item); at != std::string::npos; at = fuzzing.find(item, at + 1)) {
+        std::size_t name = at + item.size();
+        std::size_t end = fuzzing.find('`', name);
+        if (end != std::string::npos && fuzzing.compare(end, 2, "`:") == 0)
+            described.insert(fuzzing.substr(name, end - name));
+    }
     EXPECT_EQ(described, built);
 
     const char* const counts[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
