@@ -104,8 +104,12 @@ std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
         return "nosync";
     const std::uint8_t* fault = data + size - 3;
     size -= 4;
-    return std::string("nosync,") + calls[fault[0] % std::size(calls)] + ":" + std::to_string(fault[1] % 32 + 1) +
-           (fault[1] & 0x80 ? "+" : "") + "=" + errors[fault[2] % std::size(errors)];
+    const std::string call = calls[fault[0] % std::size(calls)];
+    const std::string error = errors[fault[2] % std::size(errors)];
+    // A fault at every later use too, but for an interruption, which is made again for ever, and
+    // the lock, which every save would then wait out for its bound.
+    bool onwards = (fault[1] & 0x80) != 0 && error != "EINTR" && call != "lock";
+    return "nosync," + call + ":" + std::to_string(fault[1] % 32 + 1) + (onwards ? "+" : "") + "=" + error;
 }
 
 }  // namespace

@@ -41,7 +41,10 @@
 // a power cut would undo. False, with the reason in error, for a plan that cannot be read.
 bool set_fault_plan(const std::string& plan, std::string& error);
 
-// An action for plans: before the planned call, act runs with the call's name.
+// An action for plans: before the planned call, act runs with the call's name. A plan may
+// name only actions added before it is read: in process, before set_fault_plan; in the
+// binary, before its first file call (a static initializer of a source of the fault build
+// does, e.g. one that adds "throw" and "abort").
 void add_fault_action(const std::string& name, void (*act)(const char* call));
 
 // The calls made since the plan was set, as "CALL PATH" or "CALL" lines.

@@ -165,7 +165,7 @@ TEST(Election, FailedSaveOfTheSortEndsTheElection)
     dir.write("Kavrel.dat", five_file());
     Result run = run_roster(dir, "6\n2\nno/such.dat\n0\n");
     EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + SAVE_AS_PROMPT + CANNOT_OPEN +
-                           cause_line(folder_of_file("no/such.dat"), "没有这个文件或目录", "open", ENOENT) + PAUSE + MAIN_MENU);
+                           no_folder_cause("no/such.dat") + PAUSE + MAIN_MENU);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(five_file()));
 }
 

@@ -131,9 +131,13 @@ TEST_P(HeldFile, SaveAndLoadWhileAnotherProgramHoldsTheDataFile)
         FileHolder holder(dir, "Kavrel.dat", c.sharing, c.hold_ms);
         auto held_since = std::chrono::steady_clock::now();
         Result saved = run_roster(dir, new_roster_input({TYPED_ZHANG}) + "0\n");
-        const std::string after_save = save == Save::replaced      ? ""
-                                       : save == Save::cannot_open ? CANNOT_OPEN + PAUSE
-                                                                   : NOT_WRITTEN + PAUSE;
+        const std::string after_save =
+            save == Save::replaced      ? ""
+            : save == Save::cannot_open ? CANNOT_OPEN +
+                                              cause_line(named_file("Kavrel.dat"), "文件正被其他程序使用", "CreateFileW", 32) +
+                                              PAUSE
+                                        : "保存失败：文件Kavrel.dat未能替换，原有内容保持不变\n" +
+                                              cause_line(named_file("Kavrel.dat"), "权限不够", "MoveFileExW", 5) + PAUSE;
         EXPECT_EQ(saved.out, MAIN_MENU + new_roster_screen(1) + after_save + MAIN_MENU) << "the save";
         EXPECT_EQ(saved.status, 0) << "the save";
         if (save == Save::replaced)

@@ -126,13 +126,13 @@ TEST(OddDataFile, OnlyARegularFileThisUserMayWriteIsReplaced)
              expect_device_link_unchanged(dir, label);
              EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "node"})) << label;
          },
-         cause_line(named_file("Kavrel.dat"), "不是普通文件", "stat")},
+         NOT_REGULAR_CAUSE},
         {"a FIFO", false, [](const TempDir& dir) { mkfifo(dir.file("Kavrel.dat").c_str(), 0644); }, false, false, false,
          [](const TempDir& dir, const std::string& label) {
              expect_kind(dir, label, "Kavrel.dat", S_IFIFO);
              EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << label;
          },
-         cause_line(named_file("Kavrel.dat"), "不是普通文件", "stat")},
+         NOT_REGULAR_CAUSE},
         {"a link loop", false,
          [](const TempDir& dir) {
              symlink("loop", dir.file("Kavrel.dat").c_str());
@@ -144,14 +144,15 @@ TEST(OddDataFile, OnlyARegularFileThisUserMayWriteIsReplaced)
              EXPECT_EQ(link_target(dir, "loop"), "Kavrel.dat") << label;
              EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "loop"})) << label;
          },
-         cause_line(named_file("Kavrel.dat"), "符号链接层数太多", "readlink", ELOOP)},
+         on_each(cause_line(named_file("Kavrel.dat"), "符号链接层数太多", "readlink", ELOOP),
+                 cause_line(named_file("Kavrel.dat"), "符号链接层数太多", "CreateFileW", 1921))},
         {"a directory", false, [](const TempDir& dir) { std::filesystem::create_directory(dir.file("Kavrel.dat")); },
          false, false, false,
          [](const TempDir& dir, const std::string& label) {
              expect_kind(dir, label, "Kavrel.dat", S_IFDIR);
              EXPECT_TRUE(dir.names("Kavrel.dat").empty()) << label;
          },
-         cause_line(named_file("Kavrel.dat"), "这是一个文件夹", "stat")},
+         a_folder_cause("Kavrel.dat")},
         {"a write-protected file, saved by an ordinary user", false,
          [me](const TempDir& dir) { write_protected(dir, me); }, true, true, false,
          [me](const TempDir& dir, const std::string& label) {

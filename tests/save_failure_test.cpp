@@ -81,7 +81,7 @@ TEST(SaveFailure, DirectoryWhereTheDataFileShouldBe)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.file("Kavrel.dat"));
-    expect_failed_twice(dir, {}, {TYPED_ZHANG}, CANNOT_OPEN + cause_line(named_file("Kavrel.dat"), "这是一个文件夹", "stat"),
+    expect_failed_twice(dir, {}, {TYPED_ZHANG}, CANNOT_OPEN + a_folder_cause("Kavrel.dat"),
                         "a directory named Kavrel.dat");
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("Kavrel.dat")));
     EXPECT_TRUE(dir.names("Kavrel.dat").empty());
@@ -136,7 +136,7 @@ TEST(SaveFailure, RosterStaysForTheNextSave)
     std::filesystem::create_directory(dir.file("sub"));
     Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}, "sub") + "3\n0\n");
     EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN +
-                           cause_line(named_file("sub"), "这是一个文件夹", "stat") + PAUSE + MAIN_MENU + MAIN_MENU);
+                           a_folder_cause("sub") + PAUSE + MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
     EXPECT_TRUE(dir.names("sub").empty());
@@ -153,7 +153,7 @@ TEST(SaveFailure, RecordsAppendedToAnEmptyFileAreSavedByEntry3)
     std::string input = "1\n2\n" + ZHANG_SAN + "n\ny\nsub\n3\n0\n";
     Result run = run_roster(dir, input);
     EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN +
-                           cause_line(named_file("sub"), "这是一个文件夹", "stat") + PAUSE + MAIN_MENU + MAIN_MENU);
+                           a_folder_cause("sub") + PAUSE + MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
 }

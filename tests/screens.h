@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "harness.h"
+
 namespace screens {
 
 // The menus: a form feed, then the menu.
@@ -76,13 +78,33 @@ inline std::string folder_of_file(const std::string& name)
 {
     return "文件" + name + "所在的文件夹";
 }
-// A save stopped by the run's file size limit (the disk full), met writing the temporary file.
+// What a test expects on Linux, and against roster.exe under Wine, whose twin names its own calls.
+inline std::string on_each(const std::string& posix, const std::string& windows)
+{
+    return harness::testing_windows_build() ? windows : posix;
+}
+// A save stopped by the run's file size limit (the disk full), met writing the temporary file
+// (Wine gives a write past the limit ERROR_GEN_FAILURE).
 inline std::string disk_full_cause(const std::string& name)
 {
-    return cause_line(temporary_file_of(name), "磁盘空间不足", "write", 27);
+    return on_each(cause_line(temporary_file_of(name), "磁盘空间不足", "write", 27),
+                   "原因：" + temporary_file_of(name) + "：WriteFile失败（错误码31）\n");
 }
 // The data file of a run as another user, which that user may not write.
-inline const std::string NOT_WRITABLE = cause_line(named_file("Kavrel.dat"), "权限不够", "faccessat", 13);
+inline const std::string NOT_WRITABLE = on_each(cause_line(named_file("Kavrel.dat"), "权限不够", "faccessat", 13),
+                                                cause_line(named_file("Kavrel.dat"), "权限不够", "CreateFileW", 5));
+// A folder where the file should be, and a device or FIFO, refused by the check before any open.
+inline std::string a_folder_cause(const std::string& name)
+{
+    return cause_line(named_file(name), "这是一个文件夹", on_each("stat", "GetFileInformationByHandle"));
+}
+inline const std::string NOT_REGULAR_CAUSE = cause_line(named_file("Kavrel.dat"), "不是普通文件", on_each("stat", "GetFileType"));
+// A typed name whose folder does not exist.
+inline std::string no_folder_cause(const std::string& name)
+{
+    return on_each(cause_line(folder_of_file(name), "没有这个文件或目录", "open", 2),
+                   cause_line(folder_of_file(name), "没有这个文件或目录", "CreateFileW", 3));
+}
 
 // The listing's header line: 66 GBK bytes and the newline.
 inline const std::string LISTING_HEADER = "序号  学号   姓名  性别  出生年月  导论  高数  英语  C语言  平均  \n";

@@ -332,7 +332,7 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
         return ReplaceOutcome::cannot_create;
     std::wstring target = file_to_replace(given, failure);
     if (target.empty()) {
-        failure.file = FailedFile::data_file;
+        failure.file = failure.code == ERROR_PATH_NOT_FOUND ? FailedFile::folder : FailedFile::data_file;
         return ReplaceOutcome::cannot_create;
     }
     if (condition.rule == ReplaceRule::absent && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
@@ -355,6 +355,8 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
         outcome = move_into_place(temporary, target, condition, failure);
     if (outcome != ReplaceOutcome::replaced)
         DeleteFileW(temporary.c_str());  // gone as the handle closes
+    else
+        failure = {};  // what the save got past (no file yet, a held file for a moment) is no failure
     return outcome;
 }
 
