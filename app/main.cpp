@@ -1,9 +1,10 @@
 // roster: keeps the grade records of one class in "Kavrel.dat" in the working directory.
 // With no arguments everything happens through the menus; see command_line.h for the rest.
 // The program ends here and only here, but for a signal: the menus and the command line
-// return their status, and the end of input and a refused load come up as ProgramEnd. Any
-// other exception is no end the program knows: the output so far is written and the terminal
-// put back, and it goes on to std::terminate, which names it and aborts.
+// return their status, and the end of input, a refused load and a dialogue that cannot be
+// shown come up as ProgramEnd. Any other exception is no end the program knows: the output so
+// far is written and the terminal put back, and it goes on to std::terminate, which names it
+// and aborts.
 #include <string>
 #include <vector>
 
@@ -26,9 +27,8 @@ int main(int argc, char** argv)
     } catch (const ProgramEnd& end) {
         status = end.status;
     } catch (...) {
-        end_session(session);
+        end_session(session, 1);
         throw;
     }
-    end_session(session);
-    return status;
+    return end_session(session, status);
 }

@@ -19,6 +19,7 @@ enum class FailureKind {
     stale,             // a file of a network share that the server no longer knows
     no_locks,          // the system has no lock left to give
     not_open,          // a standard stream that was closed when the program started
+    reader_gone,       // a pipe whose reading end was closed
     other,             // any other failure: the call and the code tell
 };
 

@@ -25,6 +25,7 @@ FailureKind kind_of(int code)
     case EIO: return FailureKind::io_error;
     case ESTALE: return FailureKind::stale;
     case ENOLCK: return FailureKind::no_locks;
+    case EPIPE: return FailureKind::reader_gone;
     default: return FailureKind::other;
     }
 }
