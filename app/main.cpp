@@ -2,7 +2,9 @@
 // With no arguments everything happens through the menus; see command_line.h for the rest.
 // The program ends here and only here, but for a signal: the menus and the command line
 // return their status, and the end of input, a refused load and a dialogue that cannot be
-// shown come up as ProgramEnd.
+// shown come up as ProgramEnd. Any other exception is no end the program knows: the output so
+// far is written and the terminal put back, and it goes on to std::terminate, which names it
+// and aborts.
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ int main(int argc, char** argv)
         status = arguments.size() <= 1 ? run_main_menu(session) : run_command_line(session, arguments);
     } catch (const ProgramEnd& end) {
         status = end.status;
+    } catch (...) {
+        end_session(session, 1);
+        throw;
     }
     return end_session(session, status);
 }

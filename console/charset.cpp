@@ -38,11 +38,11 @@ std::size_t copy_ascii(const char* src, const char* end, char* dst)
         std::memcpy(dst, &eight, 8);  // the bytes past the run are written over later
         high = eight & 0x8080808080808080u;
         if (high != 0)
-            return src - from + std::countr_zero(high) / 8;
+            return static_cast<std::size_t>(src - from + std::countr_zero(high) / 8);
     }
     while (src < end && static_cast<unsigned char>(*src) < 0x80)
         *dst++ = *src++;
-    return src - from;
+    return static_cast<std::size_t>(src - from);
 }
 
 // GBK bytes converted into one buffer on the stack before they join the output.
@@ -87,9 +87,9 @@ bool append_utf8(std::string_view gbk, std::string& out, bool replace)
     const char* end = src + gbk.size();
     while (src < end) {
         char converted[UTF8_CHUNK_ROOM];
-        const char* stop = src + std::min<std::size_t>(end - src, GBK_CHUNK);
+        const char* stop = src + std::min(static_cast<std::size_t>(end - src), GBK_CHUNK);
         char* converted_end = convert_chunk(src, stop, end, converted, replace);
-        out.append(converted, converted_end - converted);
+        out.append(converted, static_cast<std::size_t>(converted_end - converted));
         if (src < stop)
             return false;
     }
@@ -151,7 +151,7 @@ bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
         if (size < 0)
             out.push_back('?');
         else
-            out.append(bytes, size);
+            out.append(bytes, static_cast<std::size_t>(size));
         at += std::max<std::size_t>(length, 1);
     }
     return true;

@@ -53,7 +53,7 @@ LineRead read_plain_line(Session& session, std::string& line)
             return too_long ? LineRead::too_long : line.empty() ? LineRead::ended : LineRead::line;
         const char* start = source.block + source.start;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', source.end - source.start));
-        std::size_t text = newline != nullptr ? newline - start : source.end - source.start;
+        std::size_t text = newline != nullptr ? static_cast<std::size_t>(newline - start) : source.end - source.start;
         source.start += text + (newline != nullptr);
         // Once over the limit, the rest of the line is only skipped: nothing of it is kept.
         if (!too_long && line.size() + text > MAX_LINE_BYTES) {

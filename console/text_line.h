@@ -29,7 +29,7 @@ inline void put_text(TextLine& line, std::string_view gbk, int width = 0, Align 
 {
     std::size_t room = TEXT_LINE_CAPACITY - line.size;  // never short: the lines are bounded
     std::size_t size = gbk.size() < room ? gbk.size() : room;
-    std::size_t padding = size < static_cast<std::size_t>(width) ? width - size : 0;
+    std::size_t padding = size < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - size : 0;
     padding = padding < room - size ? padding : room - size;
     char* at = line.bytes + line.size;
     if (align == Align::right) {

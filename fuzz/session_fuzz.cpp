@@ -32,7 +32,7 @@ StudentRecord record(std::int32_t number, const char* name, const char* gender, 
     made.birth_year = 2003 + number % 3;
     made.birth_month = number % 12 + 1;
     for (int i = 0; i < SCORE_COUNT; ++i)
-        made.scores[i] = score + i;
+        made.scores[i] = score + static_cast<float>(i);
     update_average(made);
     return made;
 }
@@ -80,14 +80,14 @@ void check_left_file(const std::string& name, const std::string& input)
         fail("the program left something that is not a plain file");
     if (is_temporary_file(name, input))
         fail("a temporary file was left behind");
-    std::string content(status.st_size, '\0');
+    std::string content(static_cast<std::size_t>(status.st_size), '\0');
     int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || read(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
         fail("a file the program left cannot be read");
     close(fd);
     Roster loaded;
     LoadReport check = decode_roster(reinterpret_cast<const unsigned char*>(content.data()), content.size(), loaded);
-    if (check.outcome != LoadOutcome::loaded || content.size() != COUNT_SIZE + std::size_t{RECORD_SIZE} * loaded.count)
+    if (check.outcome != LoadOutcome::loaded || content.size() != COUNT_SIZE + records_size(loaded.count))
         fail("a file the program left is not a whole, valid data file");
 }
 

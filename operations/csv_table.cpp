@@ -136,7 +136,7 @@ void refuse_header(CsvImport& result, std::string_view first_line, int line, cha
 // nothing more.
 void convert_text(CsvRow& row, int column, CsvProblems& problems)
 {
-    std::string& text = row.fields[column];
+    std::string& text = row.field(column);
     remove_text_mark(text);
     std::string gbk;
     if (convert_utf8_to_gbk(text, gbk)) {

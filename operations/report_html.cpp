@@ -111,8 +111,8 @@ void put_cell(std::string& html, const char* tag, std::string_view gbk, const ch
 std::array<std::string_view, SUBJECT_COUNT> subject_names()
 {
     std::array<std::string_view, SUBJECT_COUNT> names;
-    for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
-        names[subject] = subject_name(subject);
+    for (std::size_t subject = 0; subject < names.size(); ++subject)
+        names[subject] = subject_name(static_cast<int>(subject));
     return names;
 }
 
@@ -165,7 +165,7 @@ void put_extremes(std::string& html, const Roster& roster, const ClassReport& re
     put_head_row(html, REPORT_SUBJECT_COLUMN, columns, 4);
     put(html, "<tbody>\n");
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
-        const SubjectFigures& figures = report.subjects[subject];
+        const SubjectFigures& figures = report.subject(subject);
         put(html, "<tr>");
         put_cell(html, "th", subject_name(subject), "name");
         put_cell(html, "td", figure_text(figures, highest).text());
@@ -206,7 +206,7 @@ void put_band_chart(std::string& html, const SubjectFigures& figures, std::strin
     put_words(html, caption);
     put(html, "\">\n");
     for (int band = 0; band < BAND_COUNT; ++band) {
-        int count = figures.bands[band];
+        int count = figures.band(band);
         int height = count * (AXIS_Y - PLOT_TOP) / tallest;
         int x = CHART_LEFT + band * SLOT_WIDTH + (SLOT_WIDTH - BAR_WIDTH) / 2;
         int middle = x + BAR_WIDTH / 2;
@@ -253,12 +253,12 @@ void put_bands(std::string& html, const ClassReport& report)
         put_words(html, BAND_RANGES[band]);
         put(html, "</th>");
         for (const SubjectFigures& figures : report.subjects)
-            put_cell(html, "td", std::to_string(figures.bands[band]));
+            put_cell(html, "td", std::to_string(figures.band(band)));
         put(html, "</tr>\n");
     }
     put(html, "</tbody>\n</table>\n<div class=\"charts\">\n");
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
-        put_band_chart(html, report.subjects[subject], subject_name(subject));
+        put_band_chart(html, report.subject(subject), subject_name(subject));
     put(html, "</div>\n</section>\n");
 }
 

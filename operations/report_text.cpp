@@ -35,7 +35,7 @@ public:
         std::memcpy(bytes_.data() + size_, text.data(), text.size());
         size_ += text.size();
         if (text.size() < static_cast<std::size_t>(width))
-            pad(width - text.size());
+            pad(static_cast<std::size_t>(width) - text.size());
     }
 
     // A number's digits go straight into the line.
@@ -45,7 +45,7 @@ public:
         auto size = static_cast<std::size_t>(std::to_chars(at, at + DIGITS_ROOM, value).ptr - at);
         size_ += size;
         if (size < static_cast<std::size_t>(width))
-            pad(width - size);
+            pad(static_cast<std::size_t>(width) - size);
     }
 
     void put_right(long value, int width)
@@ -53,7 +53,7 @@ public:
         char digits[DIGITS_ROOM];
         auto size = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
         if (size < width)
-            pad(width - size);
+            pad(static_cast<std::size_t>(width - size));
         put({digits, static_cast<std::size_t>(size)});
     }
 
@@ -81,13 +81,14 @@ public:
     {
         char* from = bytes_.data() + size_;
         put_stored(field);
-        mark_broken_gbk(from, bytes_.data() + size_ - from);
+        mark_broken_gbk(from, static_cast<std::size_t>(bytes_.data() + size_ - from));
     }
 
-    void put_bar(int count)
+    void put_bar(int count)  // a band's count, never negative
     {
-        std::memset(bytes_.data() + size_, '#', count);
-        size_ += count;
+        auto bar = static_cast<std::size_t>(count);
+        std::memset(bytes_.data() + size_, '#', bar);
+        size_ += bar;
     }
 
     [[gnu::always_inline]] void end_line()
@@ -145,7 +146,7 @@ void put_figures(Page& page, const ClassReport& report)
     for (int row = 0; row < FIGURE_ROW_COUNT; ++row) {
         page.put(FIGURE_NAMES[row], LABEL_WIDTH);
         for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
-            page.put_figure(figure_text(report.subjects[subject], static_cast<FigureRow>(row)),
+            page.put_figure(figure_text(report.subject(subject), static_cast<FigureRow>(row)),
                             subject < SUBJECT_COUNT - 1 ? COLUMN_WIDTH : 0);
         page.end_line();
     }
@@ -174,7 +175,7 @@ void put_extremes(Page& page, const Roster& roster, const ClassReport& report)
 {
     put_heading(page, REPORT_EXTREMES);
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
-        const SubjectFigures& figures = report.subjects[subject];
+        const SubjectFigures& figures = report.subject(subject);
         page.put(subject_name(subject), LABEL_WIDTH);
         put_extreme(page, roster, REPORT_HIGHEST, figure_text(figures, highest), figures.highest_slots);
         page.put("", LABEL_WIDTH);  // under the subject's name
@@ -190,7 +191,7 @@ void put_bands(Page& page, const ClassReport& report)
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
         page.put_line(subject_name(subject));
         for (int band = 0; band < BAND_COUNT; ++band) {
-            int count = report.subjects[subject].bands[band];
+            int count = report.subject(subject).band(band);
             page.put("  ");
             page.put(BAND_GRADES[band], GRADE_WIDTH);
             page.put_right(count, BAND_COUNT_WIDTH);

@@ -64,7 +64,7 @@ void put_tenths(FigureText& figure, std::uint64_t tenths)
     // Scores are small: the 32-bit conversion is the quicker one.
     char* at = whole <= UINT32_MAX ? std::to_chars(figure.bytes + figure.size, end, static_cast<std::uint32_t>(whole)).ptr
                                    : std::to_chars(figure.bytes + figure.size, end, whole).ptr;
-    figure.size = at - figure.bytes;
+    figure.end_at(at);
     figure.bytes[figure.size++] = '.';
     figure.bytes[figure.size++] = static_cast<char>('0' + tenths % 10);
 }
@@ -97,9 +97,10 @@ bool exact_half(double magnitude_numerator, int denominator, std::uint64_t& tent
         return false;
     double twentieths = magnitude_numerator * 20;
     auto whole = static_cast<std::uint64_t>(twentieths);
-    if (static_cast<double>(whole) != twentieths || whole % denominator != 0 || whole / denominator % 2 == 0)
+    auto divisor = static_cast<std::uint64_t>(denominator);  // a count of values, so positive
+    if (static_cast<double>(whole) != twentieths || whole % divisor != 0 || whole / divisor % 2 == 0)
         return false;
-    tenths = (whole / denominator + 1) / 2;
+    tenths = (whole / divisor + 1) / 2;
     return true;
 }
 
@@ -131,7 +132,7 @@ FigureText text_of(std::string_view text)
 FigureText count_text(int count)
 {
     FigureText figure;
-    figure.size = std::to_chars(figure.bytes, figure.bytes + FigureText::ROOM, count).ptr - figure.bytes;
+    figure.end_at(std::to_chars(figure.bytes, figure.bytes + FigureText::ROOM, count).ptr);
     return figure;
 }
 
@@ -184,7 +185,7 @@ FigureText one_decimal(double numerator, int denominator)
     } else {
         // Close to a half but not one: to_chars rounds on the exact value.
         char* end = figure.bytes + FigureText::ROOM;
-        figure.size = std::to_chars(figure.bytes + figure.size, end, magnitude, std::chars_format::fixed, 1).ptr - figure.bytes;
+        figure.end_at(std::to_chars(figure.bytes + figure.size, end, magnitude, std::chars_format::fixed, 1).ptr);
     }
     return figure;
 }

@@ -59,6 +59,7 @@ struct FigureText {
     char bytes[ROOM];
     std::size_t size = 0;
     std::string_view text() const { return {bytes, size}; }
+    void end_at(const char* at) { size = static_cast<std::size_t>(at - bytes); }  // at: in bytes
 };
 
 // numerator / denominator with one decimal, exact halves away from zero as the listing

@@ -69,6 +69,8 @@ std::vector<OptionRead> read_options(std::vector<std::string>& words, const std:
 
     // ":" first: a missing value is told apart; no message of getopt_long's own.
     const int argc = static_cast<int>(words.size());
+    // getopt_long counts words with int; every index it gives is one of argv's, none negative.
+    auto word_at = [&argv](int index) { return argv[static_cast<std::size_t>(index)]; };
     opterr = 0;
     optind = 0;  // starts afresh, in both C libraries
     std::vector<OptionRead> reads;
@@ -78,8 +80,8 @@ std::vector<OptionRead> read_options(std::vector<std::string>& words, const std:
         if (found == -1)
             break;
         // An option's value given as the next word: the option is the word before it.
-        bool value_word = found >= FIRST_ID && optarg != nullptr && optind >= 2 && optarg == argv[optind - 1];
-        std::string word = argv[optind - (value_word ? 2 : 1)];
+        bool value_word = found >= FIRST_ID && optarg != nullptr && optind >= 2 && optarg == word_at(optind - 1);
+        std::string word = word_at(optind - (value_word ? 2 : 1));
         if (found >= FIRST_ID)
             reads.push_back({OptionEvent::option, found - FIRST_ID, optarg, word});
         else if (optopt >= FIRST_ID)
@@ -93,6 +95,6 @@ std::vector<OptionRead> read_options(std::vector<std::string>& words, const std:
             reads.push_back({OptionEvent::unknown, -1, nullptr, word});
     }
     for (int i = optind; i < argc; ++i)
-        reads.push_back({OptionEvent::operand, -1, argv[i], argv[i]});
+        reads.push_back({OptionEvent::operand, -1, word_at(i), word_at(i)});
     return reads;
 }

@@ -67,17 +67,20 @@ enum class ReplaceOutcome {
 // keeps its former bytes, the temporary file is gone and failure holds the cause and which
 // file it met. A call interrupted by a signal is made again.
 //
-// The lock: once the temporary file is synced, the save takes a write lock on one byte of the
-// target at SAVE_LOCK_OFFSET, past any byte a data file holds (POSIX: an open file
-// description's lock, fcntl F_OFD_SETLK, on the file opened for writing, so only a user who
-// may write the file can hold it; it conflicts with any other program's fcntl lock over that
-// byte). It checks that the name still names the locked file (a save that landed meanwhile
-// put a new one there: that one is locked instead), checks the rule, renames and lets go.
-// No save goes on without it: past SAVE_LOCK_WAIT_MS the outcome is busy (read_locked when
-// what holds it is another program's read lock), whatever the rule. Only where the file
-// system has no such locks (the first lock call fails with EINVAL, EOPNOTSUPP or ENOSYS) does
-// the save go on with the rule's check alone; a stale handle of a network share is opened
-// again; any other error of the lock is lock_failed. Where there is no file to lock, the
+// The lock: once the temporary file is synced, the save takes the lock of the target file,
+// one for each file, whatever name it is reached by. POSIX: a write lock on one byte of the
+// target at SAVE_LOCK_OFFSET, past any byte a data file holds (an open file description's
+// lock, fcntl F_OFD_SETLK, on the file opened for writing, so only a user who may write the
+// file can hold it; it conflicts with any other program's fcntl lock over that byte).
+// Windows: a named mutex of the system, named after the folder's identity and the file's name
+// in capitals, which every user of the machine may open. It checks that the name still names
+// the locked file (a save that landed meanwhile put a new one there: that one is locked
+// instead), checks the rule, renames and lets go. No save goes on without it: past
+// SAVE_LOCK_WAIT_MS the outcome is busy (read_locked when what holds it is another program's
+// read lock, POSIX), whatever the rule. Only where the file system has no such locks (the
+// first lock call fails with EINVAL, EOPNOTSUPP or ENOSYS, POSIX) does the save go on with the
+// rule's check alone; a stale handle of a network share is opened again; any other error of
+// the lock is lock_failed. Where there is no file to lock, the
 // move creates the file in one step that fails if a file appeared (rename without replace,
 // or a hard link), and a file that appeared is locked and dealt with as the rule says.
 ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, const ReplaceCondition& condition,

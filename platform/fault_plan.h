@@ -13,8 +13,9 @@
 //                          synced)
 //
 // CALL is a name from file_calls.h (open, read, write, fsync, fsync_folder, syncfs, lock,
-// lock_query, flock, rename, renameat2, link, unlink, opendir, readdir, close) or "*", any
-// call, counted over all of them. ACTION is one of:
+// lock_query, flock, rename, renameat2, link, unlink, opendir, readdir, close, and key, a read
+// of keys during the terminal's key wait) or "*", any call, counted over all of them. ACTION
+// is one of:
 //   an errno name (ENOSPC, EIO, EACCES, EPERM, EROFS, ENOLCK, EAGAIN, EINTR, ESTALE, ...):
 //                          the call is not made and fails with that error;
 //   stop                   a power cut: every write not synced and every create, rename and
@@ -22,6 +23,10 @@
 //                          killed (SIGKILL) before the call;
 //   stall                  the process stops itself (SIGSTOP) before the call and makes it
 //                          once continued (SIGCONT);
+//   throw_bad_alloc, throw_error, throw_other
+//                          the call throws std::bad_alloc, a std::runtime_error, or a value of
+//                          no standard type;
+//   abort, terminate       the call calls std::abort or std::terminate;
 //   any name given to add_fault_action, which runs it before the call (it may throw, abort
 //                          or return; on return the call is made).
 // Examples: "write:2=ENOSPC", "lock:1+=EAGAIN", "*:7=stop", "rename=stall,nosync".

@@ -48,12 +48,12 @@ void fill_figures(const Roster& roster, int subject, SubjectFigures& figures)
             figures.lowest_slots.push_back(slot);
         values[figures.count++] = value;
         sum += value;
-        ++figures.bands[score_band(value)];
+        ++figures.bands[static_cast<std::size_t>(score_band(value))];
     }
     if (figures.count == 0)
         return;
-    figures.passed = figures.count - figures.bands[0];
-    figures.excellent = figures.bands[BAND_COUNT - 1];
+    figures.passed = figures.count - figures.band(0);
+    figures.excellent = figures.band(BAND_COUNT - 1);
     figures.sum = sum;
     figures.mean = sum / figures.count;
     double squares = 0;
@@ -80,7 +80,7 @@ void fill_ranking(const Roster& roster, PerRecord<RankedStudent>& ranking)
     });
     for (int i = 0; i < count; ++i) {
         bool tied = i > 0 && finite[i].average == finite[i - 1].average;
-        ranking.push_back({finite[i].slot, tied ? ranking[i - 1].rank : i + 1});
+        ranking.push_back({finite[i].slot, tied ? ranking[static_cast<std::size_t>(i) - 1].rank : i + 1});
     }
     for (int slot = 0; slot < roster.count; ++slot)
         if (!std::isfinite(roster.records[slot].average))
@@ -147,7 +147,7 @@ ClassReport make_class_report(const Roster& roster)
     ClassReport report;
     report.students = roster.count;
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
-        fill_figures(roster, subject, report.subjects[subject]);
+        fill_figures(roster, subject, report.subject(subject));
     fill_ranking(roster, report.ranking);
     fill_genders(roster, report.genders);
     return report;

@@ -61,6 +61,9 @@ struct SubjectFigures {
     int passed = 0;     // values of PASS_MARK or more
     int excellent = 0;  // values of EXCELLENCE_MARK or more
     std::array<int, BAND_COUNT> bands{};
+
+    // How many values fall in a band, 0 to BAND_COUNT - 1 (bands are counted with int).
+    int band(int index) const { return bands[static_cast<std::size_t>(index)]; }
 };
 
 // One line of the ranking: the record's slot and its rank, 0 for an average that is not
@@ -90,6 +93,10 @@ struct ClassReport {
     // them (1, 2, 2, 4) and keep roster order; averages that are not finite last, roster order.
     PerRecord<RankedStudent> ranking;
     PerRecord<GenderFigures> genders;  // in the order each gender first appears
+
+    // The figures of a subject, 0 to SUBJECT_COUNT - 1 (subjects are counted with int).
+    const SubjectFigures& subject(int index) const { return subjects[static_cast<std::size_t>(index)]; }
+    SubjectFigures& subject(int index) { return subjects[static_cast<std::size_t>(index)]; }
 };
 
 ClassReport make_class_report(const Roster& roster);

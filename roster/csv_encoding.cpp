@@ -51,8 +51,8 @@ bool convert_utf16_to_utf8(std::string_view bytes, bool big_endian, std::string&
     utf8.clear();
     utf8.reserve(bytes.size() / 2 * 3);
     auto unit_at = [&](std::size_t at) -> char32_t {
-        auto first = static_cast<unsigned char>(bytes[at]);
-        auto second = static_cast<unsigned char>(bytes[at + 1]);
+        auto first = static_cast<char32_t>(static_cast<unsigned char>(bytes[at]));
+        auto second = static_cast<char32_t>(static_cast<unsigned char>(bytes[at + 1]));
         return big_endian ? first << 8 | second : second << 8 | first;
     };
     std::size_t at = 0;

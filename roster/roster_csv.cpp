@@ -150,7 +150,7 @@ bool parse_score(const std::string& text, float& value, CsvFault& fault)
 
 void read_integer(const CsvRow& row, int column, std::int32_t& value, CsvProblems& problems)
 {
-    if (!parse_integer(row.fields[column], value))
+    if (!parse_integer(row.field(column), value))
         add_problem(row, CsvFault::not_integer, column, problems);
 }
 
@@ -159,7 +159,7 @@ void read_integer(const CsvRow& row, int column, std::int32_t& value, CsvProblem
 template <std::size_t N>
 void read_text(const CsvRow& row, int column, char (&field)[N], CsvProblems& problems)
 {
-    const std::string& text = row.fields[column];
+    const std::string& text = row.field(column);
     if (text.size() >= N)
         add_problem(row, CsvFault::text_too_long, column, problems);
     else if (text.find('\0') != std::string::npos)
@@ -171,7 +171,7 @@ void read_text(const CsvRow& row, int column, char (&field)[N], CsvProblems& pro
 bool read_score(const CsvRow& row, int column, float& value, CsvProblems& problems)
 {
     CsvFault fault;
-    if (parse_score(row.fields[column], value, fault))
+    if (parse_score(row.field(column), value, fault))
         return true;
     add_problem(row, fault, column, problems);
     return false;
@@ -366,7 +366,7 @@ int read_separator_line(std::string_view text, char& separator, std::size_t& len
         ++end;
     length = end;
     if (end < text.size())
-        length += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        length += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2u : 1u;
     auto byte = static_cast<unsigned char>(end == 5 ? text[4] : 0);
     if (end != 5 || byte >= 0x80 || byte == '"' || byte == '\0')
         return -1;
@@ -387,7 +387,7 @@ std::size_t valid_utf8_prefix(std::string_view text)
 {
     std::size_t at = 0;
     while (at < text.size()) {
-        unsigned char lead = text[at];
+        auto lead = static_cast<unsigned char>(text[at]);
         std::size_t length = utf8_sequence_length(lead);
         if (length == 0 || at + length > text.size())
             return at;
@@ -395,7 +395,7 @@ std::size_t valid_utf8_prefix(std::string_view text)
         unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
         unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
         for (std::size_t i = 1; i < length; ++i) {
-            unsigned char byte = text[at + i];
+            auto byte = static_cast<unsigned char>(text[at + i]);
             if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xbf))
                 return at;
         }

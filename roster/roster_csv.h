@@ -56,6 +56,10 @@ struct CsvRow {
     int line = 0;
     std::vector<std::string> fields;
     CsvSyntax syntax = CsvSyntax::ok;  // anything but ok: the fields are not to be used
+
+    // A column's field; columns are counted with int, as a problem names them, from 0.
+    std::string& field(int column) { return fields[static_cast<std::size_t>(column)]; }
+    const std::string& field(int column) const { return fields[static_cast<std::size_t>(column)]; }
 };
 
 // Splits a text into rows one at a time, so that only one row is held at once. CR LF, LF and

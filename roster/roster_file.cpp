@@ -23,14 +23,14 @@ LoadReport decode_roster(const unsigned char* content, std::size_t size, Roster&
     if (length < COUNT_SIZE + static_cast<long>(RECORD_SIZE) * count)
         return {LoadOutcome::damaged, Damage::records_incomplete, count, {}};
     out.count = count;
-    std::memcpy(out.records, content + COUNT_SIZE, static_cast<std::size_t>(RECORD_SIZE) * count);
+    std::memcpy(out.records, content + COUNT_SIZE, records_size(count));
     return {LoadOutcome::loaded, {}, 0, {}};
 }
 
 std::string encode_roster(const Roster& from)
 {
     std::string bytes(reinterpret_cast<const char*>(&from.count), COUNT_SIZE);
-    bytes.append(reinterpret_cast<const char*>(from.records), static_cast<std::size_t>(RECORD_SIZE) * from.count);
+    bytes.append(reinterpret_cast<const char*>(from.records), records_size(from.count));
     return bytes;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ inline constexpr int COUNT_SIZE = 4;
 inline constexpr int FILE_NAME_SIZE = 20;  // 19 bytes of GBK text and its zero byte
 inline constexpr char DEFAULT_DATA_FILE[] = "Kavrel.dat";
 inline constexpr std::size_t MAX_ROSTER_FILE_SIZE = COUNT_SIZE + RECORD_SIZE * ROSTER_CAPACITY;
+
+// The bytes of count records, count 0 to ROSTER_CAPACITY.
+constexpr std::size_t records_size(std::int32_t count)
+{
+    return static_cast<std::size_t>(RECORD_SIZE) * static_cast<std::size_t>(count);
+}
 
 enum class LoadOutcome { loaded, empty, damaged, cannot_open };
 

@@ -65,7 +65,7 @@ TEST(ClassReport, FiguresOfEachSubjectAreTheOnesWorkedOutByHand)
     EXPECT_EQ(report.students, 6);
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
         const SubjectCase& c = FIXTURE_SUBJECTS[subject];
-        const SubjectFigures& figures = report.subjects[subject];
+        const SubjectFigures& figures = report.subject(subject);
         EXPECT_EQ(figures.count, c.count) << c.label;
         EXPECT_EQ(figures.invalid, c.invalid) << c.label;
         EXPECT_EQ(figures.sum, c.sum) << c.label;

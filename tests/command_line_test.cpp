@@ -418,10 +418,15 @@ std::vector<std::string> lines_between(const std::string& path, const std::strin
 }
 
 // --help's forms, the manual page's synopsis and the README's table of commands name the
-// same options.
+// same options, the ones of the program's option table.
 TEST(CommandLine, HelpManualPageAndReadmeNameTheSameOptions)
 {
-    std::set<std::string> in_help, in_manual, in_readme;
+    std::set<std::string> in_table, in_help, in_manual, in_readme;
+    // The table's rows: {{"name", OptionValue::...
+    std::ifstream source(ROSTER_SOURCE_DIR "/app/command_line.cpp");
+    for (std::string line; std::getline(source, line);)
+        if (std::size_t at = line.find("{{\""); at != std::string::npos && line.find("OptionValue::") != std::string::npos)
+            in_table.insert("--" + line.substr(at + 3, line.find('"', at + 3) - at - 3));
     std::istringstream usage(screens::USAGE);
     for (std::string line; std::getline(usage, line);)
         if (line.starts_with("用法：") || line.starts_with("  或："))
@@ -435,6 +440,7 @@ TEST(CommandLine, HelpManualPageAndReadmeNameTheSameOptions)
         if (line.starts_with("| `roster"))
             in_readme.merge(options_named(line.substr(0, line.find('`', 3))));
     EXPECT_EQ(in_help.size(), 9u);
+    EXPECT_EQ(in_help, in_table);
     EXPECT_EQ(in_manual, in_help);
     EXPECT_EQ(in_readme, in_help);
 }

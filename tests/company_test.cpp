@@ -62,7 +62,7 @@ bool is_whole_roster(const std::string& bytes)
         return false;
     std::int32_t count = 0;
     std::memcpy(&count, bytes.data(), 4);
-    return count >= 0 && count <= 40 && bytes.size() == 4 + sizeof(StudentRecord) * count;
+    return count >= 0 && count <= 40 && bytes.size() == 4 + sizeof(StudentRecord) * static_cast<std::size_t>(count);
 }
 
 TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
@@ -77,13 +77,14 @@ TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
     std::vector<std::thread> runs;
     for (int r = 0; r < RUNS; ++r)
         runs.emplace_back([&, r] {
+            std::string& failed = failures[static_cast<std::size_t>(r)];
             for (int s = 0; s < SESSIONS; ++s) {
                 int number = 5000 + 100 * r + s;
                 Result run = run_roster(dir, insert_step(number) + delete_step(number) + "0\n");
                 saves += count_of(run.out, INSERT_DONE) + count_of(run.out, DELETE_DONE);
                 std::string failure = failure_told(run);
                 if (!failure.empty())
-                    failures[r] += "session " + std::to_string(s) + ": " + failure + "\n";
+                    failed += "session " + std::to_string(s) + ": " + failure + "\n";
             }
             --running;
         });
@@ -98,7 +99,7 @@ TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
     }
     for (std::thread& run : runs)
         run.join();
-    for (int r = 0; r < RUNS; ++r)
+    for (std::size_t r = 0; r < failures.size(); ++r)
         EXPECT_EQ(failures[r], "") << "run " << r;
     EXPECT_EQ(bad, 0) << "of " << reads << " reads; the first: " << first_bad;
     EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE});
@@ -144,11 +145,11 @@ void expect_no_change_lost(int operations_each, mode_t folder_mode = 0)
     std::vector<std::thread> workers;
     for (int w = 0; w < WORKERS; ++w)
         workers.emplace_back([&, w] {
-            unsigned seed = 12345u + w;
+            unsigned seed = 12345u + static_cast<unsigned>(w);
             int next_number = 100000 * (w + 1);
             for (int op = 0; op < OPERATIONS_EACH; ++op) {
                 seed = seed * 1103515245u + 12345u;
-                std::vector<int>& mine = alive[w];
+                std::vector<int>& mine = alive[static_cast<std::size_t>(w)];
                 bool insert = mine.empty() || (mine.size() < MAX_ALIVE && (seed >> 16) % 2 == 0);
                 std::size_t chosen = mine.empty() ? 0 : (seed >> 8) % mine.size();
                 int number = insert ? ++next_number : mine[chosen];
@@ -156,7 +157,7 @@ void expect_no_change_lost(int operations_each, mode_t folder_mode = 0)
                 bool done = run.out.find(insert ? INSERT_DONE : DELETE_DONE) != std::string::npos;
                 bool told_changed = run.out.find(CHANGED_MEANWHILE) != std::string::npos;
                 if (done == told_changed || run.status != 0) {
-                    failures[w] += (insert ? "insert " : "delete ") + std::to_string(number) + ": " + run.out + "\n";
+                    failures[static_cast<std::size_t>(w)] += (insert ? "insert " : "delete ") + std::to_string(number) + ": " + run.out + "\n";
                     continue;
                 }
                 refused += told_changed;
@@ -164,7 +165,7 @@ void expect_no_change_lost(int operations_each, mode_t folder_mode = 0)
                     mine.push_back(number);
                     ++inserts_done;
                 } else if (done) {
-                    mine.erase(mine.begin() + chosen);
+                    mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(chosen));
                     ++deletes_done;
                 }
             }
@@ -181,7 +182,7 @@ void expect_no_change_lost(int operations_each, mode_t folder_mode = 0)
     }
     for (std::thread& worker : workers)
         worker.join();
-    for (int w = 0; w < WORKERS; ++w)
+    for (std::size_t w = 0; w < failures.size(); ++w)
         EXPECT_EQ(failures[w], "") << "worker " << w;
     std::vector<int> expected;
     for (const std::vector<int>& mine : alive)
@@ -228,7 +229,7 @@ std::string wait_for_new_file(int watch, int timeout_ms)
         return "";
     alignas(inotify_event) char events[4096];
     ssize_t length = read(watch, events, sizeof events);
-    for (ssize_t at = 0; at < length;) {
+    for (std::size_t at = 0; length > 0 && at < static_cast<std::size_t>(length);) {
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
         if (event->len > 0 && event->name != DATA_FILE)
             return event->name;

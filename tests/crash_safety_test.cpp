@@ -125,7 +125,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheFileIsOneWholeSavedRoster)
             continue;
         ++leftovers;
         Result later = run_roster(dir, LIST_AND_SAVE);
-        EXPECT_EQ(later.out, clean_outputs[state - states.begin()]) << "kill " << kill;
+        EXPECT_EQ(later.out, clean_outputs[static_cast<std::size_t>(state - states.begin())]) << "kill " << kill;
         EXPECT_EQ(later.status, 0) << "kill " << kill;
         EXPECT_EQ(dir.read(DATA_FILE), left) << "kill " << kill;
         EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE}) << "kill " << kill;

@@ -154,9 +154,9 @@ TEST(CsvExport, TextsASpreadsheetWouldMisreadCarryTheTextMark)
         {"'a", "''a"}, {"张三", "张三"}, {"Jan", "Jan"}, {"a=b", "a=b"}, {"#N/A", "#N/A"}, {"x\n", "\"x\n\""},
         {"", ""},
     };
-    TempDir dir;
-    dir.write("Kavrel.dat", data_file({make_record(1, "王", "+", 2000, 1, {60, 70, 80, 90})}));
-    EXPECT_EQ(export_folder(dir).out, screens::CSV_HEADER + "1,王,'+,2000,1,60,70,80,90,75\r\n") << "the gender too";
+    TempDir gender_dir;
+    gender_dir.write("Kavrel.dat", data_file({make_record(1, "王", "+", 2000, 1, {60, 70, 80, 90})}));
+    EXPECT_EQ(export_folder(gender_dir).out, screens::CSV_HEADER + "1,王,'+,2000,1,60,70,80,90,75\r\n") << "the gender too";
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("Kavrel.dat", data_file({make_record(1, c.text, "女", 2000, 1, {60, 70, 80, 90})}));

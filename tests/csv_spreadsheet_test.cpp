@@ -62,7 +62,7 @@ void drop_first_byte(char* text, std::size_t size)
 void remove_byte(char* text, std::size_t size, char byte)
 {
     while (char* found = static_cast<char*>(std::memchr(text, byte, std::strlen(text))))
-        drop_first_byte(found, size - (found - text));
+        drop_first_byte(found, size - static_cast<std::size_t>(found - text));
 }
 
 // What README says a spreadsheet changes: -0.0 comes back as 0 (both programs write it "0"); a

@@ -38,7 +38,7 @@ std::optional<std::string> scalar_by_tables(char32_t scalar)
     int length = gbk_bytes_of(scalar, bytes);
     if (length < 0)
         return std::nullopt;
-    return std::string(bytes, length);
+    return std::string(bytes, static_cast<std::size_t>(length));
 }
 
 TEST(GbkTables, EveryByteAndEveryPairOfBytesConvertsAsIconvConvertsIt)

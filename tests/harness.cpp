@@ -43,7 +43,7 @@ TempDir::~TempDir()
 void TempDir::write(const std::string& name, std::string_view bytes) const
 {
     std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), bytes.size());
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string TempDir::read(const std::string& name) const
@@ -217,7 +217,7 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
             if (fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
                 ssize_t n = read(fd, buffer, sizeof buffer);
                 if (n > 0)
-                    (i == 0 ? result.out : result.err).append(buffer, n);
+                    (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
                 else {
                     close(fd);
                     fd = -1;
@@ -232,7 +232,7 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         if (in[1] >= 0 && fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
             ssize_t n = write(in[1], input.data() + written, sendable - written);
             if (n > 0)
-                written += n;
+                written += static_cast<std::size_t>(n);
             bool full = n < 0 && (errno == EAGAIN || errno == EINTR);
             if ((n < 0 && !full) || written == input.size()) {
                 close(in[1]);
@@ -327,6 +327,19 @@ std::string utf8(std::string_view gbk_text)
     return convert("UTF-8", "GBK", gbk_text);
 }
 
+// The average a record must be stored with, worked out here apart from the program's rule:
+// the float nearest the exact mean of the four scores. Summed in long double (64 significant
+// bits), which is exact for scores within 2^38 of each other in magnitude; beside the largest
+// float, the smallest ones it drops lie far below half a float's step, so the one rounding to
+// float is the exact mean's all the same. Infinities and NaN give what IEEE arithmetic gives.
+float expected_average(const std::array<float, 4>& scores)
+{
+    long double sum = scores[0];  // from the first score, so that four -0 give -0
+    for (std::size_t i = 1; i < scores.size(); ++i)
+        sum += scores[i];
+    return static_cast<float>(sum / 4);
+}
+
 StudentRecord make_record(std::int32_t number, std::string_view name, std::string_view gender, std::int32_t birth_year,
                           std::int32_t birth_month, std::array<float, 4> scores)
 {
@@ -336,9 +349,9 @@ StudentRecord make_record(std::int32_t number, std::string_view name, std::strin
     put_text(record.gender, gender);
     record.birth_year = birth_year;
     record.birth_month = birth_month;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < scores.size(); ++i)
         record.scores[i] = scores[i];
-    update_average(record);
+    record.average = expected_average(scores);
     return record;
 }
 
@@ -365,8 +378,8 @@ std::vector<StudentRecord> records_of(const std::string& file_bytes)
 {
     std::int32_t count = 0;
     std::memcpy(&count, file_bytes.data(), 4);
-    std::vector<StudentRecord> records(count);
-    std::memcpy(records.data(), file_bytes.data() + 4, sizeof(StudentRecord) * count);
+    std::vector<StudentRecord> records(static_cast<std::size_t>(count));  // a file the test wrote or saw saved
+    std::memcpy(records.data(), file_bytes.data() + 4, sizeof(StudentRecord) * records.size());
     return records;
 }
 
@@ -374,8 +387,8 @@ std::string hex(std::string_view bytes)
 {
     std::string text;
     char byte[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(byte, sizeof byte, "%02x ", c);
+    for (char c : bytes) {
+        std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(c));
         text += byte;
     }
     return text;

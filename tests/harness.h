@@ -125,7 +125,8 @@ std::string utf8(std::string_view gbk);
 std::optional<std::string> iconv_whole(const char* to, const char* from, std::string_view text);
 
 // A record as the record form would store it into a zero slot: texts given in UTF-8, the
-// average from the real rule unless one is given.
+// average the float nearest the scores' exact mean, worked out apart from the program's rule
+// (with_average gives another).
 StudentRecord make_record(std::int32_t number, std::string_view name, std::string_view gender, std::int32_t birth_year,
                           std::int32_t birth_month, std::array<float, 4> scores);
 StudentRecord with_average(StudentRecord record, float average);

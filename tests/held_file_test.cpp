@@ -63,7 +63,7 @@ public:
             if (n == 0)
                 break;
             if (n > 0)
-                said.append(buffer, n);
+                said.append(buffer, static_cast<std::size_t>(n));
         }
         close(out[0]);
         if (said.find("held") == std::string::npos)
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"a reader that shares reading only, for a moment", "r", HELD_SHORT_MS, Save::replaced, true},
         HeldCase{"a holder that shares nothing", "", HELD_LONG_MS, Save::cannot_open, false},
         HeldCase{"a holder that shares nothing, for a moment", "", HELD_SHORT_MS, Save::replaced, true}),
-    [](const testing::TestParamInfo<HeldCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<HeldCase>& held) { return std::to_string(held.index); });
 
 // A save that gives up on a held file says that the file is in use, whichever way Windows
 // refused it: the holder below lets the open through, and only the move over it fails.

@@ -68,6 +68,8 @@ constexpr int KEY_GAP_MS = 30;
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);
     }
+    rlimit no_core{0, 0};  // a run that aborts leaves no core file behind
+    setrlimit(RLIMIT_CORE, &no_core);
     if (options.job_control)
         run_as_job(start);
     start.exec();
@@ -90,7 +92,9 @@ PtySession::PtySession(const TempDir& dir, const PtyOptions& options)
         tcsetattr(slave_, TCSANOW, &settings);
     }
     tcgetattr(slave_, &original_);
-    const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"}, options.arguments);
+    std::vector<std::string> environment = {"INPUTRC=/dev/null"};
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    const RosterStart start(options.locale, options.term, environment, options.arguments);
     child_ = fork();
     if (child_ == 0)
         run_child(dir, options, start, slave_);
@@ -118,7 +122,7 @@ void PtySession::send(std::string_view keys)
         if (n < 0 && errno != EINTR && errno != EAGAIN)
             throw std::runtime_error("cannot write to the pseudo-terminal");
         if (n > 0)
-            keys.remove_prefix(n);
+            keys.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
@@ -131,7 +135,7 @@ bool PtySession::read_available(int timeout_ms)
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0)
         return false;
-    output_.append(buffer, n);
+    output_.append(buffer, static_cast<std::size_t>(n));
     return true;
 }
 
@@ -293,7 +297,8 @@ int parameter(std::string_view parameters, std::size_t index, int fallback)
 }  // namespace
 
 Screen::Screen(int columns, int rows)
-    : columns_(columns), rows_count_(rows), cells_(rows, std::vector<std::string>(columns, " ")), wrapped_(rows, false)
+    : columns_(columns), rows_count_(rows), cells_(count(rows), std::vector<std::string>(count(columns), " ")),
+      wrapped_(count(rows), false)
 {
 }
 
@@ -326,20 +331,20 @@ void Screen::put(const std::string& character, int width)
 {
     if (width == 0) {  // a combining mark: part of the character before it
         int column = std::min(column_, columns_) - 1;
-        while (column > 0 && cells_[row_][column].empty())
+        while (column > 0 && cell(row_, column).empty())
             --column;
         if (column >= 0)
-            cells_[row_][column] += character;
+            cell(row_, column) += character;
         return;
     }
     if (column_ + width > columns_) {
-        wrapped_[row_] = true;
+        wrapped_at(row_) = true;
         column_ = 0;
         line_feed();
     }
-    cells_[row_][column_] = character;
+    cell(row_, column_) = character;
     if (width == 2)
-        cells_[row_][column_ + 1] = "";
+        cell(row_, column_ + 1) = "";
     column_ += width;
 }
 
@@ -350,7 +355,7 @@ void Screen::line_feed()
         return;
     }
     cells_.erase(cells_.begin());
-    cells_.emplace_back(columns_, " ");
+    cells_.emplace_back(count(columns_), " ");
     wrapped_.erase(wrapped_.begin());
     wrapped_.push_back(false);
 }
@@ -359,7 +364,7 @@ void Screen::line_feed()
 void Screen::unwrap_from(int row)
 {
     for (int r = row; r < rows_count_; ++r)
-        wrapped_[r] = false;
+        wrapped_at(r) = false;
 }
 
 void Screen::control(char byte)
@@ -379,7 +384,7 @@ void Screen::control(char byte)
 void Screen::escape_sequence(std::string_view parameters, char final_byte)
 {
     int n = parameter(parameters, 0, 1);
-    std::vector<std::string>& line = cells_[row_];
+    std::vector<std::string>& line = cells_of(row_);
     if (final_byte != 'H' && final_byte != 'm')
         column_ = std::min(column_, columns_ - 1);  // as xterm: a full row's cursor is on its last column
     switch (final_byte) {
@@ -390,30 +395,30 @@ void Screen::escape_sequence(std::string_view parameters, char final_byte)
     case 'J':
         if (parameter(parameters, 0, 0) == 2) {
             for (auto& each : cells_)
-                each.assign(columns_, " ");
+                each.assign(count(columns_), " ");
             unwrap_from(0);
         } else if (parameter(parameters, 0, 0) == 0) {
             std::fill(line.begin() + column_, line.end(), " ");
             for (int r = row_ + 1; r < rows_count_; ++r)
-                cells_[r].assign(columns_, " ");
+                cells_of(r).assign(count(columns_), " ");
             unwrap_from(row_);
         }
         break;
     case 'K':
         std::fill(line.begin() + column_, line.end(), " ");
-        wrapped_[row_] = false;
+        wrapped_at(row_) = false;
         break;
     case 'A': row_ = std::max(0, row_ - n); break;
     case 'B': row_ = std::min(rows_count_ - 1, row_ + n); break;
     case 'C': column_ = std::min(columns_ - 1, column_ + n); break;
     case 'D': column_ = std::max(0, column_ - n); break;
     case '@':
-        line.insert(line.begin() + column_, n, " ");
-        line.resize(columns_);
+        line.insert(line.begin() + column_, count(n), " ");
+        line.resize(count(columns_));
         break;
     case 'P':
         line.erase(line.begin() + column_, line.begin() + std::min(columns_, column_ + n));
-        line.resize(columns_, " ");
+        line.resize(count(columns_), " ");
         break;
     case 'm': break;
     default: unknown_ += "CSI " + std::string(parameters) + final_byte + " ";
@@ -423,8 +428,8 @@ void Screen::escape_sequence(std::string_view parameters, char final_byte)
 std::string Screen::row(int index) const
 {
     std::string text;
-    for (const std::string& cell : cells_[index])
-        text += cell;
+    for (const std::string& each : cells_of(index))
+        text += each;
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
@@ -441,9 +446,9 @@ std::vector<std::string> Screen::lines() const
     std::vector<std::string> all;
     std::string joined;
     for (int i = 0; i < rows_count_; ++i) {
-        for (const std::string& cell : cells_[i])
-            joined += cell;
-        if (!wrapped_[i]) {
+        for (const std::string& each : cells_of(i))
+            joined += each;
+        if (!wrapped_at(i)) {
             all.push_back(joined.substr(0, joined.find_last_not_of(' ') + 1));
             joined.clear();
         }

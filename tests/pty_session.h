@@ -45,6 +45,9 @@ struct PtyOptions {
     // A file of the run's folder that standard error is written to in place of the terminal.
     std::string error_file;
     std::vector<std::string> arguments;      // after the program's name; none starts the menus
+    // More of the run's environment, as NAME=VALUE; a fault plan (ROSTER_FAULTS) runs the
+    // fault build.
+    std::vector<std::string> environment;
     // The terminal's own editing characters set as stty would (VERASE '#', ...), before the
     // program starts.
     std::vector<std::pair<int, cc_t>> control_characters;
@@ -127,6 +130,13 @@ private:
     void escape_sequence(std::string_view parameters, char final_byte);
     void line_feed();
     void unwrap_from(int row);
+    // The cursor's arithmetic is in ints; these index the rows and cells by them.
+    static std::size_t count(int n) { return static_cast<std::size_t>(n); }
+    std::vector<std::string>& cells_of(int row) { return cells_[count(row)]; }
+    const std::vector<std::string>& cells_of(int row) const { return cells_[count(row)]; }
+    std::string& cell(int row, int column) { return cells_of(row)[count(column)]; }
+    std::vector<bool>::reference wrapped_at(int row) { return wrapped_[count(row)]; }
+    bool wrapped_at(int row) const { return wrapped_[count(row)]; }
 
     int columns_;
     int rows_count_;

@@ -192,7 +192,7 @@ StudentRecord good_attempt_over_first_entry()
     record.scores[1] = 71;
     record.scores[2] = 81;
     record.scores[3] = 91;
-    update_average(record);
+    record.average = 76;  // (61 + 71 + 81 + 91) / 4
     return record;
 }
 

@@ -33,7 +33,7 @@ TEST(SaveFailure, FullDiskLeavesTheOldFile)
 {
     const std::string old_file = data_file({li(), wang(), zhang(), li(), wang()});
     const std::vector<TypedRecord> typed = {TYPED_ZHANG, TYPED_LI, TYPED_WANG};  // a file of 148 bytes
-    for (rlim_t limit : {0, 4, 51, 100}) {
+    for (rlim_t limit : {0u, 4u, 51u, 100u}) {
         std::string label = "file size limit " + std::to_string(limit);
         TempDir dir;
         dir.write("Kavrel.dat", old_file);
@@ -52,7 +52,7 @@ TEST(SaveFailure, FullDiskLeavesAnExistingFileUnderATypedNameAsItWas)
 {
     const std::string name = "新 名单.dat";
     const std::string old_file = data_file({li(), wang()});
-    for (rlim_t limit : {0, 4, 51, 52}) {
+    for (rlim_t limit : {0u, 4u, 51u, 52u}) {
         std::string label = "file size limit " + std::to_string(limit);
         TempDir dir;
         dir.write(name, old_file);
@@ -160,7 +160,7 @@ TEST(SaveFailure, RecordsAppendedToAnEmptyFileAreSavedByEntry3)
 
 TEST(SaveOver, PermissionBitsAreKept)
 {
-    for (mode_t mode : {0600, 0640, 0604}) {
+    for (mode_t mode : {0600u, 0640u, 0604u}) {
         TempDir dir;
         dir.write("Kavrel.dat", data_file({li(), wang()}));
         chmod(dir.file("Kavrel.dat").c_str(), mode);

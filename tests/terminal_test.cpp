@@ -239,8 +239,10 @@ TEST(TerminalScreen, StoredControlBytesShowAsQuestionMarksOfTheSameWidth)
     std::string without_clears = shown;
     for (std::size_t at; (at = without_clears.find(XTERM_CLEAR)) != std::string::npos;)
         without_clears.erase(at, XTERM_CLEAR.size());
-    for (unsigned char byte : without_clears)
+    for (char c : without_clears) {
+        auto byte = static_cast<unsigned char>(c);
         EXPECT_TRUE(byte >= 0x20 ? byte != 0x7f : byte == '\r' || byte == '\n') << "control byte " << int(byte);
+    }
     EXPECT_EQ(session.status(), 0);
 }
 
@@ -705,6 +707,49 @@ TEST(TerminalExit, CtrlCRestoresTheTerminal)
     }
 }
 
+// Every other way out puts the terminal back too: an exception of any type that reaches main,
+// abort and std::terminate, each forced by the fault build's plan at a read of a key, in the
+// line editor (a key typed, the next awaited) and in the pause. The program ends by SIGABRT,
+// std::terminate naming the exception after the output so far.
+TEST(TerminalExit, EveryOtherWayOutRestoresTheTerminal)
+{
+    struct Case {
+        const char* action;
+        bool in_pause;
+        std::string told;  // on standard error
+    } cases[] = {
+        {"throw_bad_alloc", false, "std::bad_alloc"},
+        {"throw_bad_alloc", true, "std::bad_alloc"},
+        {"throw_error", false, "a planned failure at key"},
+        {"throw_other", false, "PlannedThrow"},
+        {"abort", false, ""},
+        {"abort", true, ""},
+        {"terminate", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string label = std::string(c.action) + (c.in_pause ? " in the pause" : " in the line editor");
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        PtyOptions options;
+        // The menu's line editor reads "2" and Enter one key at a time; the pause reads next.
+        options.environment = {std::string("ROSTER_FAULTS=key:") + (c.in_pause ? "3=" : "2=") + c.action};
+        PtySession session(dir, options);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << label;
+        session.send("2");
+        if (c.in_pause) {
+            ASSERT_TRUE(session.wait_for("2")) << label;
+            session.send(k::ENTER);
+            EXPECT_TRUE(session.wait_for(PAUSE_PROMPT)) << label;
+        }
+        ASSERT_TRUE(session.wait_for_exit(2000)) << label;
+        EXPECT_EQ(session.signal(), SIGABRT) << label;
+        EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+            << label << ": " << describe_settings(session.settings());
+        EXPECT_NE(session.output().find(c.told), std::string::npos) << label << ": " << session.output();
+        EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE) << label;
+    }
+}
+
 // Ctrl-D on an empty line is the end of input; on a line with text it deletes nothing there.
 TEST(TerminalExit, CtrlDOnAnEmptyLineEndsTheInput)
 {
@@ -984,7 +1029,7 @@ TEST(LineEditor, MemoryStaysBoundedWhileEscapeParametersArrive)
     PtySession session(dir);
     ASSERT_TRUE(session.wait_for(MENU_END));
     long before = 0;
-    for (std::size_t parameters : {100'000, 1'000'000}) {
+    for (std::size_t parameters : {100'000u, 1'000'000u}) {
         before = session.peak_memory_kib();
         ASSERT_GT(before, 0);
         session.send("\x1b[" + std::string(parameters, '1'));

@@ -15,6 +15,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +79,51 @@ const std::pair<const char*, int> ERROR_NAMES[] = {
     {"EISDIR", EISDIR}, {"ELOOP", ELOOP},   {"EDEADLK", EDEADLK}, {"ENOMEM", ENOMEM},
 };
 
+// The ways out of a run that no file call has, for the tests that the terminal is put back
+// on each: an exception of a standard type, of another type, abort and std::terminate.
+struct PlannedThrow {};  // of no standard type, as a library's own exception may be
+
+[[noreturn]] void throw_bad_alloc(const char*)
+{
+    throw std::bad_alloc();
+}
+
+[[noreturn]] void throw_error(const char* call)
+{
+    throw std::runtime_error(std::string("a planned failure at ") + call);
+}
+
+[[noreturn]] void throw_other(const char*)
+{
+    throw PlannedThrow{};
+}
+
+[[noreturn]] void call_abort(const char*)
+{
+    std::abort();
+}
+
+[[noreturn]] void call_terminate(const char*)
+{
+    std::terminate();
+}
+
+const std::pair<const char*, void (*)(const char*)> WAYS_OUT[] = {
+    {"throw_bad_alloc", throw_bad_alloc}, {"throw_error", throw_error}, {"throw_other", throw_other},
+    {"abort", call_abort},                {"terminate", call_terminate},
+};
+
+// The action of that name: one given to add_fault_action, or a way out; nullptr for none.
+void (*action_named(const FaultState& s, const std::string& name))(const char*)
+{
+    if (auto given = s.actions.find(name); given != s.actions.end())
+        return given->second;
+    for (const auto& [text, act] : WAYS_OUT)
+        if (name == text)
+            return act;
+    return nullptr;
+}
+
 int error_named(const std::string& name)
 {
     for (const auto& [text, code] : ERROR_NAMES)
@@ -126,7 +174,7 @@ bool parse_plan(const std::string& text, FaultState& into, std::string& error)
         }
         entry.call = call;
         if (error_named(entry.action) == 0 && entry.action != "stop" && entry.action != "stall" &&
-            into.actions.count(entry.action) == 0) {
+            action_named(into, entry.action) == nullptr) {
             error = "no such action: " + entry.action;
             return false;
         }
@@ -259,7 +307,7 @@ int before(const char* call, const std::string& path)
             ::raise(SIGSTOP);
             return 0;
         }
-        void (*act)(const char*) = s.actions[entry.action];
+        void (*act)(const char*) = action_named(s, entry.action);
         held.unlock();
         act(call);
         return 0;
@@ -349,6 +397,13 @@ int close(int fd)
 ssize_t read(int fd, void* buffer, std::size_t size)
 {
     if (int code = before("read", path_of(fd)))
+        return failed(code, static_cast<ssize_t>(-1));
+    return ::read(fd, buffer, size);
+}
+
+ssize_t read_key(int fd, void* buffer, std::size_t size)
+{
+    if (int code = before("key", ""))
         return failed(code, static_cast<ssize_t>(-1));
     return ::read(fd, buffer, size);
 }

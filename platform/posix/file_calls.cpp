@@ -27,6 +27,11 @@ ssize_t write(int fd, const void* bytes, std::size_t size)
     return ::write(fd, bytes, size);
 }
 
+ssize_t read_key(int fd, void* buffer, std::size_t size)
+{
+    return ::read(fd, buffer, size);
+}
+
 int fsync(int fd)
 {
     return ::fsync(fd);

@@ -1,5 +1,5 @@
-// The file calls that the data file's loads and saves make, as plain functions, so that a
-// build can choose what stands behind them. The program's own build links file_calls.cpp,
+// The file calls that the data file's loads and saves make, and the terminal's read of a key,
+// as plain functions, so that a build can choose what stands behind them. The program's own build links file_calls.cpp,
 // which forwards each to the system and nothing more. The fault build (roster-faults, the
 // test program, the fuzz targets) links fault_file_calls.cpp instead: the same calls, which
 // follow a fault plan (platform/fault_plan.h) before they forward, and keep what a power cut
@@ -32,5 +32,7 @@ int unlink(const char* path);                              // "unlink"
 DIR* opendir(const char* path);                            // "opendir" (the sweep's listing)
 dirent* readdir(DIR* folder);                              // "readdir"
 int closedir(DIR* folder);                                 // "closedir"
+// A read of the keys typed during the terminal's key wait (the line editor, the pause).
+ssize_t read_key(int fd, void* buffer, std::size_t size);  // "key"
 
 }  // namespace file_calls

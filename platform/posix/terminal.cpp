@@ -15,6 +15,7 @@
 
 #include "platform/console_output.h"
 #include "platform/posix/editor_terminal.h"
+#include "platform/posix/file_calls.h"
 
 #include <term.h>  // last: it defines macros with common names
 
@@ -46,7 +47,8 @@ void leave_on_signal(int signal_number)
 {
     int shown = interrupt_echo_shown;
     if (signal_number == SIGINT && shown >= 0) {
-        ssize_t written = write(STDOUT_FILENO, interrupt_echoes[shown].bytes, interrupt_echoes[shown].size);
+        ssize_t written = write(STDOUT_FILENO, interrupt_echoes[shown].bytes,
+                                static_cast<std::size_t>(interrupt_echoes[shown].size));
         (void)written;  // the program ends either way
     }
     restore_terminal();
@@ -143,7 +145,8 @@ bool terminal_moves_cursor(TerminalState& terminal)
 
 void install_terminal_guards()
 {
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    // SIGABRT: abort, and std::terminate, which an exception that nothing catches also ends in.
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
         std::signal(signal_number, leave_on_signal);
     // A file-size limit then makes a write fail, which the save reports, instead of killing
     // the process in the middle of it.
@@ -170,7 +173,7 @@ bool begin_key_wait(TerminalState& terminal)
     if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
         return false;
     key_settings = saved_settings;
-    key_settings.c_lflag &= ~(ICANON | ECHO);
+    key_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     key_settings.c_cc[VMIN] = 1;
     key_settings.c_cc[VTIME] = 0;
     continued = 0;
@@ -196,7 +199,7 @@ int next_key_byte(TerminalState&, int timeout_ms)
     }
     unsigned char byte;
     ssize_t n;
-    while ((n = read(STDIN_FILENO, &byte, 1)) < 0 && errno == EINTR) {
+    while ((n = file_calls::read_key(STDIN_FILENO, &byte, 1)) < 0 && errno == EINTR) {
     }
     return n == 1 ? byte : -1;
 }
@@ -228,7 +231,7 @@ int next_edit_byte(int timeout_ms)
                 return KEYS_ENDED;
         }
         unsigned char byte;
-        ssize_t n = read(STDIN_FILENO, &byte, 1);
+        ssize_t n = file_calls::read_key(STDIN_FILENO, &byte, 1);
         if (n == 1)
             return byte;
         if (n == 0 || errno != EINTR)

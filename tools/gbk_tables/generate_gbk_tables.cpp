@@ -34,7 +34,7 @@ Conversion convert(iconv_t cd, const std::string& in)
     std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
     if (done != static_cast<std::size_t>(-1))
         done = iconv(cd, nullptr, nullptr, &dst, &dst_left);  // anything a state still holds
-    Conversion result{Outcome::converted, std::string(out, dst - out)};
+    Conversion result{Outcome::converted, std::string(out, static_cast<std::size_t>(dst - out))};
     if (done == static_cast<std::size_t>(-1))
         result.outcome = errno == EINVAL && src_left == in.size() ? Outcome::incomplete : Outcome::refused;
     else if (src_left != 0)
@@ -73,8 +73,8 @@ std::string utf8_of(char32_t c)
 std::string character_entry(const std::string& utf8)
 {
     std::string entry = "{{";
-    for (unsigned char byte : utf8) {
-        entry += std::to_string(byte);
+    for (char byte : utf8) {
+        entry += std::to_string(static_cast<unsigned char>(byte));
         entry += ',';
     }
     entry += "},";
