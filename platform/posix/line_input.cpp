@@ -144,6 +144,71 @@ bool drawing_start(const Editor& editor, std::size_t& from, Spot& start)
     }
 }
 
+// Where the drawing of the line starts: from its first change on, at a spot already on the
+// terminal. True when the prompt and the line are to be drawn whole instead.
+bool needs_whole_drawing(Editor& editor, std::size_t& from, Spot& start)
+{
+    if (editor.whole)
+        return true;
+    from = first_change(editor);
+    Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, editor.columns);
+    if (from == editor.line.size() && editor.shown.size() == from && from > 0 && target.row > editor.bottom_row)
+        from = previous_cluster(editor.line, from, editor.gbk);  // the row after a full last row is not there yet
+    return from < std::max(editor.line.size(), editor.shown.size()) && !drawing_start(editor, from, start);
+}
+
+// Clears from the prompt's first row down and writes the prompt again: the line is then drawn
+// from its start.
+void draw_prompt(Editor& editor, std::string& out)
+{
+    append_move(out, editor.at.row, 'A');
+    out += "\r\x1b[J";
+    editor.prompt_end = {};
+    lay_out(editor.prompt, editor.gbk, editor.prompt_end, editor.columns, &out);
+    editor.at = editor.prompt_end;
+    editor.shown.clear();
+    editor.shown_end = editor.prompt_end;
+    editor.bottom_row = editor.prompt_end.row;
+    editor.whole = false;
+}
+
+// Writes the line from line[from] on, starting at start, and clears what is left of a longer
+// line drawn before.
+void draw_line_from(Editor& editor, std::size_t from, Spot start, std::string& out)
+{
+    const int columns = editor.columns;
+    const Spot end = end_of(editor, editor.line.size());
+    move_to(editor.at, columns, out, start);
+    Spot written = start;
+    lay_out(std::string_view(editor.line).substr(from), editor.gbk, written, columns, &out);
+    editor.at = written;
+    if (end < editor.shown_end) {
+        if (written.column >= columns) {
+            out += " \r";
+            editor.at = {written.row + 1, 0};
+        }
+        out += "\x1b[J";
+        editor.bottom_row = editor.at.row;
+    } else {
+        editor.bottom_row = std::max(editor.bottom_row, editor.at.row);
+    }
+    editor.shown = editor.line;
+    editor.shown_end = end;
+}
+
+// Puts the terminal's cursor where the editor's is.
+void place_cursor(Editor& editor, std::string& out)
+{
+    const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, editor.columns);
+    if (editor.at.column >= editor.columns && target.row == editor.at.row + 1 && target.column == 0) {
+        out += " \r";  // the terminal's own wrap takes the cursor to the next row
+        editor.at = target;
+        editor.bottom_row = std::max(editor.bottom_row, target.row);
+    } else {
+        move_to(editor.at, editor.columns, out, target);
+    }
+}
+
 void set_echo(Editor& editor);
 
 // Brings the terminal up to date with the line in one write: the prompt and the line from the
@@ -154,57 +219,16 @@ void draw(Editor& editor)
 {
     std::string out(static_cast<std::size_t>(editor.bells), '\a');
     editor.bells = 0;
-    const int columns = editor.columns;
     std::size_t from = editor.line.size();
     Spot start;
-    if (!editor.whole) {
-        from = first_change(editor);
-        Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, columns);
-        if (from == editor.line.size() && editor.shown.size() == from && from > 0 && target.row > editor.bottom_row)
-            from = previous_cluster(editor.line, from, editor.gbk);  // the row after a full last row is not there yet
-        if (from < std::max(editor.line.size(), editor.shown.size()) && !drawing_start(editor, from, start))
-            editor.whole = true;
-    }
-    if (editor.whole) {
-        append_move(out, editor.at.row, 'A');
-        out += "\r\x1b[J";
-        editor.prompt_end = {};
-        lay_out(editor.prompt, editor.gbk, editor.prompt_end, columns, &out);
-        editor.at = editor.prompt_end;
-        editor.shown.clear();
-        editor.shown_end = editor.prompt_end;
-        editor.bottom_row = editor.prompt_end.row;
-        editor.whole = false;
+    if (needs_whole_drawing(editor, from, start)) {
+        draw_prompt(editor, out);
         from = 0;
         start = editor.at;
     }
-    const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, columns);
-    if (from < std::max(editor.line.size(), editor.shown.size())) {
-        const Spot end = end_of(editor, editor.line.size());
-        move_to(editor.at, editor.columns, out, start);
-        Spot written = start;
-        lay_out(std::string_view(editor.line).substr(from), editor.gbk, written, columns, &out);
-        editor.at = written;
-        if (end < editor.shown_end) {  // what is left of a longer line drawn before
-            if (written.column >= columns) {
-                out += " \r";
-                editor.at = {written.row + 1, 0};
-            }
-            out += "\x1b[J";
-            editor.bottom_row = editor.at.row;
-        } else {
-            editor.bottom_row = std::max(editor.bottom_row, editor.at.row);
-        }
-        editor.shown = editor.line;
-        editor.shown_end = end;
-    }
-    if (editor.at.column >= columns && target.row == editor.at.row + 1 && target.column == 0) {
-        out += " \r";  // the terminal's own wrap takes the cursor to the next row
-        editor.at = target;
-        editor.bottom_row = std::max(editor.bottom_row, target.row);
-    } else {
-        move_to(editor.at, editor.columns, out, target);
-    }
+    if (from < std::max(editor.line.size(), editor.shown.size()))
+        draw_line_from(editor, from, start, out);
+    place_cursor(editor, out);
     if (!out.empty())
         write_out(out);
     set_echo(editor);
@@ -450,24 +474,27 @@ Command command_of(const Editor& editor, const Key& key)
     return Command::insert;
 }
 
-// Carries out one command on the line; the drawing comes later.
-void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
+// Text typed, quoted with Ctrl-V or yanked goes in at the cursor.
+void type_in(Editor& editor, Command command, const Key& key, KeyReader& keys)
 {
-    const std::size_t size = editor.line.size();
-    switch (command) {
-    case Command::insert: insert(editor, command, key.text); break;
-    case Command::quote: {
+    if (command == Command::insert) {
+        insert(editor, command, key.text);
+    } else if (command == Command::quote) {
         Key quoted = keys.read_quoted();
         if (quoted.name == KeyName::character)
             insert(editor, command, quoted.text);
-        break;
+    } else if (editor.killed.empty()) {
+        ring_bell(editor);
+    } else {
+        insert(editor, command, editor.killed);
     }
-    case Command::yank:
-        if (editor.killed.empty())
-            ring_bell(editor);
-        else
-            insert(editor, command, editor.killed);
-        break;
+}
+
+// The cursor moves over clusters or words, or to an end; the bell where it cannot.
+void move_cursor(Editor& editor, Command command)
+{
+    const std::size_t size = editor.line.size();
+    switch (command) {
     case Command::left:
         if (editor.cursor == 0)
             ring_bell(editor);
@@ -483,7 +510,15 @@ void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
     case Command::word_left: editor.cursor = word_start(editor); break;
     case Command::word_right: editor.cursor = word_end(editor); break;
     case Command::home: editor.cursor = 0; break;
-    case Command::end: editor.cursor = size; break;
+    default: editor.cursor = size; break;
+    }
+}
+
+// A cluster erased on either side of the cursor, or text killed for Ctrl-Y.
+void take_out(Editor& editor, Command command)
+{
+    const std::size_t size = editor.line.size();
+    switch (command) {
     case Command::backspace:
         if (editor.cursor == 0)
             ring_bell(editor);
@@ -497,13 +532,37 @@ void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
         else
             erase(editor, command, editor.cursor, next_cluster(editor, editor.cursor));
         break;
-    case Command::older: recall(editor, command, true); break;
-    case Command::newer: recall(editor, command, false); break;
     case Command::kill_to_end: kill(editor, command, editor.cursor, size); break;
     case Command::kill_to_start: kill(editor, command, 0, editor.cursor); break;
     case Command::kill_word_back: kill(editor, command, word_start(editor), editor.cursor); break;
     case Command::kill_word_forward: kill(editor, command, editor.cursor, word_end(editor)); break;
-    case Command::kill_blank_word: kill(editor, command, blank_word_start(editor), editor.cursor); break;
+    default: kill(editor, command, blank_word_start(editor), editor.cursor); break;
+    }
+}
+
+// Carries out one command on the line; the drawing comes later.
+void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
+{
+    switch (command) {
+    case Command::insert:
+    case Command::quote:
+    case Command::yank: type_in(editor, command, key, keys); break;
+    case Command::left:
+    case Command::right:
+    case Command::word_left:
+    case Command::word_right:
+    case Command::home:
+    case Command::end: move_cursor(editor, command); break;
+    case Command::backspace:
+    case Command::erase:
+    case Command::erase_or_end:
+    case Command::kill_to_end:
+    case Command::kill_to_start:
+    case Command::kill_word_back:
+    case Command::kill_word_forward:
+    case Command::kill_blank_word: take_out(editor, command); break;
+    case Command::older: recall(editor, command, true); break;
+    case Command::newer: recall(editor, command, false); break;
     case Command::undo: undo(editor); break;
     case Command::transpose: transpose(editor, command); break;
     case Command::clear_screen:
