@@ -1,6 +1,7 @@
 // The pseudo-terminal runner and the small terminal screen model the terminal tests read.
 #include "pty_session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,6 +10,9 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/ioctl.h>
 #include <locale.h>
 #include <poll.h>
 #include <pty.h>
@@ -110,9 +114,102 @@ PtySession::~PtySession()
     close(slave_);
 }
 
+namespace {
+
+// What /proc says of a process: the call it is blocked in (the first field of
+// /proc/PID/syscall is its number, the second its first argument), its state, and the bytes
+// its reads have taken (rchar of /proc/PID/io). Empty where the files cannot be read.
+std::string proc_field(pid_t pid, const std::string& file, const std::string& key)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (key.empty() || line.starts_with(key))
+            return key.empty() ? line : line.substr(key.size());
+    return {};
+}
+
+// Whether the process is blocked waiting for its terminal's input: reading standard input,
+// or in poll and its kin. Unknown (nullopt) where /proc does not say.
+std::optional<bool> waits_for_input(pid_t pid)
+{
+#if defined(__x86_64__)
+    std::istringstream call(proc_field(pid, "syscall", ""));
+    std::string number, first;
+    if (!(call >> number))
+        return std::nullopt;
+    call >> first;
+    if (number == "0")  // read
+        return first == "0x0";
+    const char* const WAITS[] = {"7", "23", "270", "271"};  // poll, select, pselect6, ppoll
+    return std::find(std::begin(WAITS), std::end(WAITS), number) != std::end(WAITS);
+#else
+    (void)pid;
+    return std::nullopt;
+#endif
+}
+
+bool is_stopped(pid_t pid)
+{
+    std::string line = proc_field(pid, "stat", "");
+    std::size_t end_of_name = line.rfind(')');  // the state follows the name, which ends in the last ')'
+    return end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0;
+}
+
+long bytes_read(pid_t pid)
+{
+    std::string rchar = proc_field(pid, "io", "rchar:");
+    return rchar.empty() ? -1 : std::stol(rchar);
+}
+
+}  // namespace
+
+bool PtySession::settle(int timeout_ms)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        while (read_available(0)) {
+        }
+        pid_t program = foreground_job();
+        std::optional<bool> waiting = waits_for_input(program);
+        if (!waiting) {
+            idle(KEY_GAP_MS);  // no way to see the program wait: a moment stands in for it
+            return running();
+        }
+        int unread = 0;
+        if (*waiting && ioctl(slave_, FIONREAD, &unread) == 0 && unread == 0) {
+            while (read_available(0)) {
+            }
+            return true;
+        }
+        if (!running() || is_stopped(program) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        read_available(1);
+    }
+}
+
+// The terminal hands bytes written to the master side on to its reader a moment later: until
+// then the program seems to wait with nothing unread. Something shows that they arrived: the
+// program read them, they wait unread, the terminal echoed them or the program answered, or
+// the program stopped or ended (Ctrl-Z, Ctrl-C). Bounded, for bytes that show nothing.
+void PtySession::wait_for_arrival(long read_before, std::size_t output_before)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < deadline) {
+        read_available(0);
+        pid_t program = foreground_job();
+        int unread = 0;
+        if (output_.size() > output_before || bytes_read(program) != read_before ||
+            (ioctl(slave_, FIONREAD, &unread) == 0 && unread > 0) || !running() || is_stopped(program))
+            return;
+        read_available(1);
+    }
+}
+
 void PtySession::send(std::string_view keys)
 {
-    idle(KEY_GAP_MS);
+    settle();
+    const long read_before = bytes_read(foreground_job());
+    const std::size_t output_before = output_.size();
     while (!keys.empty()) {
         ssize_t n = write(master_, keys.data(), keys.size());
         if (n < 0 && errno != EINTR && errno != EAGAIN)
@@ -120,6 +217,7 @@ void PtySession::send(std::string_view keys)
         if (n > 0)
             keys.remove_prefix(n);
     }
+    wait_for_arrival(read_before, output_before);
 }
 
 bool PtySession::read_available(int timeout_ms)
@@ -193,18 +291,12 @@ pid_t PtySession::foreground_job() const
 bool PtySession::wait_for_stop(int timeout_ms)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        // The state is the field after the command's name, which ends in the line's last ')'.
-        std::ifstream stat_file("/proc/" + std::to_string(foreground_job()) + "/stat");
-        std::string line;
-        std::getline(stat_file, line);
-        std::size_t end_of_name = line.rfind(')');
-        if (end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0)
-            return true;
+    while (!is_stopped(foreground_job())) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         idle(10);
     }
+    return true;
 }
 
 long PtySession::peak_memory_kib() const

@@ -59,9 +59,14 @@ public:
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
-    // Sends bytes as typed keys, after giving the program a moment to take the ones before:
-    // a terminal's keys arrive one press at a time.
+    // Sends bytes as typed keys once the program has taken the ones before (settle): a
+    // terminal's keys arrive one press at a time.
     void send(std::string_view keys);
+
+    // Waits until the program has read every byte sent and waits for more, blocked reading
+    // its terminal, with what it wrote meanwhile gathered; false when it ended or the timeout
+    // ran out. Where the program's waiting cannot be seen, waits a moment instead.
+    bool settle(int timeout_ms = 5000);
 
     // Waits until text appears in the output after the previous match; false after the
     // timeout. Each match moves on, so waiting twice for a menu waits for two menus.
@@ -91,6 +96,7 @@ public:
 
 private:
     bool read_available(int timeout_ms);
+    void wait_for_arrival(long read_before, std::size_t output_before);
 
     int master_ = -1;
     int slave_ = -1;  // kept open, so that the settings can be read after the program ends

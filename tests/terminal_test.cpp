@@ -82,7 +82,10 @@ std::vector<std::string> settled_screen(PtySession& session, const std::vector<s
 {
     std::vector<std::string> rows;
     for (int waited = 0; waited < 2000; waited += 50) {
-        session.idle(50);
+        if (waited == 0)
+            session.settle();
+        else
+            session.idle(50);
         Screen screen(options.columns, options.rows);
         try {
             screen.feed(decode ? decode(session.output()) : session.output());
@@ -737,7 +740,10 @@ TEST(TerminalExit, CtrlDOnAnEmptyLineEndsTheInput)
 Screen settled(PtySession& session, const Screen& expected, const PtyOptions& options)
 {
     for (int waited = 0;; waited += 50) {
-        session.idle(50);
+        if (waited == 0)
+            session.settle();
+        else
+            session.idle(50);
         Screen screen(options.columns, options.rows);
         try {
             screen.feed(options.locale == GBK_LOCALE ? utf8(session.output()) : session.output());
@@ -883,7 +889,6 @@ TEST(LineEditor, KeysAsPeopleExpectThemFromReadline)
         // Escape and Alt never type text.
         {"Esc then Right (rxvt's Alt-Right): a word to the right", {"张三", HOME, ALT_RIGHT_RXVT, "x"}, "张三x", "张三x"},
         {"xterm's Alt-Right: a word to the right", {"ab cd", HOME, ALT_RIGHT, "x"}, "abx cd", "abx cd"},
-        {"Esc alone, then a gap: a key of its own that does nothing", {"ab", "\x1b", GAP, "c"}, "abc", "abc"},
         {"sequences without a meaning here, short or overlong, are dropped whole",
          {"a", "\x1b[99;99~", "\x1b[1;2P", "\x1bOq", "\x1b[" + std::string(300, '1') + "~", "b"}, "ab", "ab"},
         // Words, kills, yank, undo, transpose.
@@ -917,6 +922,18 @@ TEST(LineEditor, KeysAsPeopleExpectThemFromReadline)
         {"Backspace takes a letter with its mark", {"ae\u0301b", LEFT, BACKSPACE}, "ab", "ab"},
         {"a mark of another script takes no column", {"क\u0951b", LEFT, LEFT, "x", END, "y"}, "xक\u0951by", ""},
         {"Ctrl-V quotes one whole character", {"a", CTRL_V + "中", "b"}, "a中b", "a中b"},
+    };
+    for (const EditCase& c : cases)
+        check_edit_case(c);
+}
+
+// What depends on the time between bytes: Escape alone is a key of its own once the wait for
+// the rest of a sequence has run out.
+TEST(LineEditor, KeysThatDependOnTheTimeBetweenTheirBytes)
+{
+    using namespace more_keys;
+    const EditCase cases[] = {
+        {"Esc alone, then a gap: a key of its own that does nothing", {"ab", "\x1b", GAP, "c"}, "abc", "abc"},
     };
     for (const EditCase& c : cases)
         check_edit_case(c);
