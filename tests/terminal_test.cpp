@@ -305,6 +305,10 @@ TEST(TerminalPause, TakesOneKeyAndLeavesWhatFollows)
         {"F5, five bytes", false, "\x1b[15~"},
         {"F1, an SS3 sequence", false, "\x1bOP"},
         {"Alt-Right as rxvt sends it, Escape and a sequence", false, "\x1b\x1b[C"},
+        {"the Linux console's F1, ESC [ [ and one byte", false, "\x1b[[A"},
+        {"rxvt's Shift-Del, ending in $", false, "\x1b[3$"},
+        {"Shift-F1 as SS3 with parameters", false, "\x1bO1;2P"},
+        {"an unknown sequence with an intermediate byte", false, "\x1b[1 q"},
         {"a Chinese character, three bytes of UTF-8", false, "张"},
         {"a Chinese character, two bytes on a GBK console", true, gbk("张")},
     };
@@ -341,6 +345,7 @@ TEST(TerminalPause, CtrlZGivesTheTerminalBackWhileStopped)
         << "while stopped: " << describe_settings(session.settings());
     kill(-session.foreground_job(), SIGCONT);
     ASSERT_TRUE(wait_for_key_mode(session)) << "after SIGCONT: " << describe_settings(session.settings());
+    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT)) << "the prompt is shown again";
     session.idle(200);
     EXPECT_TRUE(session.running()) << "the pause ended without a key";
     session.send("x");
@@ -349,7 +354,9 @@ TEST(TerminalPause, CtrlZGivesTheTerminalBackWhileStopped)
     session.send(k::ENTER);
     ASSERT_TRUE(session.wait_for_exit());
     EXPECT_EQ(session.status(), 0);
-    EXPECT_EQ(session.output(), LISTED_ZHANG + MENU_SCREEN + "0\r\n");
+    // The prompt again from the start of the row where the shell left the cursor.
+    EXPECT_EQ(session.output(), LISTED_ZHANG.substr(0, LISTED_ZHANG.size() - 2) + "\r" + on_terminal(PAUSE) +
+                                    MENU_SCREEN + "0\r\n");
     EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
 }
 
@@ -423,53 +430,77 @@ TEST(LineEditor, EditsGbkTextCharacterByCharacterOnAGbkConsole)
     check_editing_in_place(GBK_LOCALE, gbk, utf8);
 }
 
+// Keys that are no text, each typed between the two letters of a name in the record form: the
+// name is stored as AB, whatever the terminal sends for the key, and the B after it is kept.
+// Under TERM=dumb the terminal reads the line itself and passes the key's bytes on: they are
+// taken out of the line.
 TEST(LineEditor, KeysThatAreNotTextNeverLandInAField)
 {
     struct Case {
         const char* label;
         std::string_view key;
     } cases[] = {
-        {"Left and Right", "\x1b[D\x1b[C"},
+        {"xterm's Left and Right", "\x1b[D\x1b[C"},
         {"Down with no later line", k::DOWN},
-        {"F1", "\x1bOP"},
-        {"F5", "\x1b[15~"},
-        {"F12", "\x1b[24~"},
-        {"Page Up", "\x1b[5~"},
-        {"Page Down", "\x1b[6~"},
+        {"xterm's F1, SS3", "\x1bOP"},
+        {"xterm's F5", "\x1b[15~"},
+        {"xterm's F12", "\x1b[24~"},
+        {"Page Up and Page Down", "\x1b[5~\x1b[6~"},
+        {"xterm's Ctrl-Shift-F1, CSI with parameters", "\x1b[1;6P"},
+        {"Shift-F1 as SS3 with a parameter", "\x1bO2P"},
+        {"Shift-F1 as SS3 with two parameters", "\x1bO1;2P"},
+        {"the Linux console's F1", "\x1b[[A"},
+        {"the Linux console's F5", "\x1b[[E"},
+        {"rxvt's Shift-Del, ending in $", "\x1b[3$"},
+        {"rxvt's Shift-Home", "\x1b[7$"},
+        {"rxvt's Shift-F11", "\x1b[23$"},
+        {"rxvt's Ctrl-F1, ending in ^", "\x1b[11^"},
+        {"rxvt's Ctrl-Shift-F1, ending in @", "\x1b[23@"},
+        {"rxvt's Shift-Left", "\x1b[d"},
+        {"an unknown sequence with an intermediate byte", "\x1b[1 q"},
+        {"an unknown sequence with intermediates and no parameter", "\x1b[!\"p"},
+        {"Home and End, as xterm sends them", "\x1b[H\x1b[F"},
+        {"Home and End, as the Linux console sends them", "\x1b[1~\x1b[4~"},
+        {"Home and End, as rxvt sends them", "\x1b[7~\x1b[8~"},
+        {"Home and End as SS3", "\x1bOH\x1bOF"},
     };
-    TempDir dir;
-    PtySession session(dir);
-    ASSERT_TRUE(session.wait_for(MENU_END));
-    session.send("1");
-    session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(on_terminal(START)));
-    session.send("1");
-    session.send(k::ENTER);
-    std::vector<StudentRecord> expected;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        ASSERT_TRUE(session.wait_for(on_terminal(fields_prompt(static_cast<int>(i + 1))))) << cases[i].label;
-        // The key comes between the two characters of the name.
-        session.send(std::to_string(i + 1) + " 王");
-        session.send(cases[i].key);
-        session.send("五 男 2000 1");
+    for (const char* term : {"xterm", "dumb"}) {
+        TempDir dir;
+        PtyOptions options;
+        options.term = term;
+        PtySession session(dir, options);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << term;
+        session.send("1");
         session.send(k::ENTER);
-        ASSERT_TRUE(session.wait_for(on_terminal(scores_prompt(static_cast<int>(i + 1))))) << cases[i].label;
-        session.send("90 80 70 60");
+        ASSERT_TRUE(session.wait_for(on_terminal(START))) << term;
+        session.send("1");
         session.send(k::ENTER);
-        ASSERT_TRUE(session.wait_for(on_terminal(CONTINUE))) << cases[i].label;
-        session.send(i + 1 < std::size(cases) ? "c" : "n");
+        std::vector<StudentRecord> expected;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            ASSERT_TRUE(session.wait_for(on_terminal(fields_prompt(static_cast<int>(i + 1))))) << term << ": " << c.label;
+            session.send(std::to_string(i + 1) + " A");
+            session.send(c.key);
+            session.send("B 男 2000 1");
+            session.send(k::ENTER);
+            ASSERT_TRUE(session.wait_for(on_terminal(scores_prompt(static_cast<int>(i + 1))))) << term << ": " << c.label;
+            session.send("90 80 70 60");
+            session.send(k::ENTER);
+            ASSERT_TRUE(session.wait_for(on_terminal(CONTINUE))) << term << ": " << c.label;
+            session.send(i + 1 < std::size(cases) ? "c" : "n");
+            session.send(k::ENTER);
+            expected.push_back(make_record(static_cast<std::int32_t>(i + 1), "AB", "男", 2000, 1, {90, 80, 70, 60}));
+        }
+        ASSERT_TRUE(session.wait_for(on_terminal(rename_question()))) << term;
         session.send(k::ENTER);
-        expected.push_back(make_record(static_cast<std::int32_t>(i + 1), "王五", "男", 2000, 1, {90, 80, 70, 60}));
+        ASSERT_TRUE(session.wait_for(MENU_END)) << term;
+        session.send(k::CTRL_D);
+        ASSERT_TRUE(session.wait_for_exit()) << term;
+        std::vector<StudentRecord> stored = records_of(dir.read("Kavrel.dat"));
+        ASSERT_EQ(stored.size(), expected.size()) << term;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(hex(record_bytes(stored[i])), hex(record_bytes(expected[i]))) << term << ": " << cases[i].label;
     }
-    ASSERT_TRUE(session.wait_for(on_terminal(rename_question())));
-    session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(MENU_END));
-    session.send(k::CTRL_D);
-    ASSERT_TRUE(session.wait_for_exit());
-    std::vector<StudentRecord> stored = records_of(dir.read("Kavrel.dat"));
-    ASSERT_EQ(stored.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(hex(record_bytes(stored[i])), hex(record_bytes(expected[i]))) << cases[i].label;
 }
 
 // The number of bells in text.
@@ -702,6 +733,8 @@ TEST(TerminalExit, CtrlCRestoresTheTerminal)
         session.send(k::CTRL_C);
         ASSERT_TRUE(session.wait_for_exit(2000)) << c.label;
         EXPECT_EQ(session.signal(), SIGINT) << c.label;
+        // The key echoed after what was shown, and the row ended, as a shell's line editor does.
+        EXPECT_TRUE(session.output().ends_with(c.waiting_for + "^C\r\n")) << c.label << ": " << hex(session.output());
         EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
             << c.label << ": " << describe_settings(session.settings());
         EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE) << c.label;
@@ -781,8 +814,10 @@ const std::string CTRL_V = "\x16";
 const std::string CTRL_W = "\x17";
 const std::string CTRL_Y = "\x19";
 const std::string UNDO = "\x1f";  // Ctrl-_
-// Not a key: a pause longer than the gap after which Escape is a key of its own.
+// Not keys: a pause longer than the wait after which Escape is a key of its own, and a
+// shorter one, as a slow link may put in the middle of a key.
 const std::string GAP = "(gap)";
+const std::string SLOW_LINK = "(150 ms)";
 }  // namespace more_keys
 
 // One fault of the line editor met at a real terminal beside Readline: the keys typed at the
@@ -838,7 +873,9 @@ void check_edit_case(const EditCase& c)
     ASSERT_TRUE(session.wait_for(encode(SAVE_AS_PROMPT))) << c.label;
     for (const std::string& keys : c.keys) {
         if (keys == more_keys::GAP)
-            session.idle(250);
+            session.idle(600);
+        else if (keys == more_keys::SLOW_LINK)
+            session.idle(150);
         else
             session.send(encode(keys));
     }
@@ -934,6 +971,10 @@ TEST(LineEditor, KeysThatDependOnTheTimeBetweenTheirBytes)
     using namespace more_keys;
     const EditCase cases[] = {
         {"Esc alone, then a gap: a key of its own that does nothing", {"ab", "\x1b", GAP, "c"}, "abc", "abc"},
+        {"Left with its bytes 150 ms apart over a slow link", {"ab", "\x1b", SLOW_LINK, "[D", "c"}, "acb", "acb"},
+        {"F5 split after its parameter", {"ab", "\x1b[15", SLOW_LINK, "~c"}, "abc", "abc"},
+        {"Alt-B split after its Escape", {"ab cd", "\x1b", SLOW_LINK, "b", "x"}, "ab xcd", "ab xcd"},
+        {"the Linux console's F1 split before its last byte", {"ab", "\x1b[[", SLOW_LINK, "A", "c"}, "abc", "abc"},
     };
     for (const EditCase& c : cases)
         check_edit_case(c);

@@ -8,16 +8,16 @@
 bool input_waiting();
 
 // The terminal's own editing characters, as the key wait found its settings (stty erase,
-// kill, werase and intr); -1 for one that is switched off.
+// kill and werase); -1 for one that is switched off.
 struct EditingCharacters {
     int erase;
     int kill;
     int word_erase;
-    int interrupt;
 };
 EditingCharacters editing_characters();
 
-// What is written when Ctrl-C ends the program while a line is typed (the cursor to the line's
-// end, ^C and a line end), so that the shell's prompt comes on a row of its own; empty when no
-// line is typed.
-void set_interrupt_echo(std::string_view bytes);
+// What is written when Ctrl-C ends the program while a line is typed: the given moves (the
+// cursor to the line's end), then the echo of the terminal's interrupt character (^C) and a
+// line end, so that the shell's prompt comes on a row of its own. The key wait starts with
+// no moves, for the pause; the editor sets its own as it draws.
+void set_interrupt_echo(std::string_view moves);

@@ -234,27 +234,20 @@ void draw(Editor& editor)
     set_echo(editor);
 }
 
-// What Ctrl-C leaves on the terminal from here: the cursor after the line, ^C and a line end.
+// What Ctrl-C leaves on the terminal from here: the cursor after the line, then the
+// terminal's echo of Ctrl-C and a line end.
 void set_echo(Editor& editor)
 {
     Spot at = editor.at;
-    std::string echo;
+    std::string moves;
     Spot end = cursor_spot(editor.prompt_end, editor.line, editor.line.size(), editor.gbk, editor.columns);
     if (end.row > editor.bottom_row) {
-        move_to(at, editor.columns, echo, {editor.shown_end.row, 0});
-        echo += '\n';
+        move_to(at, editor.columns, moves, {editor.shown_end.row, 0});
+        moves += '\n';
     } else {
-        move_to(at, editor.columns, echo, end);
+        move_to(at, editor.columns, moves, end);
     }
-    int interrupt = editor.characters.interrupt;
-    if (interrupt >= 0 && (interrupt < 0x20 || interrupt == DELETE_BYTE)) {
-        echo += '^';
-        echo += static_cast<char>(interrupt ^ 0x40);
-    } else if (interrupt >= 0) {
-        echo += static_cast<char>(interrupt);
-    }
-    echo += '\n';
-    set_interrupt_echo(echo);
+    set_interrupt_echo(moves);
 }
 
 void ring_bell(Editor& editor)
@@ -671,7 +664,6 @@ EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::si
         return EditedLine::ended;
     editor.characters = editing_characters();
     EditedLine outcome = edit(editor);
-    set_interrupt_echo({});
     end_key_wait(terminal);
     if (outcome == EditedLine::typed) {
         remember_line(editor.history, editor.line);
