@@ -205,6 +205,15 @@ void PtySession::wait_for_arrival(long read_before, std::size_t output_before)
     }
 }
 
+// A long paste fills the terminal's input: until the program has read some, what it writes
+// is taken, so that it never waits to write while the paste waits for it to read.
+void PtySession::wait_for_room()
+{
+    pollfd fd{master_, POLLIN | POLLOUT, 0};
+    if (poll(&fd, 1, 100) > 0 && (fd.revents & POLLIN))
+        read_available(0);
+}
+
 void PtySession::send(std::string_view keys)
 {
     settle();
@@ -215,7 +224,9 @@ void PtySession::send(std::string_view keys)
         if (n < 0 && errno != EINTR && errno != EAGAIN)
             throw std::runtime_error("cannot write to the pseudo-terminal");
         if (n > 0)
-            keys.remove_prefix(n);
+            keys.remove_prefix(static_cast<std::size_t>(n));
+        else
+            wait_for_room();
     }
     wait_for_arrival(read_before, output_before);
 }

@@ -97,6 +97,7 @@ public:
 private:
     bool read_available(int timeout_ms);
     void wait_for_arrival(long read_before, std::size_t output_before);
+    void wait_for_room();
 
     int master_ = -1;
     int slave_ = -1;  // kept open, so that the settings can be read after the program ends

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -510,8 +511,9 @@ long bells_in(std::string_view text)
 }
 
 // The editor holds a line to the terminal's own limit: at 4095 bytes a key that would take it
-// further is refused with one bell, a character of several bytes as a whole, and editing goes
-// on: Backspace takes the last byte back and the line is handed over.
+// further is refused with the bell, a character of several bytes as a whole (one bell for
+// keys refused together), and editing goes on: Backspace takes the last byte back and the
+// line is handed over.
 TEST(LineEditor, AtTheLimitKeysAreRefusedWithTheBellAndEditingGoesOn)
 {
     TempDir dir;
@@ -522,10 +524,8 @@ TEST(LineEditor, AtTheLimitKeysAreRefusedWithTheBellAndEditingGoesOn)
     session.idle(200);
     std::size_t full = session.output().size();
     session.send("3中");  // two keys past the limit in one paste, the second of three bytes
-    for (int waited = 0; waited < 2000 && bells_in(session.output().substr(full)) < 2; waited += 20)
-        session.idle(20);
-    session.idle(100);
-    EXPECT_EQ(bells_in(session.output().substr(full)), 2) << "one bell for each refused key";
+    session.settle();
+    EXPECT_EQ(bells_in(session.output().substr(full)), 1) << "one bell for the keys refused together";
     EXPECT_EQ(bells_in(session.output().substr(0, full)), 0);
     session.send(k::BACKSPACE);
     session.send("2");
@@ -538,6 +538,35 @@ TEST(LineEditor, AtTheLimitKeysAreRefusedWithTheBellAndEditingGoesOn)
     ASSERT_TRUE(session.wait_for_exit());
     EXPECT_EQ(session.status(), 0);
     EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE);
+}
+
+// 1 MiB pasted into a full line: each key is refused, but the bell rings at most once in
+// 100 ms, so the terminal gets a few bytes, not one a key, and memory stays as it was (a bell
+// a key would take 1 MiB).
+TEST(LineEditor, AHugePasteIntoAFullLineRingsRarelyAndKeepsMemoryBounded)
+{
+    TempDir dir;
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(std::string(4095, 'x'));  // the line is full
+    session.settle();
+    long before = session.peak_memory_kib();
+    ASSERT_GT(before, 0);
+    std::size_t full = session.output().size();
+    auto start = std::chrono::steady_clock::now();
+    session.send(std::string(1 << 20, 'y'));
+    ASSERT_TRUE(session.settle(120000));
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    long after = session.peak_memory_kib();
+    std::size_t written = session.output().size() - full;
+    EXPECT_LE(bells_in(session.output().substr(full)), 1 + static_cast<long>(seconds * 10)) << seconds << " s";
+    EXPECT_LT(written, 4096 + static_cast<std::size_t>(seconds * 100)) << written << " bytes in " << seconds << " s";
+    EXPECT_LT(after - before, 512) << before << " KiB before, " << after << " KiB after";
+    session.send("\x15");  // Ctrl-U, then 0 leaves
+    session.send("0");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
 }
 
 // 7 opens the maintenance menu, 0 comes back, an empty line joins no history; then Up goes

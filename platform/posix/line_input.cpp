@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +27,7 @@ constexpr unsigned char control(char letter)
 constexpr unsigned char DELETE_BYTE = 0x7f;
 constexpr unsigned char UNDO_BYTE = 0x1f;      // Ctrl-_ (also Ctrl-/ on most terminals)
 constexpr std::size_t MAX_UNDO_STEPS = 100;    // each a copy of a line of at most 4095 bytes
+constexpr std::chrono::milliseconds REFUSAL_BELL_GAP{100};
 
 enum class Command {
     none, insert, quote, left, right, word_left, word_right, home, end, backspace, erase, erase_or_end,
@@ -58,6 +60,9 @@ struct Editor {
     int bottom_row = 0;         // the last row that the drawing has reached
     bool whole = false;         // the prompt and the line are to be drawn again from the start
     int bells = 0;              // bells due with the next drawing
+    std::chrono::steady_clock::time_point last_refusal_bell;  // the last bell for a key past max_bytes
+    bool refused = false;       // the last key was refused for max_bytes: nothing to draw for it
+    bool undrawn = false;       // a key changed something since the last drawing
 
     std::size_t recalled = 0;   // the history entry shown; history.size() is the new line
     std::string new_line;       // the new line, kept while an earlier one is shown
@@ -231,6 +236,7 @@ void draw(Editor& editor)
     place_cursor(editor, out);
     if (!out.empty())
         write_out(out);
+    editor.undrawn = false;
     set_echo(editor);
 }
 
@@ -265,11 +271,18 @@ void remember(Editor& editor, Command command)
     editor.undo.push_back({editor.line, editor.cursor});
 }
 
-// Text goes in at the cursor, whole or not at all: past max_bytes the bell instead.
+// Text goes in at the cursor, whole or not at all: past max_bytes the bell instead, once in
+// REFUSAL_BELL_GAP however fast refused keys come, so that a long paste into a full line
+// rings a few times and is not answered byte for byte.
 bool insert(Editor& editor, Command command, const std::string& text)
 {
     if (editor.line.size() + text.size() > editor.max_bytes) {
-        ring_bell(editor);
+        auto now = std::chrono::steady_clock::now();
+        if (now - editor.last_refusal_bell >= REFUSAL_BELL_GAP) {
+            editor.last_refusal_bell = now;
+            ring_bell(editor);
+        }
+        editor.refused = true;
         return false;
     }
     remember(editor, command);
@@ -622,8 +635,12 @@ EditedLine edit(Editor& editor)
         }
         if (command == Command::enter)
             break;
+        editor.refused = false;
         carry_out(editor, command, key, keys);
-        if (!input_waiting())
+        editor.undrawn = editor.undrawn || !editor.refused;
+        // A refused key costs no look at the input: a paste into a full line goes at the speed
+        // of its reads.
+        if ((editor.undrawn || editor.bells > 0) && !input_waiting())
             draw(editor);
     }
     editor.cursor = editor.line.size();
