@@ -6,6 +6,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <cstdlib>
+#include <unistd.h>
+#include <cstdio>
 
 #include "harness.h"
 #include "pty_session.h"
@@ -567,6 +571,154 @@ TEST(LineEditor, AHugePasteIntoAFullLineRingsRarelyAndKeepsMemoryBounded)
     session.send(k::ENTER);
     ASSERT_TRUE(session.wait_for_exit());
     EXPECT_EQ(session.status(), 0);
+}
+
+// The program in a window of tmux, which wraps its rows again when the window's width changes:
+// keys go in with send-keys, and the screen is what capture-pane gives, its wrapped rows joined
+// into the lines they were typed as, the rows gone up out of the window included.
+class TmuxWindow {
+public:
+    TmuxWindow(const TempDir& dir, int columns, int rows)
+        : socket_(dir.path() + "/tmux.socket"), written_(dir.path() + "/written")
+    {
+        const char* program = getenv("ROSTER_PROGRAM");
+        tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+             " 'cd " + dir.path() + " && exec env LC_ALL=C.UTF-8 LOCPATH=" + TEST_LOCALES +
+             " TERM=screen INPUTRC=/dev/null " + (program != nullptr && *program ? program : ROSTER_BINARY) + "'");
+        tmux("pipe-pane -o 'cat >> " + written_ + "'");
+        std::string pid = output_of("display -p '#{pane_pid}'");
+        program_ = pid.empty() ? -1 : std::stoi(pid);
+    }
+    ~TmuxWindow() { tmux("kill-server"); }
+    TmuxWindow(const TmuxWindow&) = delete;
+    TmuxWindow& operator=(const TmuxWindow&) = delete;
+
+    void type(const std::string& text) { tmux("send-keys -l '" + text + "'"); }
+    void press(const std::string& keys) { tmux("send-keys " + keys); }
+    // Changes the window's width and waits until the program has drawn its line again for it
+    // (bounded): a clearing to the screen's end more than before, and the program waiting in a
+    // read of its terminal once more.
+    void resize(int columns)
+    {
+        std::size_t clears = count_clears();
+        tmux("resize-window -x " + std::to_string(columns));
+        for (int waited = 0; waited < 3000; waited += 5) {
+            if (count_clears() > clears && reading())
+                return;
+            usleep(5'000);
+        }
+        ADD_FAILURE() << "no drawing after the resize to " << columns;
+    }
+
+    // The lines, each without its trailing blanks, and no empty lines at the end.
+    std::vector<std::string> lines() { return trimmed(output_of("capture-pane -p -J -S -")); }
+
+    // The lines once they are the expected ones (bounded wait), as they are then.
+    std::vector<std::string> settled_lines(const std::vector<std::string>& expected)
+    {
+        std::vector<std::string> now = lines();
+        for (int waited = 0; now != expected && waited < 3000; waited += 20) {
+            usleep(20'000);
+            now = lines();
+        }
+        return now;
+    }
+
+    static std::vector<std::string> trimmed(std::string_view text)
+    {
+        std::vector<std::string> result;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = std::min(text.find('\n', start), text.size());
+            std::string line(text.substr(start, end - start));
+            line.erase(line.find_last_not_of(' ') + 1);
+            result.push_back(line);
+            start = end + 1;
+        }
+        while (!result.empty() && result.back().empty())
+            result.pop_back();
+        return result;
+    }
+
+private:
+    std::string output_of(const std::string& command)
+    {
+        std::string text;
+        FILE* out = popen(("tmux -S " + socket_ + " " + command + " 2>/dev/null").c_str(), "r");
+        if (out == nullptr)
+            return {};
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;)
+            text.append(buffer, n);
+        pclose(out);
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    std::size_t count_clears()
+    {
+        std::ifstream in(written_, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = bytes.find("\x1b[J", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    }
+
+    // Blocked in read on standard input: the first two fields of /proc/PID/syscall.
+    bool reading()
+    {
+        std::ifstream call("/proc/" + std::to_string(program_) + "/syscall");
+        std::string number, first;
+        return (call >> number >> first) && number == "0" && first == "0x0";
+    }
+
+    void tmux(const std::string& command)
+    {
+        std::string line = "tmux -S " + socket_ + " " + command + " >/dev/null 2>&1";
+        if (std::system(line.c_str()) != 0 && command != "kill-server")
+            ADD_FAILURE() << "failed: " << line;
+    }
+
+    std::string socket_;
+    std::string written_;  // what the program wrote, as tmux's pipe-pane passes it on
+    pid_t program_ = -1;
+};
+
+// 100 characters on rows of 40, the cursor 30 back from the end; then the window's width
+// changes two or three times, each change drawn before the next, and X is typed: the screen
+// holds the menu and the line as typed, without a row left over from a drawing before.
+TEST(LineEditor, TheLineStaysWholeThroughResizesInTmux)
+{
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs Debian's tmux";
+    const std::vector<std::vector<int>> widths = {{30, 60}, {50, 60}, {60, 25, 45}};
+    const std::string typed(100, 'a');
+    std::vector<std::string> menu = TmuxWindow::trimmed(std::string_view(MAIN_MENU).substr(MAIN_MENU[0] == '\f'));
+    for (const std::vector<int>& sequence : widths) {
+        std::string label = "40";
+        for (int width : sequence)
+            label += " to " + std::to_string(width);
+        TempDir dir;
+        TmuxWindow window(dir, 40, 12);
+        ASSERT_EQ(window.settled_lines(menu), menu) << label;
+        window.type(typed);
+        std::string lefts;
+        for (int i = 0; i < 30; ++i)
+            lefts += " Left";
+        window.press(lefts);
+        window.type("-");  // where the cursor is, seen on the screen
+        std::vector<std::string> expected = menu;
+        expected.push_back(typed.substr(0, 70) + "-" + typed.substr(70));
+        ASSERT_EQ(window.settled_lines(expected), expected) << label;
+        for (int width : sequence) {
+            window.resize(width);
+            EXPECT_EQ(window.settled_lines(expected), expected) << label << ", at " << width;
+        }
+        window.type("X");
+        expected.back() = typed.substr(0, 70) + "-X" + typed.substr(70);
+        EXPECT_EQ(window.settled_lines(expected), expected) << label;
+    }
 }
 
 // 7 opens the maintenance menu, 0 comes back, an empty line joins no history; then Up goes

@@ -7,6 +7,10 @@
 // nothing yet, as more keys are coming.
 bool input_waiting();
 
+// True when the window changed its size and the editor has not been told yet: a drawing for
+// the width it knows would land on another.
+bool resize_waiting();
+
 // The terminal's own editing characters, as the key wait found its settings (stty erase,
 // kill and werase); -1 for one that is switched off.
 struct EditingCharacters {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/console_charset.h"
@@ -28,6 +29,7 @@ constexpr unsigned char DELETE_BYTE = 0x7f;
 constexpr unsigned char UNDO_BYTE = 0x1f;      // Ctrl-_ (also Ctrl-/ on most terminals)
 constexpr std::size_t MAX_UNDO_STEPS = 100;    // each a copy of a line of at most 4095 bytes
 constexpr std::chrono::milliseconds REFUSAL_BELL_GAP{100};
+constexpr int RESIZES_SETTLE_MS = 50;
 
 enum class Command {
     none, insert, quote, left, right, word_left, word_right, home, end, backspace, erase, erase_or_end,
@@ -583,6 +585,18 @@ void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
     editor.last = command;
 }
 
+// Where the terminal's cursor is after the window's width changed, counted from the prompt's
+// first row, for a terminal that wraps its rows again to the new width, as tmux and most
+// terminals today do: the cells from the prompt's start stay one run, so the cursor stays
+// after as many cells as before. Resizes one after another each keep that count. (A terminal
+// that does not wrap again keeps its rows: narrower, the drawing then starts rows higher, over
+// what was above the prompt; wider, the rows of the prompt drawn before stay above it.)
+Spot rewrapped(Spot at, int from_columns, int to_columns)
+{
+    int cells = at.row * from_columns + at.column;
+    return {cells / to_columns, cells % to_columns};
+}
+
 // The keys' bytes from the terminal. Meanwhile the line is drawn again, whole, after the
 // program went on from Ctrl-Z (on the row where the shell left the cursor) or the window
 // changed its width.
@@ -593,11 +607,20 @@ public:
     int next(int timeout_ms) override
     {
         for (;;) {
-            int byte = next_edit_byte(timeout_ms);
+            int byte = ahead_ != NOTHING_AHEAD ? std::exchange(ahead_, NOTHING_AHEAD) : next_edit_byte(timeout_ms);
             if (byte == KEYS_CONTINUED) {
                 editor_.at = {};
             } else if (byte == KEYS_RESIZED) {
-                editor_.columns = terminal_columns();
+                int columns = terminal_columns();
+                editor_.at = rewrapped(editor_.at, editor_.columns, columns);
+                editor_.columns = columns;
+                // A window dragged to its size sends one change after another: the line is
+                // drawn once they stop, so that no drawing meant for one width meets the next.
+                ahead_ = next_edit_byte(RESIZES_SETTLE_MS);
+                if (ahead_ == KEYS_ENDED)
+                    ahead_ = NOTHING_AHEAD;
+                else if (ahead_ == KEYS_RESIZED)
+                    continue;
             } else {
                 return byte;
             }
@@ -608,7 +631,9 @@ public:
     }
 
 private:
+    static constexpr int NOTHING_AHEAD = -100;
     Editor& editor_;
+    int ahead_ = NOTHING_AHEAD;  // what came while the window's changes settled, taken next
 };
 
 // Non-empty lines join the history for Up and Down, a line the same as the one before
@@ -640,7 +665,7 @@ EditedLine edit(Editor& editor)
         editor.undrawn = editor.undrawn || !editor.refused;
         // A refused key costs no look at the input: a paste into a full line goes at the speed
         // of its reads.
-        if ((editor.undrawn || editor.bells > 0) && !input_waiting())
+        if ((editor.undrawn || editor.bells > 0) && !input_waiting() && !resize_waiting())
             draw(editor);
     }
     editor.cursor = editor.line.size();

@@ -236,6 +236,11 @@ bool input_waiting()
     return poll(&input, 1, 0) > 0;
 }
 
+bool resize_waiting()
+{
+    return resized != 0;
+}
+
 EditingCharacters editing_characters()
 {
     auto character = [](cc_t value) { return value == _POSIX_VDISABLE ? -1 : static_cast<int>(value); };
