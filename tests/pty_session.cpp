@@ -473,7 +473,8 @@ void Screen::control(char byte)
     case '\v':
     case '\f': line_feed(); break;
     case '\b': column_ = std::max(0, std::min(column_, columns_ - 1) - 1); break;
-    case '\a': break;
+    case '\a':
+    case '\0': break;  // NUL: the padding that slow terminals' descriptions ask for
     case '\t': column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8); break;
     default: unknown_ += "^" + std::to_string(static_cast<int>(byte)) + " ";
     }

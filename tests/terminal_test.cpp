@@ -1213,6 +1213,59 @@ TEST(LineEditor, APasteInTheMiddleWritesAtMostSixteenBytesACharacter)
     EXPECT_EQ(session.status(), 0);
 }
 
+// A key at Home of a line of 2,000 characters on rows of 80: where the terminal can insert and
+// delete columns (xterm-256color), the rest of the line is moved along by the terminal, and
+// only the cells that move over each later row's start are written again: at most 16 bytes a
+// row, not the 2,000 characters again. Where it cannot (vt100), the line is drawn again from
+// the key on. Either way the screen shows the line as typed.
+TEST(LineEditor, AKeyAtTheStartOfALongLineCostsBytesInProportionToItsRows)
+{
+    struct Case {
+        const char* label;
+        const char* term;
+        std::string key;
+        std::string shown;
+        std::size_t most_bytes;
+    };
+    std::string line;
+    while (line.size() < 2000)
+        line += "0123456789";
+    const Case cases[] = {
+        {"a letter typed, xterm-256color", "xterm-256color", "x", "x" + line, 1 + 16 * 25},
+        {"a wide character typed", "xterm-256color", "中", "中" + line, 3 + 16 * 25},
+        {"Delete", "xterm-256color", std::string(k::DELETE), line.substr(1), 16 * 25},
+        {"Backspace after the first character", "xterm-256color", std::string(k::RIGHT) + std::string(k::BACKSPACE),
+         line.substr(1), 16 * 25},
+        {"a letter typed, vt100: the line drawn again", "vt100", "x", "x" + line, 4000},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        PtyOptions options;
+        options.term = c.term;
+        options.columns = 80;
+        PtySession session(dir, options);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << c.label;
+        session.send(line);
+        session.send(k::HOME);
+        session.settle();
+        std::size_t before = session.output().size();
+        session.send(c.key);
+        Screen plain(options.columns, options.rows);
+        plain.feed(MENU_SCREEN + c.shown);
+        Screen screen = settled(session, plain, options);
+        std::size_t written = session.output().size() - before;
+        EXPECT_EQ(screen.rows(), plain.rows()) << c.label;
+        EXPECT_EQ(text_lines(screen), text_lines(plain)) << c.label;
+        EXPECT_LE(written, c.most_bytes) << c.label << ": " << written << " bytes";
+        session.send(k::END);
+        session.send("\x15");  // Ctrl-U, then 0 leaves
+        session.send("0");
+        session.send(k::ENTER);
+        ASSERT_TRUE(session.wait_for_exit()) << c.label;
+        EXPECT_EQ(session.status(), 0) << c.label;
+    }
+}
+
 // ESC [ and a million parameter bytes at the main menu: the program's memory stays as it was,
 // and the sequence is dropped whole once its final byte comes. A shorter one goes first, so
 // that what a first long key costs once (under AddressSanitizer, about 2 MiB of its own) is

@@ -1,6 +1,7 @@
 // What the line editor asks of the terminal beyond the key wait of platform/terminal.h.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // True when a byte typed (or pasted) is already waiting to be read: the editor then draws
@@ -25,3 +26,9 @@ EditingCharacters editing_characters();
 // line end, so that the shell's prompt comes on a row of its own. The key wait starts with
 // no moves, for the pause; the editor sets its own as it draws.
 void set_interrupt_echo(std::string_view moves);
+
+// What makes the terminal open count blank columns at the cursor, the rest of the row moving
+// right and off its end (terminfo ich or ich1), or take count columns out, the rest moving
+// left and blanks coming in at the end (dch or dch1); empty where the terminal cannot.
+std::string columns_inserted(int count);
+std::string columns_deleted(int count);

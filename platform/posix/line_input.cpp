@@ -216,6 +216,170 @@ void place_cursor(Editor& editor, std::string& out)
     }
 }
 
+// A cluster of a line as laid out on the terminal: its bytes and the cells it takes, counted
+// from the prompt's first cell, row after row.
+struct PlacedCluster {
+    std::size_t at;
+    std::size_t size;
+    long first_cell;
+    long end_cell;
+};
+
+long cell_of(Spot spot, int columns)
+{
+    return static_cast<long>(spot.row) * columns + spot.column;
+}
+
+Spot spot_of(long cell, int columns)
+{
+    return {static_cast<int>(cell / columns), static_cast<int>(cell % columns)};
+}
+
+std::vector<PlacedCluster> placed_clusters(const Editor& editor, std::string_view text)
+{
+    std::vector<PlacedCluster> clusters;
+    Spot spot = editor.prompt_end;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t size = cluster_length(text, at, editor.gbk);
+        long first = cell_of(spot, editor.columns);
+        lay_out(text.substr(at, size), editor.gbk, spot, editor.columns);
+        clusters.push_back({at, size, first, cell_of(spot, editor.columns)});
+        at += size;
+    }
+    return clusters;
+}
+
+// A change that the terminal can make by moving the rest of the line along its rows: text put
+// in or taken out at one place, every cluster after it the same and as many cells further on
+// (or back), none of them moving over a row's end as a whole (a wide character that no longer
+// fits, a tab whose width changes).
+struct Shift {
+    std::size_t from;      // where the text goes in or comes out, in the longer line
+    std::size_t bytes;     // how much of it
+    long cell;             // its first cell
+    int cells;             // the cells it takes
+    bool insertion;
+    std::vector<PlacedCluster> longer;  // the longer of the two lines, laid out
+};
+
+bool find_shift(const Editor& editor, Shift& shift)
+{
+    const std::string& before = editor.shown;
+    const std::string& after = editor.line;
+    if (before.size() == after.size())
+        return false;
+    shift.insertion = after.size() > before.size();
+    const std::string& longer = shift.insertion ? after : before;
+    const std::string& shorter = shift.insertion ? before : after;
+    shift.from = first_change(editor);
+    shift.bytes = longer.size() - shorter.size();
+    if (shift.from >= shorter.size() ||
+        std::string_view(longer).substr(shift.from + shift.bytes) != std::string_view(shorter).substr(shift.from))
+        return false;  // a change at the end is cheap already; anything else is no shift
+    shift.longer = placed_clusters(editor, longer);
+    std::vector<PlacedCluster> short_clusters = placed_clusters(editor, shorter);
+    auto moved = std::find_if(shift.longer.begin(), shift.longer.end(),
+                              [&](const PlacedCluster& c) { return c.at >= shift.from + shift.bytes; });
+    auto stayed = std::find_if(short_clusters.begin(), short_clusters.end(),
+                               [&](const PlacedCluster& c) { return c.at >= shift.from; });
+    auto start = std::find_if(shift.longer.begin(), shift.longer.end(),
+                              [&](const PlacedCluster& c) { return c.at >= shift.from; });
+    if (moved == shift.longer.end() || stayed == short_clusters.end() || start == shift.longer.end() ||
+        moved->at != shift.from + shift.bytes || stayed->at != shift.from || start->at != shift.from ||
+        shift.longer.end() - moved != short_clusters.end() - stayed)
+        return false;
+    shift.cell = start->first_cell;
+    long cells = moved->first_cell - shift.cell;
+    if (stayed->first_cell != shift.cell || cells <= 0 || cells >= editor.columns)
+        return false;
+    shift.cells = static_cast<int>(cells);
+    for (auto a = moved, b = stayed; a != shift.longer.end(); ++a, ++b)
+        if (a->first_cell != b->first_cell + cells || a->end_cell != b->end_cell + cells)
+            return false;
+    return true;
+}
+
+// The bytes that draw the clusters of the longer line whose cells start in [first, end), from
+// the spot of first on; false when a cluster there runs on past end or starts before first.
+bool draw_cells(const Editor& editor, const Shift& shift, long first, long end, std::string& out, Spot& at)
+{
+    const std::string& longer = shift.insertion ? editor.line : editor.shown;
+    for (const PlacedCluster& c : shift.longer) {
+        if (c.end_cell <= first || c.first_cell >= end || c.first_cell == c.end_cell)
+            continue;
+        if (c.first_cell < first || c.end_cell > end)
+            return false;
+        move_to(at, editor.columns, out, spot_of(c.first_cell, editor.columns));
+        lay_out(std::string_view(longer).substr(c.at, c.size), editor.gbk, at, editor.columns, &out);
+    }
+    return true;
+}
+
+// Text typed or taken out in the middle of a line, made by the terminal's own insert or
+// delete of columns: on the row of the change, and on each later row of the line the cells
+// that move over its start are written again. False, with nothing written, where the terminal
+// cannot or the change is no shift, or the line would need a row not on the terminal yet.
+bool draw_by_shifting(Editor& editor, std::string& out)
+{
+    Shift shift;
+    if (!find_shift(editor, shift))
+        return false;
+    const int columns = editor.columns;
+    const std::string room = shift.insertion ? columns_inserted(shift.cells) : columns_deleted(shift.cells);
+    long end = shift.longer.back().end_cell;  // the longer line's end
+    if (room.empty() || end >= static_cast<long>(editor.bottom_row + 1) * columns)
+        return false;
+    std::string bytes;
+    Spot at = editor.at;
+    const long width = shift.cells;
+    const int first_row = static_cast<int>(shift.cell / columns);
+    const int last_row = static_cast<int>((end - 1) / columns);
+    if (shift.insertion) {
+        move_to(at, columns, bytes, spot_of(shift.cell, columns));
+        bytes += room;
+        if (!draw_cells(editor, shift, shift.cell, shift.cell + width, bytes, at))
+            return false;
+        for (int row = first_row + 1; row <= last_row; ++row) {
+            long row_start = static_cast<long>(row) * columns;
+            move_to(at, columns, bytes, {row, 0});
+            if (row_start < end - width)
+                bytes += room;  // the row has text to move along
+            if (!draw_cells(editor, shift, row_start, row_start + width, bytes, at))
+                return false;
+        }
+    } else {
+        move_to(at, columns, bytes, spot_of(shift.cell, columns));
+        bytes += room;
+        for (int row = first_row + 1; row <= last_row; ++row) {
+            long row_start = static_cast<long>(row) * columns;
+            // The shorter line's cells at the end of the row before are the longer's at this
+            // row's start, drawn where they come to be.
+            std::string moved;
+            Spot there = spot_of(row_start - width, columns);
+            Spot drawn = there;
+            for (const PlacedCluster& c : shift.longer) {
+                if (c.first_cell >= row_start && c.first_cell < row_start + width && c.first_cell != c.end_cell) {
+                    if (c.end_cell > row_start + width)
+                        return false;
+                    lay_out(std::string_view(editor.shown).substr(c.at, c.size), editor.gbk, drawn, columns, &moved);
+                }
+            }
+            if (!moved.empty()) {
+                move_to(at, columns, bytes, there);
+                bytes += moved;
+                at = drawn;
+            }
+            move_to(at, columns, bytes, {row, 0});
+            bytes += room;
+        }
+    }
+    out += bytes;
+    editor.at = at;
+    editor.shown = editor.line;
+    editor.shown_end = end_of(editor, editor.line.size());
+    return true;
+}
+
 void set_echo(Editor& editor);
 
 // Brings the terminal up to date with the line in one write: the prompt and the line from the
@@ -233,7 +397,7 @@ void draw(Editor& editor)
         from = 0;
         start = editor.at;
     }
-    if (from < std::max(editor.line.size(), editor.shown.size()))
+    if (from < std::max(editor.line.size(), editor.shown.size()) && !draw_by_shifting(editor, out))
         draw_line_from(editor, from, start, out);
     place_cursor(editor, out);
     if (!out.empty())
