@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <random>
 #include <fstream>
 #include <cstdlib>
 #include <unistd.h>
@@ -1263,6 +1264,66 @@ TEST(LineEditor, AKeyAtTheStartOfALongLineCostsBytesInProportionToItsRows)
         session.send(k::ENTER);
         ASSERT_TRUE(session.wait_for_exit()) << c.label;
         EXPECT_EQ(session.status(), 0) << c.label;
+    }
+}
+
+// Edit scripts drawn at random (fixed seeds) at narrow widths, where every line runs over
+// several rows and wide characters meet the rows' ends: letters and Chinese characters typed,
+// the cursor moved, characters deleted on either side, each key sent on its own. The screen
+// shows the line as typed after each script, with the terminal's insert and delete of
+// characters (xterm) and without them (vt100).
+TEST(LineEditor, RandomEditsAtNarrowWidthsShowTheLineAsTyped)
+{
+    const std::vector<std::string> typed = {"a", "b", "c", "中", "文"};
+    for (const char* term : {"xterm", "vt100"}) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            std::mt19937 random(seed);
+            PtyOptions options;
+            options.term = term;
+            options.columns = static_cast<unsigned short>(11 + random() % 13);
+            std::vector<std::string> line;  // one character a place
+            std::size_t cursor = 0;
+            std::string label = std::string(term) + ", seed " + std::to_string(seed) + ", " +
+                                std::to_string(options.columns) + " columns:";
+            TempDir dir;
+            PtySession session(dir, options);
+            ASSERT_TRUE(session.wait_for(MENU_END)) << label;
+            for (int step = 0; step < 40; ++step) {
+                auto choice = random() % 10;
+                std::string key;
+                if (choice < 5) {
+                    key = typed[random() % typed.size()];
+                    line.insert(line.begin() + static_cast<std::ptrdiff_t>(cursor++), key);
+                } else if (choice == 5) {
+                    key = k::LEFT;
+                    cursor -= cursor > 0;
+                } else if (choice == 6) {
+                    key = k::RIGHT;
+                    cursor += cursor < line.size();
+                } else if (choice == 7) {
+                    key = random() % 2 ? k::HOME : k::END;
+                    cursor = key == k::HOME ? 0 : line.size();
+                } else if (choice == 8 && cursor > 0) {
+                    key = k::BACKSPACE;
+                    line.erase(line.begin() + static_cast<std::ptrdiff_t>(--cursor));
+                } else if (cursor < line.size()) {
+                    key = k::DELETE;
+                    line.erase(line.begin() + static_cast<std::ptrdiff_t>(cursor));
+                } else {
+                    continue;
+                }
+                label += " " + (key[0] == '\x1b' ? hex(key) : key == k::BACKSPACE ? "BS" : key);
+                session.send(key);
+            }
+            std::string shown;
+            for (const std::string& character : line)
+                shown += character;
+            Screen plain(options.columns, options.rows);
+            plain.feed((std::string(term) == "xterm" ? XTERM_CLEAR : std::string("\x1b[H\x1b[J")) + MENU + shown);
+            Screen screen = settled(session, plain, options);
+            EXPECT_EQ(screen.rows(), plain.rows()) << label;
+            EXPECT_EQ(text_lines(screen), text_lines(plain)) << label;
+        }
     }
 }
 
