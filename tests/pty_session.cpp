@@ -134,13 +134,15 @@ std::optional<bool> waits_for_input(pid_t pid)
 {
 #if defined(__x86_64__)
     std::istringstream call(proc_field(pid, "syscall", ""));
-    std::string number, first;
+    std::string number, first, second, third;
     if (!(call >> number))
         return std::nullopt;
-    call >> first;
+    call >> first >> second >> third;
     if (number == "0")  // read
         return first == "0x0";
-    const char* const WAITS[] = {"7", "23", "270", "271"};  // poll, select, pselect6, ppoll
+    if (number == "7")  // poll, but not a look that does not wait (a timeout of 0)
+        return third != "0x0";
+    const char* const WAITS[] = {"23", "270", "271"};  // select, pselect6, ppoll
     return std::find(std::begin(WAITS), std::end(WAITS), number) != std::end(WAITS);
 #else
     (void)pid;
@@ -258,6 +260,29 @@ bool PtySession::wait_for(std::string_view text, int timeout_ms)
             return false;
         read_available(static_cast<int>(std::min<long>(left.count(), 50)));
     }
+}
+
+bool PtySession::resize(unsigned short columns)
+{
+    winsize size{};
+    ioctl(master_, TIOCGWINSZ, &size);
+    size.ws_col = columns;
+    const std::size_t before = output_.size();
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0)  // the terminal's foreground job gets SIGWINCH
+        return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    while (std::chrono::steady_clock::now() < deadline) {
+        read_available(1);
+        std::istringstream call(proc_field(foreground_job(), "syscall", ""));
+        std::string number, first;
+        bool reading = (call >> number >> first) && number == "0" && first == "0x0";
+        if (reading && output_.find("\x1b[J", before) != std::string::npos) {
+            while (read_available(0)) {
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 void PtySession::idle(int milliseconds)
@@ -398,6 +423,18 @@ int parameter(std::string_view parameters, std::size_t index, int fallback)
 Screen::Screen(int columns, int rows)
     : columns_(columns), rows_count_(rows), cells_(rows, std::vector<std::string>(columns, " ")), wrapped_(rows, false)
 {
+}
+
+void Screen::resize(int columns)
+{
+    const auto kept = static_cast<std::size_t>(columns);
+    for (std::vector<std::string>& row : cells_) {
+        if (kept < row.size() && row[kept].empty())
+            row[kept - 1] = " ";  // a wide character cut in two
+        row.resize(kept, " ");
+    }
+    columns_ = columns;
+    column_ = std::min(column_, columns_ - 1);
 }
 
 void Screen::feed(std::string_view bytes)

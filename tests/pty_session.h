@@ -72,6 +72,11 @@ public:
     // timeout. Each match moves on, so waiting twice for a menu waits for two menus.
     bool wait_for(std::string_view text, int timeout_ms = 5000);
 
+    // Changes the terminal's width, as a window does, and waits (bounded) until the program
+    // has drawn again for it: cleared to the screen's end and gone back to reading keys.
+    // False when it did not.
+    bool resize(unsigned short columns);
+
     // Gathers output for a while, for the checks that nothing more comes.
     void idle(int milliseconds);
 
@@ -127,6 +132,9 @@ public:
     // The rows joined where the terminal wrapped, not where a line end came.
     std::vector<std::string> lines() const;
     const std::string& unknown_sequences() const { return unknown_; }
+    // The window's width changed, as xterm takes it: every row stays where it is, cut at the
+    // new width or with blanks after it, and the cursor stays on its row.
+    void resize(int columns);
 
 private:
     void put(const std::string& character, int width);

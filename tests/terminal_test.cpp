@@ -722,6 +722,56 @@ TEST(LineEditor, TheLineStaysWholeThroughResizesInTmux)
     }
 }
 
+// The same resizes on a terminal that keeps its rows as they are when its width changes (a
+// model of xterm): the line's own rows, at the bottom of what is shown, are the line as typed
+// at the last width, and the X typed after the changes goes in its place.
+TEST(LineEditor, TheLineIsDrawnAgainThroughResizesOnATerminalThatKeepsItsRows)
+{
+    const std::vector<std::vector<unsigned short>> widths = {{30, 60}, {50, 60}, {60, 25, 45}};
+    const std::string typed(100, 'a');
+    const std::string final_line = typed.substr(0, 70) + "-X" + typed.substr(70);
+    for (const std::vector<unsigned short>& sequence : widths) {
+        std::string label = "40";
+        for (int width : sequence)
+            label += " to " + std::to_string(width);
+        PtyOptions options;
+        options.columns = 40;
+        options.rows = 12;
+        TempDir dir;
+        PtySession session(dir, options);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << label;
+        session.send(typed);
+        for (int i = 0; i < 30; ++i)
+            session.send(k::LEFT);
+        session.send("-");
+        session.settle();
+        Screen screen(options.columns, options.rows);
+        std::size_t fed = 0;
+        for (unsigned short width : sequence) {
+            screen.feed(std::string_view(session.output()).substr(fed));
+            fed = session.output().size();
+            screen.resize(width);
+            ASSERT_TRUE(session.resize(width)) << label << ": no drawing at " << width;
+        }
+        session.send("X");
+        session.settle();
+        screen.feed(std::string_view(session.output()).substr(fed));
+        EXPECT_EQ(screen.unknown_sequences(), "") << label;
+        Screen alone(sequence.back(), options.rows);
+        alone.feed(final_line);
+        std::vector<std::string> line_rows = alone.rows();
+        while (!line_rows.empty() && line_rows.back().empty())
+            line_rows.pop_back();
+        std::vector<std::string> rows = screen.rows();
+        while (!rows.empty() && rows.back().empty())
+            rows.pop_back();
+        ASSERT_GE(rows.size(), line_rows.size()) << label;
+        EXPECT_EQ(std::vector<std::string>(rows.end() - static_cast<std::ptrdiff_t>(line_rows.size()), rows.end()),
+                  line_rows)
+            << label << ": the screen's rows " << testing::PrintToString(rows);
+    }
+}
+
 // 7 opens the maintenance menu, 0 comes back, an empty line joins no history; then Up goes
 // back over the lines typed before, Down forward again.
 TEST(LineEditor, UpAndDownRecallEarlierNonEmptyLines)
