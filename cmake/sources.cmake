@@ -24,6 +24,7 @@ if(WIN32)
 else()
   set(ROSTER_PLATFORM_SOURCES
     platform/posix/arguments.cpp
+    platform/posix/character_editing.cpp
     platform/posix/console_charset.cpp
     platform/posix/console_output.cpp
     platform/posix/data_file.cpp

@@ -8,6 +8,7 @@
 #include "console/charset.h"
 #include "console/output.h"
 #include "console/session.h"
+#include "platform/key_reader.h"
 #include "platform/line_input.h"
 
 namespace {
@@ -91,5 +92,16 @@ LineRead read_edited_line(Session& session, std::string& line)
 LineRead read_console_line(Session& session, std::string& line)
 {
     line.clear();
-    return session.line_editor_in_use() ? read_edited_line(session, line) : read_plain_line(session, line);
+    if (session.line_editor_in_use())
+        return read_edited_line(session, line);
+    LineRead read = read_plain_line(session, line);
+    // A terminal that reads lines itself (TERM=dumb) passes on the sequences of the keys that
+    // are not text; they are taken out, the line end kept. Piped input stays as it is.
+    if (read == LineRead::line && session.input_is_terminal) {
+        bool ended = !line.empty() && line.back() == '\n';
+        line = without_escape_sequences(std::string_view(line).substr(0, line.size() - ended), session.input_set == ConsoleSet::gbk);
+        if (ended)
+            line.push_back('\n');
+    }
+    return read;
 }

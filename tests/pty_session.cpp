@@ -1,6 +1,7 @@
 // The pseudo-terminal runner and the small terminal screen model the terminal tests read.
 #include "pty_session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,6 +10,9 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/ioctl.h>
 #include <locale.h>
 #include <poll.h>
 #include <pty.h>
@@ -114,16 +118,123 @@ PtySession::~PtySession()
     close(slave_);
 }
 
+namespace {
+
+// What /proc says of a process: the call it is blocked in (the first field of
+// /proc/PID/syscall is its number, the second its first argument), its state, and the bytes
+// its reads have taken (rchar of /proc/PID/io). Empty where the files cannot be read.
+std::string proc_field(pid_t pid, const std::string& file, const std::string& key)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (key.empty() || line.starts_with(key))
+            return key.empty() ? line : line.substr(key.size());
+    return {};
+}
+
+// Whether the process is blocked waiting for its terminal's input: reading standard input,
+// or in poll and its kin. Unknown (nullopt) where /proc does not say.
+std::optional<bool> waits_for_input(pid_t pid)
+{
+#if defined(__x86_64__)
+    std::istringstream call(proc_field(pid, "syscall", ""));
+    std::string number, first, second, third;
+    if (!(call >> number))
+        return std::nullopt;
+    call >> first >> second >> third;
+    if (number == "0")  // read
+        return first == "0x0";
+    if (number == "7")  // poll, but not a look that does not wait (a timeout of 0)
+        return third != "0x0";
+    const char* const WAITS[] = {"23", "270", "271"};  // select, pselect6, ppoll
+    return std::find(std::begin(WAITS), std::end(WAITS), number) != std::end(WAITS);
+#else
+    (void)pid;
+    return std::nullopt;
+#endif
+}
+
+bool is_stopped(pid_t pid)
+{
+    std::string line = proc_field(pid, "stat", "");
+    std::size_t end_of_name = line.rfind(')');  // the state follows the name, which ends in the last ')'
+    return end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0;
+}
+
+long bytes_read(pid_t pid)
+{
+    std::string rchar = proc_field(pid, "io", "rchar:");
+    return rchar.empty() ? -1 : std::stol(rchar);
+}
+
+}  // namespace
+
+bool PtySession::settle(int timeout_ms)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        while (read_available(0)) {
+        }
+        pid_t program = foreground_job();
+        std::optional<bool> waiting = waits_for_input(program);
+        if (!waiting) {
+            idle(KEY_GAP_MS);  // no way to see the program wait: a moment stands in for it
+            return running();
+        }
+        int unread = 0;
+        if (*waiting && ioctl(slave_, FIONREAD, &unread) == 0 && unread == 0) {
+            while (read_available(0)) {
+            }
+            return true;
+        }
+        if (!running() || is_stopped(program) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        read_available(1);
+    }
+}
+
+// The terminal hands bytes written to the master side on to its reader a moment later: until
+// then the program seems to wait with nothing unread. Something shows that they arrived: the
+// program read them, they wait unread, the terminal echoed them or the program answered, or
+// the program stopped or ended (Ctrl-Z, Ctrl-C). Bounded, for bytes that show nothing.
+void PtySession::wait_for_arrival(long read_before, std::size_t output_before)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < deadline) {
+        read_available(0);
+        pid_t program = foreground_job();
+        int unread = 0;
+        if (output_.size() > output_before || bytes_read(program) != read_before ||
+            (ioctl(slave_, FIONREAD, &unread) == 0 && unread > 0) || !running() || is_stopped(program))
+            return;
+        read_available(1);
+    }
+}
+
+// A long paste fills the terminal's input: until the program has read some, what it writes
+// is taken, so that it never waits to write while the paste waits for it to read.
+void PtySession::wait_for_room()
+{
+    pollfd fd{master_, POLLIN | POLLOUT, 0};
+    if (poll(&fd, 1, 100) > 0 && (fd.revents & POLLIN))
+        read_available(0);
+}
+
 void PtySession::send(std::string_view keys)
 {
-    idle(KEY_GAP_MS);
+    settle();
+    const long read_before = bytes_read(foreground_job());
+    const std::size_t output_before = output_.size();
     while (!keys.empty()) {
         ssize_t n = write(master_, keys.data(), keys.size());
         if (n < 0 && errno != EINTR && errno != EAGAIN)
             throw std::runtime_error("cannot write to the pseudo-terminal");
         if (n > 0)
             keys.remove_prefix(static_cast<std::size_t>(n));
+        else
+            wait_for_room();
     }
+    wait_for_arrival(read_before, output_before);
 }
 
 bool PtySession::read_available(int timeout_ms)
@@ -153,6 +264,29 @@ bool PtySession::wait_for(std::string_view text, int timeout_ms)
             return false;
         read_available(static_cast<int>(std::min<long>(left.count(), 50)));
     }
+}
+
+bool PtySession::resize(unsigned short columns)
+{
+    winsize size{};
+    ioctl(master_, TIOCGWINSZ, &size);
+    size.ws_col = columns;
+    const std::size_t before = output_.size();
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0)  // the terminal's foreground job gets SIGWINCH
+        return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    while (std::chrono::steady_clock::now() < deadline) {
+        read_available(1);
+        std::istringstream call(proc_field(foreground_job(), "syscall", ""));
+        std::string number, first;
+        bool reading = (call >> number >> first) && number == "0" && first == "0x0";
+        if (reading && output_.find("\x1b[J", before) != std::string::npos) {
+            while (read_available(0)) {
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 void PtySession::idle(int milliseconds)
@@ -197,18 +331,12 @@ pid_t PtySession::foreground_job() const
 bool PtySession::wait_for_stop(int timeout_ms)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        // The state is the field after the command's name, which ends in the line's last ')'.
-        std::ifstream stat_file("/proc/" + std::to_string(foreground_job()) + "/stat");
-        std::string line;
-        std::getline(stat_file, line);
-        std::size_t end_of_name = line.rfind(')');
-        if (end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0)
-            return true;
+    while (!is_stopped(foreground_job())) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         idle(10);
     }
+    return true;
 }
 
 long PtySession::peak_memory_kib() const
@@ -302,6 +430,18 @@ Screen::Screen(int columns, int rows)
 {
 }
 
+void Screen::resize(int columns)
+{
+    const auto kept = static_cast<std::size_t>(columns);
+    for (std::vector<std::string>& row : cells_) {
+        if (kept < row.size() && row[kept].empty())
+            row[kept - 1] = " ";  // a wide character cut in two
+        row.resize(kept, " ");
+    }
+    columns_ = columns;
+    column_ = std::min(column_, columns_ - 1);
+}
+
 void Screen::feed(std::string_view bytes)
 {
     std::size_t i = 0;
@@ -375,7 +515,8 @@ void Screen::control(char byte)
     case '\v':
     case '\f': line_feed(); break;
     case '\b': column_ = std::max(0, std::min(column_, columns_ - 1) - 1); break;
-    case '\a': break;
+    case '\a':
+    case '\0': break;  // NUL: the padding that slow terminals' descriptions ask for
     case '\t': column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8); break;
     default: unknown_ += "^" + std::to_string(static_cast<int>(byte)) + " ";
     }
