@@ -102,12 +102,13 @@ struct Request {
     std::string refusal;           // the first usage error, in the console's set
 };
 
-// Keeps the first usage error: before and after are GBK, the word is as typed.
+// Keeps the first usage error: before and after are GBK, the word is as typed (and shown so
+// that it cannot act on a terminal).
 void refuse(const Session& session, Request& request, const char* before, const std::string& word,
             const std::string& after)
 {
     if (request.refusal.empty())
-        request.refusal = console_text(session, before) + word + console_text(session, after);
+        request.refusal = console_text(session, before) + shown_word(session, word) + console_text(session, after);
 }
 
 // "roster: 选项“word”" and what is wrong with it.

@@ -74,7 +74,7 @@ std::string reason(const CsvProblem& problem, std::size_t field_count)
 
 void report_about_file(Session& session, const char* csv_file_name, const std::string& message)
 {
-    write_message(csv_file_name + console_text(session, message));
+    write_message(shown_word(session, csv_file_name) + console_text(session, message));
 }
 
 void report_problems(Session& session, const char* csv_file_name, const CsvImport& import)
