@@ -16,6 +16,7 @@ enum class FailureKind {
     disk_full,         // no room left on the disk, or the run's quota or file-size limit reached
     in_use,            // another program holds the file
     not_open,          // a standard stream that was closed when the program started
+    name_not_allowed,  // a name the system does not allow for a file (on Windows: CON, "a:b", "x.")
     other,             // any other failure: the call and the code tell
 };
 
