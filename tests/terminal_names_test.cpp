@@ -17,16 +17,12 @@ using namespace harness;
 
 namespace {
 
-// What a terminal receives for a piped text: its own output processing turns each line end
-// into CR LF.
-std::string on_terminal(std::string_view piped)
+// What the program wrote, as it would have come through a pipe: the terminal's own output
+// processing turned each line end into CR LF.
+std::string as_piped(std::string text)
 {
-    std::string text;
-    for (char byte : piped) {
-        if (byte == '\n')
-            text += '\r';
-        text += byte;
-    }
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;)
+        text.erase(at, 1);
     return text;
 }
 
@@ -149,7 +145,7 @@ TEST(TerminalNames, EveryMessageThatNamesAFileShowsNoControlByteOnATerminal)
             std::string label = std::string(console.label) + ", " + c.label;
             int status = 0;
             std::string shown = message_of(console, c, true, status);
-            EXPECT_EQ(hex(shown), hex(on_terminal(console.encode(c.message(SHOWN))))) << label;
+            EXPECT_EQ(hex(as_piped(shown)), hex(console.encode(c.message(SHOWN)))) << label;
             EXPECT_EQ(status, c.status) << label;
             std::string piped = message_of(console, c, false, status);
             EXPECT_EQ(hex(piped), hex(piped_message(console, c))) << label << ", standard error in a file";
@@ -172,9 +168,9 @@ TEST(TerminalNames, StoredBytesThatAreNoGbkCharacterShowAsQuestionMarksOnAGbkTer
         PtySession session(dir, options);
         ASSERT_TRUE(session.wait_for_exit());
         EXPECT_EQ(session.status(), 0);
-        const std::string& shown = session.output();
+        const std::string shown = as_piped(session.output());
         EXPECT_EQ(shown.find('\x9b'), std::string::npos) << hex(shown);
-        std::string listed = gbk(on_terminal(screens::row(1, "1001  A?31m  ?    2003-5 85.5 90.0 78.0 88.5 85.5 \n")));
+        std::string listed = gbk(screens::row(1, "1001  A?31m  ?    2003-5 85.5 90.0 78.0 88.5 85.5 \n"));
         std::size_t in_listing = shown.find(listed);
         ASSERT_NE(in_listing, std::string::npos) << "the listing: " << hex(shown);
         EXPECT_NE(shown.find(listed, in_listing + 1), std::string::npos) << "the query: " << hex(shown);
