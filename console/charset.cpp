@@ -223,6 +223,32 @@ std::string gbk_of_file_name(ConsoleSet set, std::string_view name)
     return gbk;
 }
 
+std::string terminal_safe_text(ConsoleSet set, std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    const char* end = text.data() + text.size();
+    for (std::size_t at = 0; at < text.size();) {
+        auto byte = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        bool shows = byte >= 0x20 && byte != 0x7F;
+        if (byte >= 0x80 && set == ConsoleSet::gbk) {
+            shows = gbk_character_at(text.data() + at, end, length) != nullptr;
+        } else if (byte >= 0x80) {
+            char32_t scalar = 0;
+            length = decode_utf8(text, at, scalar);
+            shows = length != 0 && scalar >= 0xA0;
+        }
+        length = shows ? length : std::max<std::size_t>(length, 1);
+        if (shows)
+            shown.append(text.substr(at, length));
+        else
+            shown.push_back('?');
+        at += length;
+    }
+    return shown;
+}
+
 bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8)
 {
     utf8.clear();

@@ -35,6 +35,11 @@ std::string native_file_name(ConsoleSet set, const char* gbk_name);
 // that cannot become GBK shows as '?'.
 std::string gbk_of_file_name(ConsoleSet set, std::string_view name);
 
+// Text in the console's set (a file name as the user typed it) shown on a terminal: every
+// control character (bytes below 0x20, 0x7F, and in UTF-8 U+0080 to U+009F, the 8-bit
+// controls) and every byte that is no part of a character of the set becomes '?'.
+std::string terminal_safe_text(ConsoleSet set, std::string_view text);
+
 // Strict conversions whatever the console's set, for text that leaves or enters the program
 // as UTF-8. False when the text is not valid in its set or holds a character the other
 // cannot store.

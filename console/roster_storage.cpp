@@ -8,11 +8,9 @@
 #include "console/shown_text.h"
 #include "console/terminal.h"
 
-std::string describe_load_failure(const Session& session, const char* file_name, const LoadReport& report)
+std::string describe_damage(std::string_view shown_name, const LoadReport& report)
 {
-    if (report.outcome != LoadOutcome::damaged)
-        return "cannot open file\n";
-    std::string name = shown_text(session, file_name);
+    std::string name(shown_name);
     switch (report.damage) {
     case Damage::too_short:
         return format_text("数据文件%s已损坏：只有%ld个字节，不足以存放记录数\n", name.c_str(), report.detail);
@@ -22,6 +20,13 @@ std::string describe_load_failure(const Session& session, const char* file_name,
         break;
     }
     return format_text("数据文件%s已损坏：记录数为%ld，记录却不完整\n", name.c_str(), report.detail);
+}
+
+std::string describe_load_failure(const Session& session, const char* file_name, const LoadReport& report)
+{
+    if (report.outcome != LoadOutcome::damaged)
+        return "cannot open file\n";
+    return describe_damage(shown_text(session, file_name), report);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "roster/roster_file.h"
 
@@ -44,3 +45,6 @@ std::string describe_unconfirmed_save(const Session& session, const char* file_n
 // What the user is told of a load that failed: "cannot open file" or the refusal of a damaged
 // file, naming it. GBK, with its line end.
 std::string describe_load_failure(const Session& session, const char* file_name, const LoadReport& report);
+
+// The refusal of a damaged file, under the name as the message shows it (GBK).
+std::string describe_damage(std::string_view shown_name, const LoadReport& report);

@@ -74,7 +74,7 @@ std::string reason(const CsvProblem& problem, std::size_t field_count)
 
 void report_about_file(Session& session, const char* csv_file_name, const std::string& message)
 {
-    write_message(csv_file_name + console_text(session, message));
+    write_message(shown_word(session, csv_file_name) + console_text(session, message));
 }
 
 void report_problems(Session& session, const char* csv_file_name, const CsvImport& import)
@@ -110,13 +110,14 @@ bool read_csv_bytes(Session& session, const char* csv_file_name, std::string& by
 
 bool import_csv(Session& session, const char* csv_file_name, bool replace)
 {
+    // A CSV that cannot be read is named first: --replace would not help.
+    std::string bytes;
+    if (!read_csv_bytes(session, csv_file_name, bytes))
+        return false;
     if (!replace && data_file_exists(DEFAULT_DATA_FILE)) {
         write_message(console_text(session, "roster: Kavrel.dat已经存在，没有导入；要用CSV中的记录替换它，请加上--replace\n"));
         return false;
     }
-    std::string bytes;
-    if (!read_csv_bytes(session, csv_file_name, bytes))
-        return false;
     auto import = std::make_unique<CsvImport>();
     read_csv_import(bytes, *import);
     if (!import->problems.empty()) {

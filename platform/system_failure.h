@@ -20,6 +20,7 @@ enum class FailureKind {
     no_locks,          // the system has no lock left to give
     not_open,          // a standard stream that was closed when the program started
     reader_gone,       // a pipe whose reading end was closed
+    name_not_allowed,  // a name the system does not allow for a file (on Windows: CON, "a:b", "x.")
     other,             // any other failure: the call and the code tell
 };
 

@@ -22,6 +22,7 @@ struct TerminalState {
 // Where the standard streams go; asked again at every call.
 bool input_is_terminal();
 bool output_is_terminal();
+bool error_is_terminal();
 
 // Installs the handlers that put the terminal back when a signal ends the program, and makes
 // a file-size limit fail a write instead of ending the program. Called once at start-up.

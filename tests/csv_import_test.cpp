@@ -287,6 +287,11 @@ TEST(CsvImport, AnExistingDataFileIsReplacedOnlyWithReplace)
     EXPECT_EQ(refused.status, 1);
     expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}, {"t.csv", csv}}, "without --replace");
 
+    // A CSV that is not there is what to mend first: --replace would not help.
+    Result missing = run_with_arguments(dir, {"--import-csv", "nofile"});
+    EXPECT_EQ(missing.err, screens::file_failure("无法读取CSV文件", "nofile", screens::NO_SUCH_FILE));
+    EXPECT_EQ(missing.status, 1);
+
     Result done = run_with_arguments(dir, {"--import-csv", "--replace", "t.csv"});
     EXPECT_EQ(done.out, screens::imported(1));
     EXPECT_EQ(done.status, 0);

@@ -100,4 +100,44 @@ TEST(FileNames, CommandLineNamesOutsideGbkOpenTheirFileAndShowQuestionMarksInMes
     }
 }
 
+// A name Windows does not allow, given on the command line, is told as such there, whether the
+// program's own check refused it (the last part of the name) or Windows did (a folder's part);
+// on Linux the same names are files like any other.
+TEST(FileNames, CommandLineNamesWindowsDoesNotAllowAreToldSo)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        const char* what;  // the message's start
+        std::string name;  // the name it shows
+        std::string linux_out;
+    };
+    const std::string not_allowed = "Windows不允许这样的文件名";
+    const Case cases[] = {
+        {"a device's name as the data file", {"--export-csv", "aux.dat"}, "无法读取数据文件", "aux.dat", ZHANG_CSV},
+        {"a trailing dot as the output", {"--export-csv", "--output", "名单."}, "无法写入", "名单.", ""},
+        {"a character names may not hold in the CSV's name", {"--import-csv", "a<b>.csv", "--replace"},
+         "无法读取CSV文件", "a<b>.csv", screens::imported(1)},
+        {"a device's name as the page", {"--report", "--html", "con.html"}, "无法写入", "con.html", ""},
+    };
+    const bool windows = testing_windows_build();
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        dir.write("aux.dat", ZHANG_FILE);
+        dir.write("a<b>.csv", ZHANG_CSV);
+        Result run = run_with_arguments(dir, c.arguments);
+        EXPECT_EQ(run.err, windows ? file_failure(c.what, c.name, not_allowed) : "") << c.label;
+        EXPECT_EQ(run.status, windows ? 1 : 0) << c.label;
+        if (!windows)
+            EXPECT_EQ(run.out, c.linux_out) << c.label;
+    }
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    Result run = run_with_arguments(dir, {"--export-csv", "--output", "a|b/out.csv"});
+    EXPECT_EQ(run.err, file_failure("无法写入", "a|b/out.csv", windows ? not_allowed : screens::NO_SUCH_FILE))
+        << "a folder's name that Windows refuses";
+    EXPECT_EQ(run.status, 1);
+}
+
 }  // namespace

@@ -215,7 +215,7 @@ inline const std::string NOT_FOUND = "未找到学生信息\n";
 // The election.
 inline const std::string BALLOT_PROMPT = "请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n";
 
-// The command line: the usage, and the refusals that it follows on standard error.
+// The command line: the usage, and the refusals on standard error.
 inline const std::string USAGE =
     "用法：roster                       进入菜单，管理当前文件夹中的Kavrel.dat\n"
     "  或：roster --export-csv [--bom] [--output 文件] [数据文件]\n"
@@ -256,7 +256,16 @@ inline const std::string ONLY_FOR_EXPORT = "只用于--export-csv";
 inline const std::string ONLY_FOR_IMPORT = "只用于--import-csv";
 inline const std::string NOT_WITH_EXPORT = "不能与--export-csv同用";
 inline const std::string ONLY_FOR_REPORT = "只用于--report";
-inline const std::string AMBIGUOUS = "有歧义，可以是不止一个选项";
+inline std::string ambiguous(const std::string& candidates)
+{
+    return "有歧义，可以是" + candidates;
+}
+inline std::string given_twice(const std::string& option)
+{
+    return "重复了：" + option + "只能给一次";
+}
+// The line after every usage error.
+inline const std::string HELP_HINT = "请用'roster --help'查看用法\n";
 
 // A file the command line could not read or write, and why.
 inline std::string file_failure(const std::string& what, const std::string& file, const std::string& cause)

@@ -137,6 +137,11 @@ bool output_is_terminal()
     return isatty(STDOUT_FILENO);
 }
 
+bool error_is_terminal()
+{
+    return isatty(STDERR_FILENO);
+}
+
 bool terminal_moves_cursor(TerminalState& terminal)
 {
     read_description(terminal);

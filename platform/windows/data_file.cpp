@@ -301,13 +301,13 @@ ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring
     return ReplaceOutcome::move_failed;
 }
 
-// The wide name to open for path; false, with the failure Windows gives a name it cannot take,
-// for a name that it would change (file_path.h).
+// The wide name to open for path; false, with the refusal of file_path.h's check, for a name
+// that Windows would change or not allow.
 bool name_to_open(const char* path, std::wstring& name, SystemFailure& failure)
 {
     if (windows_path(path, name))
         return true;
-    failure = {FailureKind::other, "CreateFileW", ERROR_INVALID_NAME, FailedFile::unknown};
+    failure = name_refusal();
     return false;
 }
 

@@ -10,8 +10,9 @@ FailureKind kind_of(DWORD code)
     switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH: return FailureKind::not_found;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return FailureKind::name_not_allowed;
     case ERROR_ACCESS_DENIED: return FailureKind::no_permission;
     case ERROR_DIRECTORY: return FailureKind::is_folder;
     case ERROR_FILENAME_EXCED_RANGE: return FailureKind::name_too_long;

@@ -120,6 +120,11 @@ bool output_is_terminal()
     return is_console(STD_OUTPUT_HANDLE);
 }
 
+bool error_is_terminal()
+{
+    return is_console(STD_ERROR_HANDLE);
+}
+
 void install_terminal_guards()
 {
     // The program reads and writes its standard streams with ReadFile and WriteFile; should
