@@ -129,8 +129,9 @@ TEST(FileNames, CommandLineNamesWindowsDoesNotAllowAreToldSo)
         Result run = run_with_arguments(dir, c.arguments);
         EXPECT_EQ(run.err, windows ? file_failure(c.what, c.name, not_allowed) : "") << c.label;
         EXPECT_EQ(run.status, windows ? 1 : 0) << c.label;
-        if (!windows)
+        if (!windows) {
             EXPECT_EQ(run.out, c.linux_out) << c.label;
+        }
     }
     TempDir dir;
     dir.write("Kavrel.dat", ZHANG_FILE);
