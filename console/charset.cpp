@@ -229,6 +229,13 @@ bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8)
     return append_utf8(gbk, utf8, false);
 }
 
+std::string gbk_shown_of_utf8(std::string_view utf8)
+{
+    std::string gbk;
+    append_gbk(utf8, gbk, true);
+    return gbk;
+}
+
 void append_gbk_as_utf8(std::string_view gbk, std::string& utf8)
 {
     append_utf8(gbk, utf8, true);

@@ -48,3 +48,7 @@ void append_gbk_as_utf8(std::string_view gbk, std::string& utf8);
 // that such a byte at the end of a stored text cannot pair with the first byte after it.
 void mark_broken_gbk(char* text, std::size_t size);
 bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk);
+
+// UTF-8 text as GBK for a message that quotes it: each character GBK cannot store, and each
+// byte that is no UTF-8, shows as '?'.
+std::string gbk_shown_of_utf8(std::string_view utf8);
