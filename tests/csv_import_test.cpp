@@ -325,6 +325,48 @@ TEST(CsvImport, ProblemsAndMemoryAreBounded)
     }
 }
 
+// A file at the size cap, of the shapes that would make the most of its bytes: a row of a
+// million fields, of quoted empty ones, a field of a million bytes, a header of a million
+// columns, GBK that becomes half again as many bytes of UTF-8. The whole run's peak stays a few
+// MiB (the program alone takes about 3).
+TEST(CsvImport, AFileAtTheCapTakesAFewMiBWhateverItsShape)
+{
+    if (!std::filesystem::exists("/usr/bin/time"))
+        GTEST_SKIP() << "GNU time (Debian's time) is not installed";
+    const long peak_memory_limit_kib = 8 * 1024 + (testing_windows_build() ? 32 * 1024 : 0);
+    auto filled = [](std::string start, std::string_view piece, std::string end = {}) {
+        while (start.size() + piece.size() + end.size() <= CSV_FILE_CAP)
+            start += piece;
+        return start + end;
+    };
+    struct Case {
+        const char* label;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"commas after the header", filled(HEADER, ",")},
+        {"quoted empty fields after the header", filled(HEADER, "\"\",")},
+        {"fields of one byte after the header", filled(HEADER, "x,")},
+        {"a header of a million columns", filled("学号,姓名,性别", ",")},
+        {"a name of a million bytes", filled(HEADER + "1,\"", "x", "\",男,2003,5,60,70,80,90,75\r\n")},
+        {"a name of doubled quotes", filled(HEADER + "1,\"", "\"\"", "\",男,2003,5,60,70,80,90,75\r\n")},
+        {"GBK names in every field", gbk(filled(HEADER, "张三,"))},
+        {"empty rows", filled(HEADER, ",\n")},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TempDir measure;
+        dir.write("t.csv", c.csv);
+        RunOptions options;
+        options.arguments = {"--import-csv", "t.csv"};
+        options.peak_memory_file = measure.file("peak");
+        Result run = run_roster(dir, "", options);
+        EXPECT_NE(run.status, -1) << c.label;
+        EXPECT_GT(run.exit_peak_memory_kib, 0) << c.label << ": no peak reported";
+        EXPECT_LT(run.exit_peak_memory_kib, peak_memory_limit_kib) << c.label;
+    }
+}
+
 // The CSV file "-" is standard input, and a FIFO is read as its writer writes it: neither is a
 // regular file, and neither needs to be.
 TEST(CsvImport, StandardInputIsTheFileDash)
