@@ -40,6 +40,10 @@ std::string gbk_of_file_name(ConsoleSet set, std::string_view name);
 // cannot store.
 bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8);
 
+// GB18030 (GBK and its four-byte sequences) as UTF-8; false where the bytes are not GB18030,
+// utf8 then holding what came before.
+bool convert_gb18030_to_utf8(std::string_view gb18030, std::string& utf8);
+
 // Appends GBK text as UTF-8 whatever the console's set (a page written in UTF-8); a byte that
 // begins no GBK character shows as '?'.
 void append_gbk_as_utf8(std::string_view gbk, std::string& utf8);

@@ -62,12 +62,17 @@ bool decode(std::string_view bytes, CsvImport& result, std::string& converted, s
     } else {
         result.encoding = CsvEncoding::gbk;
         if (!convert_gbk_to_utf8(rest, converted)) {
-            // The line where the reading that went further stopped: most likely the one byte
-            // that spoils a file of the other encoding. What came before the byte is converted,
-            // and line ends are the same bytes in both.
-            refuse(result, std::max(line_at(rest, valid), line_at(converted, converted.size())),
-                   CsvFault::not_utf8_or_gbk);
-            return false;
+            // GB18030 is GBK with four-byte sequences for the characters GBK lacks: read so,
+            // a name that holds one is refused with the character, not the whole file.
+            int gbk_line = line_at(converted, converted.size());
+            result.encoding = CsvEncoding::gb18030;
+            if (!convert_gb18030_to_utf8(rest, converted)) {
+                // The line where the reading that went further stopped: most likely the one
+                // byte that spoils a file of the other encoding. What came before the byte is
+                // converted, and line ends are the same bytes in all.
+                refuse(result, std::max(line_at(rest, valid), gbk_line), CsvFault::not_utf8_or_gbk);
+                return false;
+            }
         }
         text = converted;
     }
@@ -118,7 +123,7 @@ void refuse_header(CsvImport& result, std::string_view first_line, int line, cha
     if (other != separator && static_cast<unsigned char>(other) < 0x80 && other != '"' &&
              is_header_with(first_line, other))
         refuse(result, line, CsvFault::other_separator, std::string(1, other));
-    else if (result.encoding == CsvEncoding::gbk)
+    else if (result.encoding == CsvEncoding::gbk || result.encoding == CsvEncoding::gb18030)
         refuse(result, line, CsvFault::gbk_not_header);
     else
         refuse(result, line, CsvFault::no_header);

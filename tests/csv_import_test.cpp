@@ -23,6 +23,13 @@ const std::string HEADER_WITHOUT_AVERAGE = "学号,姓名,性别,出生年,出�
 const std::string ZHANG_ROW = "1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r\n";
 
 constexpr std::size_t CSV_FILE_CAP = 1 << 20;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED_BUILD = true;
+#elif defined(__has_feature)
+constexpr bool SANITIZED_BUILD = __has_feature(address_sanitizer);
+#else
+constexpr bool SANITIZED_BUILD = false;
+#endif
 const std::string NEITHER_UTF8_NOR_GBK = "这一行既不是UTF-8也不是GBK文字：请把文件另存为UTF-8的CSV";
 
 std::string second_mark(const std::string& encoding)
@@ -34,6 +41,11 @@ std::string second_mark(const std::string& encoding)
 std::string utf16(const char* encoding, const std::string& text)
 {
     return *iconv_whole(encoding, "UTF-8", text);
+}
+
+std::string gb18030(const std::string& text)
+{
+    return *iconv_whole("GB18030", "UTF-8", text);
 }
 
 std::string with_tabs(std::string text)
@@ -69,6 +81,10 @@ TEST(CsvImport, TakesTheFormsOfCsvThatSpreadsheetsWrite)
          screens::imported_noting(1, {screens::skipped_lines(1)})},
         {"GBK, as a spreadsheet on a Chinese Windows saves CSV", gbk(HEADER + ZHANG_ROW), ZHANG_FILE,
          screens::imported(1, "GBK")},
+        {"GB18030, its four-byte characters in a column not read",
+         gb18030("学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均,备注\r\n"
+                 "1001,张三,男,2003,5,85.5,90,78,88.5,85.5,Müller€😀\r\n"),
+         ZHANG_FILE, screens::imported_noting(1, {screens::read_as("GB18030"), screens::columns_not_read("“备注”")})},
         {"UTF-16LE with tabs, a spreadsheet's Unicode text", "\xff\xfe" + utf16("UTF-16LE", with_tabs(HEADER + ZHANG_ROW)),
          ZHANG_FILE, screens::imported(1, "UTF-16LE")},
         {"tabs after an empty line", "\r\n" + with_tabs(HEADER + ZHANG_ROW), ZHANG_FILE,
@@ -241,6 +257,8 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
         {"a UTF-16 mark after the UTF-8 one", "\xef\xbb\xbf\xff\xfe" + HEADER + good, {{1, second_mark("UTF-16LE")}}},
         {"a second mark inside UTF-16", "\xff\xfe" + utf16("UTF-16LE", "\xef\xbb\xbf" + HEADER + good),
          {{1, second_mark("UTF-16LE")}}},
+        {"GB18030 with a character GBK lacks in a name", gb18030(HEADER + "1,张ä,男,2003,5,60,70,80,90,75\r\n"),
+         {{2, not_in_gbk("姓名", "ä", "U+00E4")}}},
         {"GBK with a byte that is no GBK", gbk(HEADER + good) + "1,\xff\xff,男,2003,5,60,70,80,90,75\r\n",
          {{3, NEITHER_UTF8_NOR_GBK}}},
         {"the UTF-8 mark before bytes that are not UTF-8", "\xef\xbb\xbf" + HEADER + gbk(good),
@@ -333,7 +351,9 @@ TEST(CsvImport, AFileAtTheCapTakesAFewMiBWhateverItsShape)
 {
     if (!std::filesystem::exists("/usr/bin/time"))
         GTEST_SKIP() << "GNU time (Debian's time) is not installed";
-    const long peak_memory_limit_kib = 8 * 1024 + (testing_windows_build() ? 32 * 1024 : 0);
+    // Wine's own libraries take about 17 MiB before the program runs; AddressSanitizer's about 12.
+    const long peak_memory_limit_kib =
+        8 * 1024 + (testing_windows_build() ? 32 * 1024 : 0) + (SANITIZED_BUILD ? 16 * 1024 : 0);
     auto filled = [](std::string start, std::string_view piece, std::string end = {}) {
         while (start.size() + piece.size() + end.size() <= CSV_FILE_CAP)
             start += piece;
