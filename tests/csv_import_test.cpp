@@ -30,6 +30,10 @@ constexpr bool SANITIZED_BUILD = __has_feature(address_sanitizer);
 #else
 constexpr bool SANITIZED_BUILD = false;
 #endif
+// What AddressSanitizer adds to a run's peak: about 10 MiB of its own before the program runs,
+// and the pages of its stack for use-after-return checks, which the calls of every row walk
+// through until they have touched all of it (not memory the program holds).
+constexpr long SANITIZER_MEMORY_KIB = 16 * 1024;
 const std::string NEITHER_UTF8_NOR_GBK = "这一行既不是UTF-8也不是GBK文字：请把文件另存为UTF-8的CSV";
 
 std::string second_mark(const std::string& encoding)
@@ -298,7 +302,8 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
 TEST(CsvImport, ProblemsAndMemoryAreBounded)
 {
     // Under Wine the process also holds Wine's own libraries: about 17 MiB before the program runs.
-    const long peak_memory_limit_kib = 16 * 1024 + (testing_windows_build() ? 32 * 1024 : 0);
+    const long peak_memory_limit_kib =
+        16 * 1024 + (testing_windows_build() ? 32 * 1024 : 0) + (SANITIZED_BUILD ? SANITIZER_MEMORY_KIB : 0);
     std::string bad_rows = HEADER;
     while (bad_rows.size() + 2 <= CSV_FILE_CAP)
         bad_rows += "x\n";
@@ -351,9 +356,9 @@ TEST(CsvImport, AFileAtTheCapTakesAFewMiBWhateverItsShape)
 {
     if (!std::filesystem::exists("/usr/bin/time"))
         GTEST_SKIP() << "GNU time (Debian's time) is not installed";
-    // Wine's own libraries take about 17 MiB before the program runs; AddressSanitizer's about 12.
+    // Wine's own libraries take about 17 MiB before the program runs.
     const long peak_memory_limit_kib =
-        8 * 1024 + (testing_windows_build() ? 32 * 1024 : 0) + (SANITIZED_BUILD ? 16 * 1024 : 0);
+        8 * 1024 + (testing_windows_build() ? 32 * 1024 : 0) + (SANITIZED_BUILD ? SANITIZER_MEMORY_KIB : 0);
     auto filled = [](std::string start, std::string_view piece, std::string end = {}) {
         while (start.size() + piece.size() + end.size() <= CSV_FILE_CAP)
             start += piece;
