@@ -28,7 +28,7 @@ struct CsvImport {
     Roster roster{};  // count and the records read, when there are no problems
     int skipped_lines = 0;  // before the header: a title, blank lines
     std::vector<CsvIgnoredColumn> ignored_columns;
-    int averages_recomputed = 0;  // rows whose 平均 was not the average of their scores
+    int averages_recomputed = 0;  // rows whose average column was not the average of their scores
 };
 
 // Reads a CSV file's bytes (at most CSV_MAX_FILE_SIZE of them) into result, which should be

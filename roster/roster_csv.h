@@ -128,7 +128,6 @@ enum class CsvFault {
     // the whole file
     not_utf8_or_gbk, not_in_marked_encoding, double_byte_order_mark, bad_separator_line,
     utf16_without_mark, gbk_not_header, other_separator, no_header,
-    // a row
     // the header
     name_twice, names_missing, too_many_columns,
     // a row
@@ -163,9 +162,9 @@ struct CsvColumns {
 int count_header_names(const CsvRow& row);
 
 // The header's columns, found by their names in any order; the caller drops the empty names
-// after the last. Adds
-// the problem when a name stands twice, when one of the nine that are needed (all but 平均)
-// is missing, or when the header has more than CSV_MAX_COLUMNS columns.
+// after the last. Adds the problem when a name stands twice, when one of the nine that are
+// needed (all but the average) is missing, or when the header has more than CSV_MAX_COLUMNS
+// columns.
 void read_csv_header(const CsvRow& row, CsvColumns& columns, CsvProblems& problems);
 
 // Whether a row after the header can be read: whole, and with the header's field count.
@@ -178,7 +177,7 @@ bool check_csv_row_shape(const CsvRow& row, std::size_t field_count, CsvProblems
 // range, the texts within their fields (any bytes but the zero byte, which ends a stored
 // text), scores decimal numbers within float range, or nan, -nan, inf, -inf in any case as the
 // export writes values that are not finite. The average is always the one the four scores
-// give; the 平均 column is not read for it (a sheet's is stale after an edit, or rounded).
-// Every problem found is added. Gives whether the row's 平均, where it has one that is not
-// empty, is another value than the computed average.
+// give; the average column is not read for it (a sheet's is stale after an edit, or rounded).
+// Every problem found is added. Gives whether the row's average column, where it has one that
+// is not empty, holds another value than the computed average.
 bool read_csv_record(const CsvRow& row, const CsvColumns& columns, StudentRecord& record, CsvProblems& problems);

@@ -96,7 +96,8 @@ TEST(GbkTables, Gb18030ReadsAsIconvReadsIt)
         std::optional<std::string> expected = iconv_whole("UTF-8", "GB18030", "a" + bytes + "\xd5\xc5");
         bool converted = convert_gb18030_to_utf8("a" + bytes + "\xd5\xc5", utf8);
         ASSERT_EQ(converted, expected.has_value()) << hex(bytes);
-        if (converted)
+        if (converted) {
             ASSERT_EQ(utf8, *expected) << hex(bytes);
+        }
     }
 }
