@@ -142,6 +142,9 @@ TEST(CsvImport, FindsTheColumnsByTheirNames)
     };
     const std::string reordered = "姓名,学号,C语言,英语,高等数学,计算机导论,出生月,出生年,性别\r\n"
                                   "张三,1001,88.5,78,90,85.5,5,2003,男\r\n";
+    std::string many_names;
+    for (int i = 0; i < 247; ++i)
+        many_names += ",备注" + std::to_string(i);
     const std::string ten_titles = "一班成绩\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
     const Case cases[] = {
         {"another column order, without 平均", reordered, imported(1)},
@@ -171,6 +174,8 @@ TEST(CsvImport, FindsTheColumnsByTheirNames)
         {"a column renamed", "学号,名字,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\n" + ZHANG_ROW, "",
          "表头中没有姓名一列；不认识的列：“名字”"},
         {"a name twice", "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,英语\r\n", "", "表头中有两列都叫“英语”"},
+        {"a header of more columns than are read", HEADER.substr(0, HEADER.size() - 2) + many_names + "\r\n", "",
+         "表头有257列，最多只能有256列"},
         {"a title, then a header that lacks a column", "成绩\r\n学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语\r\n", "",
          "表头中没有C语言一列", 2},
     };
