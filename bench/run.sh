@@ -23,6 +23,7 @@ STARTUP_TARGET=150000
 TERMINAL_TARGET=400000
 SESSION_TARGET=1000000
 RSS_TARGET_KB=2048
+IMPORT_RSS_TARGET_KB=5120
 
 # The scripted session's steps, from the main menu back to it, for a class of $1 records.
 step_enter() {
@@ -130,6 +131,12 @@ floor_locale_dynamic=$(instructions "$work/startup.in" "$work/locale_dynamic")
 floor_terminal=$(terminal_instructions $'0\r' "$work/terminal_static")
 floor_session=$(instructions "$work/session.in" "$work/session_static")
 floor_rss=$(peak_rss_kb "$work/session.in" "$work/session_static")
+# An import of a CSV file at its 1 MiB cap, of the shape that took the most before its rows were
+# bounded: the header, then nothing but commas.
+header='学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均'
+printf '%s\r\n' "$header" >"$work/commas.csv"
+head -c $((1048576 - $(wc -c <"$work/commas.csv"))) /dev/zero | tr '\0' , >>"$work/commas.csv"
+import_rss=$(peak_rss_kb /dev/null "$binary" --import-csv "$work/commas.csv")
 
 row() {  # measure, roster, floor, target, unit
   local verdict=ok
@@ -143,6 +150,7 @@ row 'start-up to exit, piped ("0")' "$startup" "$floor_menu_static" $STARTUP_TAR
 row 'start-up to exit on a terminal' "$terminal" "$floor_terminal" $TERMINAL_TARGET ""
 row 'full session, 40 records' "$whole" "$floor_session" $SESSION_TARGET ""
 row 'peak resident memory, full session' "$rss" "$floor_rss" $RSS_TARGET_KB KiB
+row 'peak resident memory, 1 MiB CSV import' "$import_rss" "$floor_rss" $IMPORT_RSS_TARGET_KB KiB
 echo
 echo "the floors:"
 printf '  %9d  piped start-up: a static C program that writes the menu and reads the answer\n' "$floor_menu_static"

@@ -255,6 +255,100 @@ bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8)
     return append_utf8(gbk, utf8, false);
 }
 
+namespace {
+
+bool is_digit_byte(char byte)
+{
+    return byte >= '0' && byte <= '9';
+}
+
+void append_scalar_as_utf8(char32_t scalar, std::string& utf8)
+{
+    if (scalar < 0x800) {
+        utf8 += static_cast<char>(0xC0 | scalar >> 6);
+    } else if (scalar < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | scalar >> 12);
+        utf8 += static_cast<char>(0x80 | (scalar >> 6 & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | scalar >> 18);
+        utf8 += static_cast<char>(0x80 | (scalar >> 12 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (scalar >> 6 & 0x3F));
+    }
+    utf8 += static_cast<char>(0x80 | (scalar & 0x3F));
+}
+
+// The code point of a pair at at that GB18030 has and GBK lacks, or 0 where none is.
+char32_t gb18030_extra_pair_scalar(std::string_view bytes, std::size_t at)
+{
+    if (bytes.size() - at < 2)
+        return 0;
+    auto pair = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]));
+    const Gb18030Pair* end = GB18030_EXTRA_PAIRS + GB18030_EXTRA_PAIR_COUNT;
+    const Gb18030Pair* found = std::lower_bound(GB18030_EXTRA_PAIRS, end, pair,
+                                                [](const Gb18030Pair& p, std::uint16_t value) { return p.bytes < value; });
+    return found != end && found->bytes == pair ? found->code_point : 0;
+}
+
+// The code point of GB18030's four-byte sequence at at, or 0 where none is.
+char32_t gb18030_four_byte_scalar(std::string_view bytes, std::size_t at)
+{
+    if (bytes.size() - at < 4 || !is_digit_byte(bytes[at + 1]) || !is_digit_byte(bytes[at + 3]))
+        return 0;
+    auto third = static_cast<unsigned char>(bytes[at + 2]);
+    if (third < 0x81 || third == 0xFF)
+        return 0;
+    auto lead = static_cast<unsigned>(static_cast<unsigned char>(bytes[at]));
+    unsigned place = lead >= 0x90 ? lead - 0x90 : lead - 0x81;
+    place = ((place * 10 + static_cast<unsigned>(bytes[at + 1] - '0')) * 126 + (third - 0x81u)) * 10 +
+            static_cast<unsigned>(bytes[at + 3] - '0');
+    if (lead >= 0x90)
+        return place < UNICODE_END - 0x10000 ? 0x10000 + place : 0;
+    const Gb18030Range* end = GB18030_FOUR_BYTE_RANGES + GB18030_FOUR_BYTE_RANGE_COUNT;
+    const Gb18030Range* range = std::upper_bound(GB18030_FOUR_BYTE_RANGES, end, place,
+                                                 [](unsigned value, const Gb18030Range& r) { return value < r.place; });
+    if (range == GB18030_FOUR_BYTE_RANGES || place >= (range - 1)->place + (range - 1)->length)
+        return 0;
+    --range;
+    return range->code_point + (place - range->place);
+}
+
+}  // namespace
+
+bool convert_gb18030_to_utf8(std::string_view gb18030, std::string& utf8)
+{
+    utf8.clear();
+    const char* end = gb18030.data() + gb18030.size();
+    for (std::size_t at = 0; at < gb18030.size();) {
+        if (static_cast<unsigned char>(gb18030[at]) < 0x80) {
+            utf8 += gb18030[at++];
+            continue;
+        }
+        if (char32_t scalar = gb18030_four_byte_scalar(gb18030, at)) {
+            append_scalar_as_utf8(scalar, utf8);
+            at += 4;
+            continue;
+        }
+        std::size_t taken = 1;
+        if (const GbkCharacter* character = gbk_character_at(gb18030.data() + at, end, taken)) {
+            utf8.append(reinterpret_cast<const char*>(character->utf8), character->length);
+            at += taken;
+        } else if (char32_t extra = gb18030_extra_pair_scalar(gb18030, at)) {
+            append_scalar_as_utf8(extra, utf8);
+            at += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string gbk_shown_of_utf8(std::string_view utf8)
+{
+    std::string gbk;
+    append_gbk(utf8, gbk, true);
+    return gbk;
+}
+
 void append_gbk_as_utf8(std::string_view gbk, std::string& utf8)
 {
     append_utf8(gbk, utf8, true);

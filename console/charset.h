@@ -45,6 +45,10 @@ std::string terminal_safe_text(ConsoleSet set, std::string_view text);
 // cannot store.
 bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8);
 
+// GB18030 (GBK and its four-byte sequences) as UTF-8; false where the bytes are not GB18030,
+// utf8 then holding what came before.
+bool convert_gb18030_to_utf8(std::string_view gb18030, std::string& utf8);
+
 // Appends GBK text as UTF-8 whatever the console's set (a page written in UTF-8); a byte that
 // begins no GBK character shows as '?'.
 void append_gbk_as_utf8(std::string_view gbk, std::string& utf8);
@@ -53,3 +57,7 @@ void append_gbk_as_utf8(std::string_view gbk, std::string& utf8);
 // that such a byte at the end of a stored text cannot pair with the first byte after it.
 void mark_broken_gbk(char* text, std::size_t size);
 bool convert_utf8_to_gbk(std::string_view utf8, std::string& gbk);
+
+// UTF-8 text as GBK for a message that quotes it: each character GBK cannot store, and each
+// byte that is no UTF-8, shows as '?'.
+std::string gbk_shown_of_utf8(std::string_view utf8);

@@ -31,6 +31,7 @@ const char* encoding_name(CsvEncoding encoding)
     case CsvEncoding::utf16le: return "UTF-16LE";
     case CsvEncoding::utf16be: return "UTF-16BE";
     case CsvEncoding::gbk: return "GBK";
+    case CsvEncoding::gb18030: return "GB18030";
     }
     return "";
 }

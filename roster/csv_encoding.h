@@ -1,16 +1,16 @@
 // The encodings a CSV file may come in, as spreadsheet programs save it: UTF-8 with or without
-// its byte order mark, UTF-16 with its mark (their "Unicode text"), or GBK. Here are the marks
-// and the conversion of UTF-16 to UTF-8 (answers piped in UTF-16 use it too); GBK is the
-// console's business.
+// its byte order mark, UTF-16 with its mark (their "Unicode text"), or GBK (or GB18030, GBK with
+// four-byte sequences). Here are the marks and the conversion of UTF-16 to UTF-8 (answers piped
+// in UTF-16 use it too); GBK is the console's business.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-enum class CsvEncoding { utf8, utf16le, utf16be, gbk };
+enum class CsvEncoding { utf8, utf16le, utf16be, gbk, gb18030 };
 
-// The encoding's name as messages show it: "UTF-8", "UTF-16LE", "UTF-16BE", "GBK".
+// The encoding's name as messages show it: "UTF-8", "UTF-16LE", "UTF-16BE", "GBK", "GB18030".
 const char* encoding_name(CsvEncoding encoding);
 
 inline constexpr char UTF8_BYTE_ORDER_MARK[] = "\xef\xbb\xbf";

@@ -117,10 +117,11 @@ void note_peak_memory(pid_t child, long& peak_kib)
 }  // namespace
 
 RosterStart::RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
-                         const std::vector<std::string>& arguments, const std::string& locale_folder)
+                         const std::vector<std::string>& arguments, const std::string& locale_folder,
+                         const std::vector<std::string>& wrapper)
     : env_{"LC_ALL=" + locale, "LOCPATH=" + (locale_folder.empty() ? TEST_LOCALES : locale_folder), "PATH=/usr/bin:/bin",
            "TERM=" + term},
-      arguments_(arguments)
+      arguments_(arguments), wrapper_(wrapper)
 {
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = getenv(name))
@@ -129,6 +130,8 @@ RosterStart::RosterStart(const std::string& locale, const std::string& term, con
     for (std::string& entry : env_)
         envp_.push_back(entry.data());
     envp_.push_back(nullptr);
+    for (std::string& word : wrapper_)
+        argv_.push_back(word.data());
     if (const char* launcher = getenv("ROSTER_LAUNCHER"); launcher != nullptr && *launcher != '\0')
         argv_.push_back(const_cast<char*>(launcher));
     const char* program = getenv("ROSTER_PROGRAM");
@@ -161,7 +164,11 @@ Result run_with_arguments(const TempDir& dir, std::vector<std::string> arguments
 
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options)
 {
-    const RosterStart roster_start(options.locale, "xterm", options.extra_env, options.arguments, options.locale_folder);
+    std::vector<std::string> wrapper;
+    if (!options.peak_memory_file.empty())
+        wrapper = {"/usr/bin/time", "--quiet", "--format=%M", "--output=" + options.peak_memory_file};
+    const RosterStart roster_start(options.locale, "xterm", options.extra_env, options.arguments, options.locale_folder,
+                                   wrapper);
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -245,6 +252,8 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
             close(fd);
     int status = 0;
     waitpid(child, &status, 0);
+    if (!options.peak_memory_file.empty())
+        std::ifstream(options.peak_memory_file) >> result.exit_peak_memory_kib;
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "harness.h"
 
@@ -313,10 +314,36 @@ inline std::string imported(int count)
     return "已把" + std::to_string(count) + "条记录写入Kavrel.dat\n";
 }
 
+// The same with what the reading did besides, in brackets: each of the notes below, in their
+// order.
+inline std::string imported_noting(int count, const std::vector<std::string>& notes)
+{
+    std::string line = "已把" + std::to_string(count) + "条记录写入Kavrel.dat";
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        line += (i == 0 ? "（" : "；") + notes[i];
+    return line + (notes.empty() ? "\n" : "）\n");
+}
+inline std::string read_as(const std::string& encoding)
+{
+    return "CSV文件按" + encoding + "编码读入";
+}
+inline std::string skipped_lines(int count)
+{
+    return "跳过了表头之前的" + std::to_string(count) + "行";
+}
+inline std::string columns_not_read(const std::string& list)
+{
+    return "没有读入这些列：" + list;
+}
+inline std::string averages_recomputed(int count)
+{
+    return std::to_string(count) + "条记录的平均与四门成绩不符，已按四门成绩重新算出";
+}
+
 // The same for a CSV file that was not UTF-8.
 inline std::string imported(int count, const std::string& encoding)
 {
-    return "已把" + std::to_string(count) + "条记录写入Kavrel.dat（CSV文件按" + encoding + "编码读入）\n";
+    return imported_noting(count, {read_as(encoding)});
 }
 
 // One problem of an imported file, as "FILE:LINE: reason".
@@ -326,7 +353,8 @@ inline std::string csv_problem(const std::string& file, int line, const std::str
 }
 
 inline const std::string NO_HEADER =
-    "第一行必须是表头：学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均（平均一列可以没有）";
+    "前11行中没有表头：表头一行写着各列的名字，学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均"
+    "（顺序不限，平均一列可以没有）";
 inline const std::string OPEN_QUOTE = "引号没有闭合";
 inline const std::string STRAY_QUOTE = "引号的位置不对：含有逗号、引号或换行的字段要整个括在引号里，其中的引号写成两个";
 inline const std::string TOO_MANY_ROWS = "记录超过40条，数据文件最多存放40条";
@@ -341,14 +369,10 @@ inline std::string zero_byte(const std::string& field)
     return field + "中不能有零字节";
 }
 
-inline std::string not_in_gbk(const std::string& field)
+// The character is shown itself on a UTF-8 console, as '?' on a GBK one.
+inline std::string not_in_gbk(const std::string& field, const std::string& character, const std::string& code_point)
 {
-    return field + "中有GBK无法表示的字符";
-}
-
-inline std::string average_differs(const std::string& computed)
-{
-    return "平均与四门成绩算出的" + computed + "不符";
+    return field + "中有GBK无法表示的字符“" + character + "”（" + code_point + "）";
 }
 
 }  // namespace screens
