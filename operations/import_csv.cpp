@@ -154,8 +154,8 @@ std::string shown_character(const Session& session, const std::string& utf8)
 void report_problems(Session& session, const char* csv_file_name, const CsvImport& import)
 {
     for (const CsvProblem& problem : import.problems.listed) {
-        std::string line = csv_file_name + console_text(session, format_text(":%d: %s", problem.line,
-                                                                             reason(problem, import).c_str()));
+        std::string line = shown_word(session, csv_file_name) +
+                           console_text(session, format_text(":%d: %s", problem.line, reason(problem, import).c_str()));
         if (problem.fault == CsvFault::not_in_gbk)
             line += shown_character(session, problem.detail);
         write_message(line + "\n");
