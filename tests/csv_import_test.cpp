@@ -110,10 +110,14 @@ TEST(CsvImport, TakesTheFormsOfCsvThatSpreadsheetsWrite)
         {"the byte limits count after the mark", HEADER + "1001,'张三李四A,'+男女,2003,5,85.5,90,78,88.5,85.5\r\n",
          one("张三李四A", "+男女")},
         {"the values the export writes for scores that are not finite, in any case",
-         HEADER + "1,A,B,1,1,nan,-NaN,Inf,-inf,nan\r\n",
+         // One NaN a row, so that the average is that NaN whatever order the sum's operands take.
+         HEADER + "1,A,B,1,1,nan,Inf,60,70,nan\r\n2,C,D,1,1,-NaN,-inf,60,70,-nan\r\n",
          data_file({make_record(1, "A", "B", 1, 1,
-                                {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
-                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})})},
+                                {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 60, 70}),
+                    make_record(2, "C", "D", 1, 1,
+                                {-std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), 60,
+                                 70})}),
+         screens::imported(2)},
         {"control bytes and line ends in texts", HEADER + "1001,\"张\t三\x1b\",\"男\r\n\",2003,5,85.5,90,78,88.5,85.5\r\n",
          one("张\t三\x1b", "男\r\n")},
     };
