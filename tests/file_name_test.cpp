@@ -41,9 +41,9 @@ TEST(FileNames, NamesWindowsWouldChangeAreRefusedThereAsAFileThatCannotBeCreated
         Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}, c.typed_name) + "0\n");
         Files folder = windows ? c.windows_folder : c.linux_folder;
         bool refused = folder.empty();
-        // Refused only on Windows, as a name it cannot take (ERROR_INVALID_NAME).
+        // Refused only on Windows, as a name it does not allow, before any call is made.
         std::string after_save =
-            refused ? CANNOT_OPEN + "原因：CreateFileW失败（错误码123）\n" + PAUSE + MAIN_MENU : MAIN_MENU;
+            refused ? CANNOT_OPEN + "原因：Windows不允许这样的文件名（windows_path）\n" + PAUSE + MAIN_MENU : MAIN_MENU;
         EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + after_save) << c.label;
         EXPECT_EQ(run.status, 0) << c.label;
         if (folder.size() == 1 && folder[0].first != "Kavrel.dat")

@@ -268,7 +268,7 @@ TEST(RecordEntry, EmptyNewNameFailsTheSaveAndKeepsTheRecordsForEntryThree)
         TempDir dir;
         Result run = run_roster(dir, "1\n1\n" + ZHANG_SAN + "n\n" + c.answer + "3\n0\n");
         EXPECT_EQ(run.out, MAIN_MENU + START + form(1) + CONTINUE + rename_question() + NEW_NAME + CANNOT_OPEN +
-                               on_each("原因：没有这个文件或目录（open，错误码2）\n", "原因：CreateFileW失败（错误码123）\n") + PAUSE +
+                               on_each("原因：没有这个文件或目录（open，错误码2）\n", "原因：Windows不允许这样的文件名（windows_path）\n") + PAUSE +
                                MAIN_MENU + MAIN_MENU)
             << c.label;
         EXPECT_EQ(run.status, 0) << c.label;
