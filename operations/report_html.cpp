@@ -140,8 +140,11 @@ void put_figures(std::string& html, const ClassReport& report)
         put(html, "</tr>\n");
     }
     put(html, "</tbody>\n</table>\n");
-    put_cell(html, "p", REPORT_INVALID_NOTE, "note");
-    put(html, "\n</section>\n");
+    if (has_invalid_values(report)) {
+        put_cell(html, "p", REPORT_INVALID_NOTE, "note");
+        put(html, "\n");
+    }
+    put(html, "</section>\n");
 }
 
 void put_students(std::string& html, const Roster& roster, const PerRecord<int>& slots)

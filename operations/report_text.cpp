@@ -29,13 +29,13 @@ public:
 
     explicit Page(const Session& session) : session_(session) { bytes_.resize(8 * LINE_ROOM); }
 
-    // Appends text padded with blanks to width bytes (never cut).
+    // Appends text padded with blanks to width bytes (never cut). A text of width bytes or more
+    // still gets one blank, so that it never runs into the next column.
     [[gnu::always_inline]] void put(std::string_view text, int width = 0)
     {
         std::memcpy(bytes_.data() + size_, text.data(), text.size());
         size_ += text.size();
-        if (text.size() < static_cast<std::size_t>(width))
-            pad(width - text.size());
+        pad_column(text.size(), width);
     }
 
     // A number's digits go straight into the line.
@@ -44,8 +44,7 @@ public:
         char* at = bytes_.data() + size_;
         auto size = static_cast<std::size_t>(std::to_chars(at, at + DIGITS_ROOM, value).ptr - at);
         size_ += size;
-        if (size < static_cast<std::size_t>(width))
-            pad(width - size);
+        pad_column(size, width);
     }
 
     void put_right(long value, int width)
@@ -117,6 +116,13 @@ private:
     static constexpr std::size_t BLANKS_AT_ONCE = 16;
     static constexpr std::size_t DIGITS_ROOM = 24;  // a long's sign and digits
 
+    // The blanks after a text of size bytes in a column of width (none where width is 0).
+    void pad_column(std::size_t size, int width)
+    {
+        if (width > 0)
+            pad(size < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - size : 1);
+    }
+
     void pad(std::size_t blanks)
     {
         for (std::size_t done = 0; done < blanks; done += BLANKS_AT_ONCE)
@@ -149,10 +155,7 @@ void put_figures(Page& page, const ClassReport& report)
                             subject < SUBJECT_COUNT - 1 ? COLUMN_WIDTH : 0);
         page.end_line();
     }
-    bool invalid = false;
-    for (const SubjectFigures& figures : report.subjects)
-        invalid = invalid || figures.invalid > 0;
-    if (invalid)
+    if (has_invalid_values(report))
         page.put_line(REPORT_INVALID_NOTE);
 }
 

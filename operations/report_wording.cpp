@@ -135,6 +135,24 @@ FigureText count_text(int count)
     return figure;
 }
 
+// The deviation with one decimal. Where the class's values are held exactly, the tenths are
+// decided on the exact deviation: the double's are only the first guess, moved while a
+// boundary between two tenths, a half, lies on the wrong side of the exact value; a half
+// itself goes up, away from zero.
+FigureText deviation_text(const SubjectFigures& figures)
+{
+    if (!figures.exact.held || !(figures.deviation < LARGE))
+        return one_decimal(figures.deviation);
+    auto tenths = static_cast<std::uint64_t>(figures.deviation * 10 + 0.5);
+    while (tenths > 0 && !deviation_at_least(figures, 2 * tenths - 1))
+        --tenths;
+    while (deviation_at_least(figures, 2 * tenths + 1))
+        ++tenths;
+    FigureText figure;
+    put_tenths(figure, tenths);
+    return figure;
+}
+
 FigureText rate_text(int part, int whole)
 {
     FigureText figure = one_decimal(100.0 * part, whole);
@@ -157,9 +175,10 @@ FigureText one_decimal(double numerator, int denominator)
     if (denominator == 1 && std::fabs(numerator) < FLOAT_WHOLE &&
         static_cast<double>(static_cast<float>(numerator)) == numerator) {
         FigureText figure;
-        if (std::signbit(numerator))
+        auto tenths = static_cast<std::uint64_t>(std::fabs(numerator) * 10 + 0.5);
+        if (std::signbit(numerator) && tenths != 0)  // -0.0 shows as 0.0
             put(figure, "-");
-        put_tenths(figure, static_cast<std::uint64_t>(std::fabs(numerator) * 10 + 0.5));
+        put_tenths(figure, tenths);
         return figure;
     }
     double quotient = denominator == 1 ? numerator : numerator / denominator;
@@ -186,6 +205,9 @@ FigureText one_decimal(double numerator, int denominator)
         char* end = figure.bytes + FigureText::ROOM;
         figure.size = std::to_chars(figure.bytes + figure.size, end, magnitude, std::chars_format::fixed, 1).ptr - figure.bytes;
     }
+    // A value that shows as zero shows no sign: a stored -0.0 is 0.0.
+    if (figure.text() == "-0.0")
+        figure = text_of("0.0");
     return figure;
 }
 
@@ -202,7 +224,7 @@ FigureText figure_text(const SubjectFigures& figures, FigureRow row)
     case median: return one_decimal(figures.median);
     case highest: return one_decimal(figures.highest);
     case lowest: return one_decimal(figures.lowest);
-    case deviation: return one_decimal(figures.deviation);
+    case deviation: return deviation_text(figures);
     case pass_rate: return rate_text(figures.passed, figures.count);
     case excellence_rate: return rate_text(figures.excellent, figures.count);
     default: return {};

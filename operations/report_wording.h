@@ -64,11 +64,13 @@ struct FigureText {
 // numerator / denominator with one decimal, exact halves away from zero as the listing
 // rounds (85.25 shows as 85.3, and so does 426.25 / 5): the rounding is decided on the exact
 // quotient wherever the numerator is exact, as sums of scores are. ASCII; "nan", "inf" or
-// "-inf" for a value that is not finite; from 10^17 on, 17 significant digits and zeros.
+// "-inf" for a value that is not finite; from 10^17 on, 17 significant digits and zeros. A
+// value that shows as zero has no sign ("0.0" for -0.0 and -0.04).
 FigureText one_decimal(double numerator, int denominator = 1);
 
 // The figure as the report shows it (GBK): REPORT_NONE when the subject has no scores,
-// a rate as a percentage with one decimal.
+// a rate as a percentage with one decimal. The deviation is rounded on its exact value where
+// the class's values are held exactly (ExactSums), else on the double's.
 FigureText figure_text(const SubjectFigures& figures, FigureRow row);
 
 // The mean of a sum of count values, REPORT_NONE when count is 0 (GBK).

@@ -196,6 +196,11 @@ TEST(Report, ClassesOfEverySizeGiveASoundReport)
           "计算机导论  最高 85.5   张三\n            最低 85.5   张三\n",
           "1       1001        张三       85.5\n",
           "男      1       85.5        0\n"}},
+        {"wide figures: one blank at least before the next column or name",
+         data_file({make_record(1001, "张三", "男", 2003, 5, {12345, 1234567936, 78, 60})}),
+         {"最高分      12345.0     1234567936.0 78.0        60.0        ",
+          "计算机导论  最高 12345.0 张三\n",
+          "高等数学    最高 1234567936.0 张三\n"}},
         {"forty records",
          data_file(forty),
          {"学生人数：40\n",
@@ -305,6 +310,7 @@ TEST(ReportHtml, StoredTextIsEscapedAndNothingComesFromElsewhere)
     for (std::string_view outside : {"<script", "src=", "href=", "url(", "@import", "<link", "http", "<img", "<iframe"})
         EXPECT_FALSE(contains(page, outside)) << outside;
     EXPECT_TRUE(contains(page, "@page{size:A4")) << "a print style for A4";
+    EXPECT_TRUE(contains(page, "无效成绩指")) << "the fixture has invalid scores";
 
     // The file name is stored text too; a name that is no GBK text shows '?' for each byte that
     // begins no character, and the page stays UTF-8.
@@ -317,6 +323,15 @@ TEST(ReportHtml, StoredTextIsEscapedAndNothingComesFromElsewhere)
     std::string broken_page = report_of(dir, {"--report", "--html", "-"}).out;
     EXPECT_TRUE(contains(broken_page, "<td class=\"name\">??&lt;?</td>"));
     EXPECT_TRUE(iconv_whole("UTF-8", "UTF-8", broken_page).has_value());
+}
+
+TEST(ReportHtml, WithoutInvalidScoresThereIsNoNoteOnThem)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    Result run = report_of(dir, {"--report", "--html", "-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(contains(run.out, "无效成绩指")) << run.out;
 }
 
 // A chart for each course and one for the average, each bar labelled with its count.
