@@ -234,6 +234,28 @@ void append_gbk_as_utf8(std::string_view gbk, std::string& utf8)
     append_utf8(gbk, utf8, true);
 }
 
+void append_console_text_as_utf8(ConsoleSet set, std::string_view text, std::string& utf8)
+{
+    if (set == ConsoleSet::gbk) {
+        append_utf8(text, utf8, true);
+        return;
+    }
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t run = ascii_run(text, at);
+        utf8.append(text.data() + at, run);
+        at += run;
+        if (at == text.size())
+            break;
+        char32_t scalar = 0;
+        std::size_t length = decode_utf8(text, at, scalar);
+        if (length == 0)
+            utf8.push_back('?');
+        else
+            utf8.append(text.data() + at, length);
+        at += std::max<std::size_t>(length, 1);
+    }
+}
+
 void mark_broken_gbk(char* text, std::size_t size)
 {
     const char* end = text + size;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 constexpr std::string_view REPORT_TITLE = "班级成绩分析报告";
+constexpr std::string_view REPORT_DATE = "报告日期：";
 constexpr std::string_view REPORT_DATA_FILE = "数据文件：";
 constexpr std::string_view REPORT_STUDENTS = "学生人数：";
 constexpr std::string_view REPORT_FIGURES = "各科成绩统计";
@@ -24,7 +25,7 @@ constexpr std::string_view REPORT_LOWEST = "最低";
 constexpr std::string_view REPORT_BANDS = "分数段人数";
 constexpr std::string_view REPORT_BAND_LEGEND = "不及格：低于60分；及格：60-69分；中等：70-79分；良好：80-89分；优秀：90分及以上";
 constexpr std::string_view REPORT_BAND_CHART = "分数段人数";
-constexpr std::string_view REPORT_RANKING = "按平均成绩排名";
+constexpr std::string_view REPORT_RANKING = "学生成绩（按平均成绩排名）";
 constexpr std::string_view REPORT_UNRANKED = "不排名";
 constexpr std::string_view REPORT_UNRANKED_NOTE = "平均成绩无效的学生不排名，按名单顺序列在最后。";
 constexpr std::string_view REPORT_GENDERS = "各性别平均成绩";
@@ -41,7 +42,8 @@ constexpr std::string_view FIGURE_NAMES[FIGURE_ROW_COUNT] = {"有效成绩数", 
 constexpr std::string_view BAND_GRADES[BAND_COUNT] = {"不及格", "及格", "中等", "良好", "优秀"};
 constexpr std::string_view BAND_RANGES[BAND_COUNT] = {"低于60分", "60-69分", "70-79分", "80-89分", "90分及以上"};
 
-constexpr std::string_view RANKING_COLUMNS[RANKING_COLUMN_COUNT] = {"名次", "学号", "姓名", "平均成绩"};
+constexpr std::string_view STUDENT_FIRST_COLUMNS[FIRST_SUBJECT_COLUMN] = {"学号", "姓名", "性别"};
+constexpr std::string_view STUDENT_PLACE_COLUMN = "名次";
 constexpr std::string_view GENDER_COLUMNS[GENDER_COLUMN_COUNT] = {"性别", "人数", "平均成绩", "无效成绩数"};
 
 namespace {
@@ -209,6 +211,18 @@ FigureText one_decimal(double numerator, int denominator)
     if (figure.text() == "-0.0")
         figure = text_of("0.0");
     return figure;
+}
+
+std::string_view student_column(int column)
+{
+    if (column < FIRST_SUBJECT_COLUMN)
+        return STUDENT_FIRST_COLUMNS[column];
+    return column < FIRST_SUBJECT_COLUMN + SUBJECT_COUNT ? subject_name(column - FIRST_SUBJECT_COLUMN) : STUDENT_PLACE_COLUMN;
+}
+
+std::string date_text(CalendarDate date)
+{
+    return std::to_string(date.year) + "年" + std::to_string(date.month) + "月" + std::to_string(date.day) + "日";
 }
 
 FigureText figure_text(const SubjectFigures& figures, FigureRow row)

@@ -332,7 +332,7 @@ TEST(CommandLine, HelpManualPageAndReadmeNameTheSameOptions)
     for (const std::string& line : lines_between(ROSTER_SOURCE_DIR "/README.md", "| Command | Does |", ""))
         if (line.starts_with("| `roster"))
             in_readme.merge(options_named(line.substr(0, line.find('`', 3))));
-    EXPECT_EQ(in_help.size(), 9u);
+    EXPECT_EQ(in_help.size(), 10u);
     EXPECT_EQ(in_manual, in_help);
     EXPECT_EQ(in_readme, in_help);
 }

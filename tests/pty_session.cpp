@@ -90,7 +90,9 @@ PtySession::PtySession(const TempDir& dir, const PtyOptions& options)
         tcsetattr(slave_, TCSANOW, &settings);
     }
     tcgetattr(slave_, &original_);
-    const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"}, options.arguments);
+    std::vector<std::string> env = {"INPUTRC=/dev/null"};
+    env.insert(env.end(), options.extra_env.begin(), options.extra_env.end());
+    const RosterStart start(options.locale, options.term, env, options.arguments);
     child_ = fork();
     if (child_ == 0)
         run_child(dir, options, start, slave_);

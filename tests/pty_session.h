@@ -45,6 +45,7 @@ struct PtyOptions {
     // A file of the run's folder that standard error is written to in place of the terminal.
     std::string error_file;
     std::vector<std::string> arguments;      // after the program's name; none starts the menus
+    std::vector<std::string> extra_env;      // "NAME=value"
     // The terminal's own editing characters set as stty would (VERASE '#', ...), before the
     // program starts.
     std::vector<std::pair<int, cc_t>> control_characters;
