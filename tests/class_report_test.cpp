@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 
 #include "harness.h"
 #include "operations/report_wording.h"
+#include "platform/report_date.h"
 #include "report_fixture.h"
 #include "roster/class_report.h"
 
@@ -220,6 +223,32 @@ TEST(ClassReport, FiguresAreRoundedOnTheirExactValues)
         ClassReport report = make_class_report(roster_of(records));
         EXPECT_EQ(figure_text(report.subjects[0], c.row).text(), c.shown) << c.label;
     }
+}
+
+// SOURCE_DATE_EPOCH fixes the date, by the UTC day; a value that is no whole number of
+// seconds up to the end of 9999 leaves the date to the clock.
+TEST(ReportDate, SourceDateEpochIsTheDayInUtc)
+{
+    std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    const CalendarDate today = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+    const struct {
+        const char* value;
+        CalendarDate date;
+    } cases[] = {
+        {"0", {1970, 1, 1}},           {"951782400", {2000, 2, 29}},  {"1798675199", {2026, 12, 30}},
+        {"1798675200", {2026, 12, 31}}, {"4107542400", {2100, 3, 1}}, {"253402300799", {9999, 12, 31}},
+        {"253402300800", today},       {"-1", today},                  {"12a", today},
+        {"", today},                   {" 1", today},
+    };
+    for (const auto& c : cases) {
+        setenv("SOURCE_DATE_EPOCH", c.value, 1);
+        CalendarDate date = report_date();
+        EXPECT_EQ(date_text(date), date_text(c.date)) << c.value;
+    }
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(date_text(report_date()), date_text(today));
+    EXPECT_EQ(date_text({2026, 1, 5}), gbk("2026年1月5日"));
 }
 
 }  // namespace

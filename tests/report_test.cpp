@@ -180,6 +180,49 @@ TEST(Report, AnotherDataFileIsReportedByItsName)
     EXPECT_EQ(report_of(dir, {"--report", "二班.dat"}).out, expected);
 }
 
+// The heading: the title given, else the name of the folder that holds the data file; on the
+// console what GBK cannot hold shows as '?', on the page it shows whole.
+TEST(Report, TheHeadingIsTheTitleAboveTheReportsNameAndDate)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string locale;
+        std::string text_heading;  // the text's first lines, in the console's set
+        std::string page_heading;  // the page's <h1> and what follows it
+    };
+    const std::string under = "班级成绩分析报告\n报告日期：2026年12月30日\n";
+    const Case cases[] = {
+        {"the data file's folder", {"--report", "三年二班/Kavrel.dat"}, "C.UTF-8", "三年二班\n" + under,
+         "<h1>三年二班</h1>\n<p class=\"subtitle\">班级成绩分析报告</p>"},
+        {"the folder of a path through .. and a link", {"--report", "link/../三年二班/./Kavrel.dat"}, "C.UTF-8",
+         "三年二班\n" + under, "<h1>三年二班</h1>"},
+        {"--title", {"--report", "--title", "高一（3）班 期末", "三年二班/Kavrel.dat"}, "C.UTF-8",
+         "高一（3）班 期末\n" + under, "<h1>高一（3）班 期末</h1>"},
+        {"--title=TITLE, markup in it", {"--title=<i>&", "--report", "三年二班/Kavrel.dat"}, "C.UTF-8",
+         "<i>&\n" + under, "<title>&lt;i&gt;&amp;</title>"},
+        {"what GBK cannot hold", {"--report", "--title", "一班\xF0\x9F\x98\x80", "三年二班/Kavrel.dat"}, "C.UTF-8",
+         "一班?\n" + under, "<h1>一班\xF0\x9F\x98\x80</h1>"},
+        {"a GBK console", {"--report", "--title", gbk("一班"), "三年二班/Kavrel.dat"}, GBK_LOCALE, gbk("一班\n" + under),
+         "<h1>一班</h1>"},
+        {"an empty title: the report's name alone", {"--report", "--title", "", "三年二班/Kavrel.dat"}, "C.UTF-8", under,
+         "<h1>班级成绩分析报告</h1>\n\n<p>"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directory(dir.file("三年二班"));
+        std::filesystem::create_directory_symlink("三年二班", dir.file("link"));
+        dir.write("三年二班/Kavrel.dat", FIXTURE_FILE);
+        Result text = report_of(dir, c.arguments, c.locale);
+        EXPECT_EQ(text.status, 0) << c.label;
+        EXPECT_TRUE(text.out.starts_with(c.text_heading)) << c.label << ":\n" << text.out.substr(0, 200);
+        std::vector<std::string> page_arguments = c.arguments;
+        page_arguments.insert(page_arguments.end(), {"--html", "-"});
+        std::string page = report_of(dir, page_arguments, c.locale).out;
+        EXPECT_TRUE(contains(page, c.page_heading)) << c.label << ":\n" << page.substr(page.find("<body>"), 300);
+    }
+}
+
 // No class is too small or too large: every section is there and every figure is sound.
 TEST(Report, ClassesOfEverySizeGiveASoundReport)
 {

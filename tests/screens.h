@@ -194,6 +194,7 @@ inline std::string option_error(const std::string& word, const std::string& what
 }
 inline const std::string TAKES_NO_VALUE = "不带参数";
 inline const std::string NEEDS_FILE = "后面要给出文件名";
+inline const std::string NEEDS_TITLE = "后面要给出标题";
 inline const std::string ONLY_FOR_EXPORT = "只用于--export-csv";
 inline const std::string ONLY_FOR_IMPORT = "只用于--import-csv";
 inline const std::string NOT_WITH_EXPORT = "不能与--export-csv同用";
