@@ -30,6 +30,7 @@ const char STYLE[] =
     "td.list{text-align:left;white-space:normal}\n"
     "table.extremes{width:100%}\n"
     "table.extremes td.list{width:50%}\n"
+    "table.extremes th:nth-child(3),table.extremes th:nth-child(5){text-align:left}\n"
     ".list span{white-space:nowrap}\n"
     ".note{font-size:.9em}\n"
     ".charts{display:flex;flex-wrap:wrap;gap:.4em 1em}\n"
