@@ -203,23 +203,28 @@ TEST(Report, TheHeadingIsTheTitleAboveTheReportsNameAndDate)
          "<i>&\n" + under, "<title>&lt;i&gt;&amp;</title>"},
         {"what GBK cannot hold", {"--report", "--title", "一班\xF0\x9F\x98\x80", "三年二班/Kavrel.dat"}, "C.UTF-8",
          "一班?\n" + under, "<h1>一班\xF0\x9F\x98\x80</h1>"},
-        {"a GBK console", {"--report", "--title", gbk("一班"), "三年二班/Kavrel.dat"}, GBK_LOCALE, gbk("一班\n" + under),
+        {"a GBK console", {"--report", "--title", gbk("一班")}, GBK_LOCALE, gbk("一班\n" + under),
          "<h1>一班</h1>"},
         {"an empty title: the report's name alone", {"--report", "--title", "", "三年二班/Kavrel.dat"}, "C.UTF-8", under,
          "<h1>班级成绩分析报告</h1>\n\n<p>"},
     };
     for (const Case& c : cases) {
+        // Wine reads the words it is started with in the set of its own Unix locale: GBK bytes
+        // given to it there never reach roster.exe as the words of a GBK console.
+        if (testing_windows_build() && c.locale == GBK_LOCALE)
+            continue;
         TempDir dir;
         std::filesystem::create_directory(dir.file("三年二班"));
         std::filesystem::create_directory_symlink("三年二班", dir.file("link"));
         dir.write("三年二班/Kavrel.dat", FIXTURE_FILE);
+        dir.write("Kavrel.dat", FIXTURE_FILE);
         Result text = report_of(dir, c.arguments, c.locale);
         EXPECT_EQ(text.status, 0) << c.label;
         EXPECT_TRUE(text.out.starts_with(c.text_heading)) << c.label << ":\n" << text.out.substr(0, 200);
         std::vector<std::string> page_arguments = c.arguments;
         page_arguments.insert(page_arguments.end(), {"--html", "-"});
         std::string page = report_of(dir, page_arguments, c.locale).out;
-        EXPECT_TRUE(contains(page, c.page_heading)) << c.label << ":\n" << page.substr(page.find("<body>"), 300);
+        EXPECT_TRUE(contains(page, c.page_heading)) << c.label << ":\n" << page.substr(0, 3000);
     }
 }
 
