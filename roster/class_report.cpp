@@ -27,8 +27,10 @@ void add_exactly(ExactSums& exact, float value)
 {
     if (!exact.held)
         return;
-    double units = std::ldexp(static_cast<double>(value), -EXACT_UNIT_EXPONENT);  // exact: a power of two
-    if (std::fabs(value) > EXACT_LIMIT || units != std::trunc(units)) {
+    constexpr double PER_UNIT = 8589934592.0;  // 2^33
+    static_assert(EXACT_UNIT_EXPONENT == -33);
+    double units = static_cast<double>(value) * PER_UNIT;  // exact: a power of two
+    if (!(std::fabs(value) <= EXACT_LIMIT) || units != static_cast<double>(static_cast<std::int64_t>(units))) {
         exact.held = false;
         return;
     }
