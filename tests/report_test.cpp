@@ -205,6 +205,8 @@ TEST(Report, TheHeadingIsTheTitleAboveTheReportsNameAndDate)
          "一班?\n" + under, "<h1>一班\xF0\x9F\x98\x80</h1>"},
         {"a GBK console", {"--report", "--title", gbk("一班")}, GBK_LOCALE, gbk("一班\n" + under),
          "<h1>一班</h1>"},
+        {"a title longer than the report's lines", {"--report", "--title", std::string(20000, 'x')}, "C.UTF-8",
+         std::string(20000, 'x') + "\n" + under, "<h1>" + std::string(20000, 'x') + "</h1>"},
         {"an empty title: the report's name alone", {"--report", "--title", "", "三年二班/Kavrel.dat"}, "C.UTF-8", under,
          "<h1>班级成绩分析报告</h1>\n\n<p>"},
     };
