@@ -45,8 +45,9 @@ bool have_printing_tools()
 }
 
 // Writes the page of the data file in dir to report.html and prints it with headless Chromium
-// to report.pdf, as a teacher prints it on A4; true when Chromium made the PDF.
-bool print_report(const TempDir& dir, const std::vector<std::string>& report_arguments)
+// to report.pdf on A4, with the browser's own header and footer switched on as its print
+// dialog has them unless told otherwise; true when Chromium made the PDF.
+bool print_report(const TempDir& dir, const std::vector<std::string>& report_arguments, bool browser_header = true)
 {
     RunOptions options;
     options.arguments = {"--report", "--html", "report.html"};
@@ -59,8 +60,9 @@ bool print_report(const TempDir& dir, const std::vector<std::string>& report_arg
     std::string home = dir.file("home");
     std::string chromium = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "' XDG_CACHE_HOME='" + home +
                            "' timeout 120 chromium --headless --disable-gpu --no-first-run "
-                           "--disable-background-networking --disable-component-update --disable-sync "
-                           "--no-pdf-header-footer --user-data-dir='" + dir.file("profile") + "' " +
+                           "--disable-background-networking --disable-component-update --disable-sync " +
+                           std::string(browser_header ? "" : "--no-pdf-header-footer ") + "--user-data-dir='" +
+                           dir.file("profile") + "' " +
                            (geteuid() == 0 ? "--no-sandbox " : "") + "--print-to-pdf='" + dir.file("report.pdf") +
                            "' 'file://" + dir.file("report.html") + "'";
     return run(chromium, dir.file("chromium.out"));
@@ -164,11 +166,17 @@ TEST(ReportInBrowser, AClassOfFortyPrintsOnFewPagesEachNumbered)
                 << c.label << ", page " << i + 1 << ":\n" << pages[i];
         EXPECT_TRUE(pages[0].find("三年二班") < pages[0].find("班级成绩分析报告")) << c.label << ":\n" << pages[0];
         EXPECT_NE(pages[0].find("报告日期：2026年12月30日"), std::string::npos) << c.label;
-        EXPECT_EQ(pages[0].find("file://"), std::string::npos) << c.label << ": no header of the browser's";
+        // The page's own margins leave no room for the browser's header and footer, which would
+        // print the address, the date and the title on every page.
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(pages[i].find("file://"), std::string::npos) << c.label << ", page " << i + 1;
+            if (i > 0)
+                EXPECT_EQ(pages[i].find("三年二班"), std::string::npos) << c.label << ", page " << i + 1;
+        }
         std::string all;
         for (const std::string& page : pages)
             all += page;
-        // The students' table: a header on every page it stands on, a row for each student.
+        // The students' table: its header on every page it stands on, a row for each student.
         std::size_t table_pages = 0;
         for (const std::string& page : pages)
             table_pages += page.find("学号") != std::string::npos;
@@ -193,7 +201,7 @@ TEST(ReportInBrowser, ChromiumPrintsThePageWithItsFiguresAndAnEmbeddedChineseFon
         GTEST_SKIP() << "chromium or poppler-utils is not installed (.ci/run installs them)";
     TempDir dir;
     dir.write("Kavrel.dat", data_file(report_class_records()));
-    ASSERT_TRUE(print_report(dir, {})) << read_whole(dir.file("chromium.out"));
+    ASSERT_TRUE(print_report(dir, {}, false)) << read_whole(dir.file("chromium.out"));
     ASSERT_TRUE(run("pdftotext -enc UTF-8 '" + dir.file("report.pdf") + "' -", dir.file("report.txt")));
     ASSERT_TRUE(run("pdffonts '" + dir.file("report.pdf") + "'", dir.file("fonts.txt")));
 
