@@ -170,8 +170,9 @@ TEST(ReportInBrowser, AClassOfFortyPrintsOnFewPagesEachNumbered)
         // print the address, the date and the title on every page.
         for (std::size_t i = 0; i < pages.size(); ++i) {
             EXPECT_EQ(pages[i].find("file://"), std::string::npos) << c.label << ", page " << i + 1;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(pages[i].find("三年二班"), std::string::npos) << c.label << ", page " << i + 1;
+            }
         }
         std::string all;
         for (const std::string& page : pages)
