@@ -40,7 +40,9 @@ enum class Action { menus, help, version, export_csv, import_csv, report };
 
 // The options. Each either chooses an action (its value, if any, is the action's file) or
 // belongs to one. A new action is a row that chooses it and a case in run_command_line; a new
-// option of an action is a row that belongs to it and a case in take_option.
+// option of an action is a row that belongs to it and a case in take_option. An option that
+// names a file to write hands it to write_output (console/command_output.h), the one way to
+// an output file, which never replaces a data file.
 enum class OptionId { help, version, export_csv, import_csv, report, bom, replace, output, html, title };
 
 struct OptionRow {

@@ -1,7 +1,8 @@
 // roster: keeps the grade records of one class in "Kavrel.dat" in the working directory.
 // With no arguments everything happens through the menus; see command_line.h for the rest.
 // The program ends here and only here, but for a signal: the menus and the command line
-// return their status, and the end of input and a refused load come up as ProgramEnd.
+// return their status, and the end of input, a refused load and a dialogue that cannot be
+// shown come up as ProgramEnd.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,5 @@ int main(int argc, char** argv)
     } catch (const ProgramEnd& end) {
         status = end.status;
     }
-    end_session(session);
-    return status;
+    return end_session(session, status);
 }

@@ -15,6 +15,7 @@ if(WIN32)
     platform/windows/held_file.cpp
     platform/windows/input_file.cpp
     platform/windows/line_input.cpp
+    platform/windows/output_file.cpp
     platform/windows/random.cpp
     platform/windows/standard_streams.cpp
     platform/windows/system_failure.cpp
@@ -31,6 +32,7 @@ else()
     platform/posix/input_file.cpp
     platform/posix/line_display.cpp
     platform/posix/line_input.cpp
+    platform/posix/output_file.cpp
     platform/posix/standard_streams.cpp
     platform/posix/system_failure.cpp
     platform/posix/terminal.cpp

@@ -1,5 +1,6 @@
 // What the command-line operations write: their result on standard output as it is, and
-// their messages on standard error in the console's character set. The menus never use it.
+// their messages on standard error in the console's character set. The menus use only
+// tell_output_failure, for a dialogue that cannot be shown.
 #pragma once
 
 #include <string>
@@ -31,6 +32,19 @@ void tell_file_failure(const Session& session, const char* what, const std::stri
 
 // Tells that standard output took not all of what (GBK: "CSV", "说明", ...), and why.
 void tell_output_failure(const Session& session, const char* what, const SystemFailure& failure);
+
+// Writes what a command made (named by what, GBK: "CSV", "报告", ...) where its output option
+// sends it: standard output when file is null or "-", else the file, written as
+// write_output_file writes it. Every output option of the command line goes through here, so
+// that none replaces a data file: a file that is the command's data file (data_file, after
+// links and in any spelling) or holds a roster is refused, nothing written. False, the user
+// told on standard error, when the output was refused or could not be written.
+bool write_output(Session& session, const char* what, std::string_view bytes, const char* file,
+                  const char* data_file);
+
+// Whether what write_output writes for file is shown on a terminal (standard output that is
+// one, or a file that names one), where a text's control bytes must show as '?'.
+bool output_reaches_terminal(const Session& session, const char* file);
 
 // Loads the data file into the session's roster for a command-line action that only reads it
 // (the export, the report); false, the refusal told on standard error, when the file cannot

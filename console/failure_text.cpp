@@ -17,6 +17,7 @@ std::string failure_cause(const SystemFailure& failure)
     case FailureKind::disk_full: return "磁盘空间不足";
     case FailureKind::in_use: return "文件正被其他程序使用";
     case FailureKind::not_open: return "没有打开";
+    case FailureKind::reader_gone: return "读取它的程序已经关闭了管道";
     case FailureKind::other: break;
     }
     return format_text("%s失败（错误码%d）", failure.call, failure.code);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/charset.h"
+#include "console/command_output.h"
 #include "console/session.h"
 #include "platform/console_output.h"
 
@@ -36,12 +37,29 @@ void note_printed(Output& output, std::size_t from)
         output.line_start = last_break + 1;
 }
 
-// Writes the first size bytes of pending and drops them from the buffer.
-void write_pending(Output& output, std::size_t size)
+// Writes the first size bytes of pending and drops them from the buffer. When standard
+// output refuses them, tells why, once, and drops everything: nothing more can be shown.
+bool write_pending(Session& session, std::size_t size)
 {
-    write_standard_output(output.pending.data(), size);  // when the console is gone nothing more can be shown
-    output.pending.erase(0, size);
-    output.line_start = output.line_start > size ? output.line_start - size : 0;
+    Output& output = session.output;
+    SystemFailure failure;
+    if (!output.broken && write_standard_output(output.pending.data(), size, &failure)) {
+        output.pending.erase(0, size);
+        output.line_start = output.line_start > size ? output.line_start - size : 0;
+        return true;
+    }
+    if (!output.broken)
+        tell_output_failure(session, "菜单和提示", failure);
+    output.broken = true;
+    output.pending.clear();
+    output.line_start = 0;
+    return false;
+}
+
+void write_pending_or_end(Session& session, std::size_t size)
+{
+    if (!write_pending(session, size))
+        throw ProgramEnd{1};
 }
 
 }  // namespace
@@ -93,12 +111,17 @@ void print_raw(Session& session, std::string_view bytes)
 void flush_output(Session& session)
 {
     Output& output = session.output;
-    write_pending(output, session.line_editor_in_use() ? output.line_start : output.pending.size());
+    write_pending_or_end(session, session.line_editor_in_use() ? output.line_start : output.pending.size());
 }
 
 void flush_all_output(Session& session)
 {
-    write_pending(session.output, session.output.pending.size());
+    write_pending_or_end(session, session.output.pending.size());
+}
+
+bool finish_output(Session& session)
+{
+    return write_pending(session, session.output.pending.size());
 }
 
 std::string take_unfinished_line(Session& session)

@@ -15,6 +15,7 @@ struct Output {
     std::size_t line_start = 0;  // where the unfinished last line of pending begins
     // The console's form of each fixed text printed so far, by the text's address.
     std::unordered_map<const char*, std::string> fixed_texts;
+    bool broken = false;         // a write failed: nothing more is shown
 };
 
 void print_text(Session& session, std::string_view gbk);
@@ -36,10 +37,18 @@ void print_raw(Session& session, std::string_view bytes);
 // Writes out what is pending, before a read waits. While typed lines come from the line
 // editor, the unfinished last line (a prompt with no line break after it) stays pending:
 // the editor takes it with take_unfinished_line and shows it as its own prompt.
+// A dialogue that cannot be shown is not gone on with: when standard output takes not all
+// of it, the cause is told in one line on standard error and the program ends with status 1
+// (throws ProgramEnd), before anything more is read or saved.
 void flush_output(Session& session);
 
-// Writes out everything pending, an unfinished line included.
+// Writes out everything pending, an unfinished line included; ends the program as
+// flush_output does when it cannot.
 void flush_all_output(Session& session);
+
+// The last write, on the way out: everything pending, the failure told as flush_output tells
+// it; false when standard output did not take it all, now or before.
+bool finish_output(Session& session);
 
 // Takes the text printed since the last line break out of the buffer, already converted
 // for the console; "" when the last thing printed ended a line.

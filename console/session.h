@@ -31,8 +31,9 @@ struct Session {
 // A session over the process's own standard streams, the console's set as the platform names it.
 Session open_session();
 
-// Where the program stops before its menus return: at the end of input (status 0) and after a
-// refused load (status 1). Thrown there, caught only in main, where the program ends.
+// Where the program stops before its menus return: at the end of input (status 0), after a
+// refused load and when standard output takes no more (status 1). Thrown there, caught only
+// in main, where the program ends.
 struct ProgramEnd {
     int status;
 };

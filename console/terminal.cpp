@@ -56,8 +56,9 @@ void pause_console(Session& session)
     print_text(session, "\n");
 }
 
-void end_session(Session& session)
+int end_session(Session& session, int status)
 {
-    flush_all_output(session);
+    bool shown = finish_output(session);
     restore_terminal();
+    return shown ? status : 1;
 }

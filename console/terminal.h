@@ -16,5 +16,6 @@ void clear_console(Session& session);
 void pause_console(Session& session);
 
 // The program's last step on every way out but a signal: writes out what is pending and
-// restores the terminal.
-void end_session(Session& session);
+// restores the terminal. Gives the status to end with: status, or 1 when standard output
+// did not take what the program showed.
+int end_session(Session& session, int status);

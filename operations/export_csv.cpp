@@ -18,23 +18,12 @@ bool export_csv(Session& session, const char* data_file_name, const char* output
     if (!load_for_reading(session, data_file_name, file_name))
         return false;
     // On a terminal the texts' control bytes must not act on it; a file or a pipe gets them all.
-    bool to_terminal = output_file_name == nullptr && session.output_is_terminal;
+    bool to_terminal = output_reaches_terminal(session, output_file_name);
     std::string csv;
     if (int position = write_csv_export(session.roster, with_byte_order_mark, to_terminal, csv)) {
         write_message(console_text(session, format_text("数据文件%s中第%d条记录的姓名或性别不是GBK文字，无法写成CSV\n",
                                                         file_name.c_str(), position)));
         return false;
     }
-    SystemFailure failure;
-    if (output_file_name == nullptr && !write_result(csv, &failure)) {
-        tell_output_failure(session, "CSV", failure);
-        return false;
-    }
-    // --output: the whole CSV replaces the file at once, as a save replaces the data file.
-    if (output_file_name != nullptr &&
-        replace_file(output_file_name, csv.data(), csv.size(), {}, failure) != ReplaceOutcome::replaced) {
-        tell_file_failure(session, "无法写入", output_file_name, failure);
-        return false;
-    }
-    return true;
+    return write_output(session, "CSV", csv, output_file_name, data_file_name);
 }

@@ -18,7 +18,8 @@ namespace {
 
 // The report of the roster just loaded. Kept out of line: the benchmark counts what the report
 // costs beyond the load as the instructions of this function (callgrind --toggle-collect).
-[[gnu::noinline]] bool write_class_report(Session& session, const ReportHeading& heading, const char* html_file_name)
+[[gnu::noinline]] bool write_class_report(Session& session, const ReportHeading& heading, const char* data_file_name,
+                                          const char* html_file_name)
 {
     const Roster& roster = session.roster;
     ClassReport report = make_class_report(roster);
@@ -27,26 +28,9 @@ namespace {
         std::string shown;
         shown.reserve(2 * text.size());  // GBK's two bytes a character become UTF-8's three
         append_for_console(session.console_set, text, shown);
-        SystemFailure failure;
-        if (write_result(shown, &failure))
-            return true;
-        tell_output_failure(session, "报告", failure);
-        return false;
+        return write_output(session, "报告", shown, nullptr, data_file_name);
     }
-    std::string html = class_report_html(roster, report, heading);
-    SystemFailure failure;
-    if (std::string_view(html_file_name) == "-") {
-        if (write_result(html, &failure))
-            return true;
-        tell_output_failure(session, "网页", failure);
-        return false;
-    }
-    // The whole page replaces the file at once, as a save replaces the data file.
-    SaveReport saved = save_file(html_file_name, html);
-    if (saved.outcome == SaveOutcome::saved)
-        return true;
-    tell_file_failure(session, "无法写入", html_file_name, saved.failure);
-    return false;
+    return write_output(session, "网页", class_report_html(roster, report, heading), html_file_name, data_file_name);
 }
 
 }  // namespace
@@ -62,5 +46,5 @@ bool report_class(Session& session, const char* data_file_name, const char* html
     heading.title_gbk = gbk_file_name(session, typed.c_str());
     append_console_text_as_utf8(session.console_set, typed, heading.title_utf8);
     heading.date = report_date();
-    return write_class_report(session, heading, html_file_name);
+    return write_class_report(session, heading, data_file_name, html_file_name);
 }

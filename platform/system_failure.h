@@ -16,6 +16,7 @@ enum class FailureKind {
     disk_full,         // no room left on the disk, or the run's quota or file-size limit reached
     in_use,            // another program holds the file
     not_open,          // a standard stream that was closed when the program started
+    reader_gone,       // a pipe whose reading end was closed
     other,             // any other failure: the call and the code tell
 };
 

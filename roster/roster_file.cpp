@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/data_file.h"
+#include "platform/output_file.h"
 
 LoadReport decode_roster(const unsigned char* content, std::size_t size, Roster& out)
 {
@@ -82,10 +83,30 @@ SaveReport save_roster(Roster& roster, const char* path, SaveRule rule)
     return report;
 }
 
-SaveReport save_file(const char* path, std::string_view bytes)
+SaveReport write_output_file(const char* path, std::string_view bytes)
 {
     SystemFailure failure;
+    switch (write_to_stream_file(path, bytes.data(), bytes.size(), failure)) {
+    case StreamOutcome::written: return {SaveOutcome::saved, {}};
+    case StreamOutcome::failed: return {SaveOutcome::write_failed, failure};
+    case StreamOutcome::not_a_stream: break;
+    }
     return save_report(replace_file(path, bytes.data(), bytes.size(), {}, failure), failure);
+}
+
+OutputRefusal output_refusal(const char* output_path, const char* data_file_path)
+{
+    if (same_file(output_path, data_file_path))
+        return OutputRefusal::is_the_data_file;
+    // Read as a load reads it, which opens nothing but a regular file and never waits.
+    unsigned char content[MAX_ROSTER_FILE_SIZE];
+    std::size_t size = 0;
+    SystemFailure unread;  // a file that cannot be read holds no roster that could be lost
+    Roster scratch{};
+    if (read_file_start(output_path, content, sizeof content, size, unread) &&
+        decode_roster(content, size, scratch).outcome == LoadOutcome::loaded)
+        return OutputRefusal::holds_a_roster;
+    return OutputRefusal::none;
 }
 
 bool data_file_exists(const char* path)

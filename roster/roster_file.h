@@ -66,9 +66,16 @@ struct SaveReport {
 // rule allows. On any failure the file keeps its former bytes and the roster stays in memory.
 SaveReport save_roster(Roster& roster, const char* path, SaveRule rule = SaveRule::replace);
 
-// Gives a file the program writes for the user (a report) exactly these bytes, replaced the
-// way a save replaces the data file.
-SaveReport save_file(const char* path, std::string_view bytes);
+// Gives a file the program writes for the user (a CSV export, a report page) exactly these
+// bytes: a regular file, or a name where there is none yet, is replaced the way a save
+// replaces the data file; a pipe, a FIFO, a terminal or a device is written where it is.
+SaveReport write_output_file(const char* path, std::string_view bytes);
+
+// Why an output may not go to a file: it is the data file the command reads (by identity, so
+// another spelling or a link counts), or an existing file laid out as a data file (a count of
+// 0 to 40 and at least the records it counts), which no CSV or HTML page is.
+enum class OutputRefusal { none, is_the_data_file, holds_a_roster };
+OutputRefusal output_refusal(const char* output_path, const char* data_file_path);
 
 bool data_file_exists(const char* path);
 

@@ -148,6 +148,108 @@ TEST(CommandLine, ExportToAFileReplacesItWhole)
     }
 }
 
+// No output replaces a data file: not the one the command reads, under any name that reaches
+// it, nor another file that holds a roster. Nothing is written, status 1.
+TEST(CommandLine, AnOutputNeverReplacesADataFile)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    using screens::output_holds_roster;
+    using screens::output_is_data_file;
+    const bool windows = testing_windows_build();
+    std::vector<Case> cases = {
+        {"the CSV over the data file", {"--export-csv", "--output", "Kavrel.dat"}, output_is_data_file("Kavrel.dat")},
+        {"the page over it as ./", {"--report", "--html", "./Kavrel.dat"}, output_is_data_file("./Kavrel.dat")},
+        {"the CSV over a symbolic link to it", {"--export-csv", "--output=link"}, output_is_data_file("link")},
+        {"the data file named, the page over another spelling of it", {"--report", "班级.dat", "--html=./班级.dat"},
+         output_is_data_file("./班级.dat", "班级.dat")},
+        {"the page over another file that holds a roster", {"--report", "--html", "班级.dat"},
+         output_holds_roster("班级.dat")},
+        {"the CSV of another data file over Kavrel.dat", {"--export-csv", "班级.dat", "--output", "Kavrel.dat"},
+         output_holds_roster("Kavrel.dat")},
+    };
+    if (windows)  // names that differ only in case are one file there
+        cases.push_back({"the page over kavrel.DAT", {"--report", "--html", "kavrel.DAT"},
+                         output_is_data_file("kavrel.DAT")});
+    else
+        cases.push_back({"the CSV over a hard link to it", {"--export-csv", "--output", "hard"},
+                         output_is_data_file("hard")});
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        dir.write("班级.dat", data_file({li()}));
+        std::filesystem::create_symlink("Kavrel.dat", dir.file("link"));
+        if (!windows)
+            std::filesystem::create_hard_link(dir.file("Kavrel.dat"), dir.file("hard"));
+        Result run = run_with_arguments(dir, c.arguments);
+        EXPECT_EQ(run.out, "") << c.label;
+        EXPECT_EQ(run.err, c.err) << c.label;
+        EXPECT_EQ(run.status, 1) << c.label;
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE)) << c.label;
+        EXPECT_EQ(hex(dir.read("班级.dat")), hex(data_file({li()}))) << c.label;
+        EXPECT_EQ(dir.names().size(), windows ? 3U : 4U) << c.label;
+    }
+}
+
+// A file holds a roster when its count is 0 to 40 and the records it counts follow; any other
+// file is an older output that the new one replaces.
+TEST(CommandLine, AnOutputReplacesAFileThatHoldsNoRoster)
+{
+    const std::string one_record = data_file({li()});
+    struct Case {
+        const char* label;
+        std::string before;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a count of 0", data_file({}), true},
+        {"one record and a byte more", one_record + "x", true},
+        {"one record a byte short", one_record.substr(0, one_record.size() - 1), false},
+        {"a count of 41", data_file(41, {}) + std::string(48 * 41, '\0'), false},
+        {"three bytes", std::string(3, '\0'), false},
+        {"an empty file", "", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        dir.write("out.csv", c.before);
+        Result run = run_with_arguments(dir, {"--export-csv", "--output", "out.csv"});
+        EXPECT_EQ(run.err, c.refused ? screens::output_holds_roster("out.csv") : "") << c.label;
+        EXPECT_EQ(run.status, c.refused ? 1 : 0) << c.label;
+        expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}, {"out.csv", c.refused ? c.before : ZHANG_CSV}}, c.label);
+    }
+}
+
+// An output that is no regular file (a pipe, a FIFO, a device) is written where it is, in
+// order, as a stream; it cannot be replaced by a rename. posix_only: the names are POSIX ones.
+TEST(CommandLine, AnOutputThatIsAStreamIsWrittenWhereItIs)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    Result run = run_with_arguments(dir, {"--export-csv", "--output", "/dev/stdout"});
+    EXPECT_EQ(run.out, ZHANG_CSV) << "/dev/stdout on a pipe";
+    EXPECT_EQ(run.err, "") << "/dev/stdout on a pipe";
+    EXPECT_EQ(run.status, 0) << "/dev/stdout on a pipe";
+
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&] { read = dir.read("fifo"); });
+    run = run_with_arguments(dir, {"--report", "--html", "fifo"});
+    reader.join();
+    EXPECT_EQ(read.substr(0, 15), "<!DOCTYPE html>") << "a FIFO";
+    EXPECT_EQ(read.substr(read.size() - 8), "</html>\n") << "a FIFO";
+    EXPECT_EQ(run.status, 0) << "a FIFO";
+
+    run = run_with_arguments(dir, {"--export-csv", "--output", "/dev/full"});
+    EXPECT_EQ(run.err, screens::file_failure("无法写入", "/dev/full", screens::DISK_FULL)) << "a full device";
+    EXPECT_EQ(run.status, 1) << "a full device";
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "fifo"}));
+    EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE);
+}
+
 // A file that starts with "-" is named after "--".
 TEST(CommandLine, AfterTheDoubleHyphenEveryWordIsAFile)
 {

@@ -180,6 +180,16 @@ TEST(CsvExport, OnATerminalControlBytesShowAsQuestionMarks)
     EXPECT_EQ(session.output(), "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\r\n"
                                 "1,'?]0;x?,?,2000,1,60,70,80,90,75\r\r\n");
 
+    // --output naming the terminal shows it as standard output does.
+    for (const char* terminal : {"/dev/tty", "/dev/stdout"}) {
+        PtyOptions to_terminal;
+        to_terminal.arguments = {"--export-csv", "--output", terminal};
+        PtySession shown(dir, to_terminal);
+        ASSERT_TRUE(shown.wait_for_exit()) << terminal;
+        EXPECT_EQ(shown.status(), 0) << terminal;
+        EXPECT_EQ(shown.output(), session.output()) << terminal;
+    }
+
     // --output writes a file, whatever standard output is: every byte as it is stored.
     PtyOptions to_file;
     to_file.arguments = {"--export-csv", "--output", "out.csv"};

@@ -172,4 +172,25 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"a holder that shares nothing, for a moment", "", HELD_SHORT_MS, Save::replaced, true}),
     [](const testing::TestParamInfo<HeldCase>& info) { return std::to_string(info.index); });
 
+// A save that gives up on a held file says that the file is in use, whichever way Windows
+// refused it: the holder below lets the open through, and only the move over it fails.
+TEST(HeldFileCause, AnImportOverAHeldFileSaysItIsInUse)
+{
+    TempDir dir;
+    const std::string li_file = data_file({li()});
+    dir.write("Kavrel.dat", li_file);
+    dir.write("t.csv", CSV_HEADER + "1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r\n");
+    FileHolder holder(dir, "Kavrel.dat", "rwd", HELD_LONG_MS);
+    Result run = run_with_arguments(dir, {"--import-csv", "t.csv", "--replace"});
+    if (testing_windows_build()) {
+        EXPECT_EQ(run.err, file_failure("无法保存", "Kavrel.dat", IN_USE));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(li_file));
+    } else {
+        EXPECT_EQ(run.out, imported(1));
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "t.csv"}));
+}
+
 }  // namespace

@@ -159,7 +159,7 @@ TEST(InProcessRecordForm, ARefusedFieldStartsTheFormAgainAndTheSlotIsWrittenWhol
     std::string shown = with_streams("1001 张三张三张三 男 2003 5\n" + ZHANG_SAN, [&] {
         Session session;
         fill_record_form(session, slot, "fields\n", "scores\n");
-        end_session(session);
+        end_session(session, 0);
     });
     EXPECT_EQ(shown, "fields\n" + NAME_TOO_LONG + "fields\nscores\n");
     StudentRecord expected = zhang();
@@ -202,7 +202,7 @@ TEST(InProcessEnd, TheEndOfInputAndARefusedLoadComeUpAsProgramEnd)
         } catch (const ProgramEnd& end) {
             status = end.status;
         }
-        end_session(session);
+        end_session(session, 0);
     });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(shown, "数据文件Kavrel.dat已损坏：记录数41不在0到40之间\n");
@@ -232,7 +232,7 @@ TEST(InProcessOperations, InsertPutsTheRecordAtItsPositionInMemoryAndOnDisk)
     std::string shown = with_streams("2\n" + TYPED_WANG.fields + "\n" + TYPED_WANG.scores + "\n",
                                      [&] {
                                          insert_record(session, "Kavrel.dat");
-                                         end_session(session);
+                                         end_session(session, 0);
                                      });
     EXPECT_EQ(shown, INSERT_PROMPT + INSERT_FORM + INSERT_DONE + PAUSE);
     EXPECT_EQ(dir.read("Kavrel.dat"), data_file({zhang(), wang(), li()}));

@@ -107,4 +107,33 @@ TEST(MainMenu, LeavingSavesNothing)
     }
 }
 
+// A dialogue that cannot be shown is not gone on with: the run ends at the first write that
+// fails, with status 1 and one line naming the cause, and none of the answers after it is
+// taken (here "3", which would have written a new data file).
+TEST(MainMenu, ADialogueThatCannotBeShownEndsWithStatus1)
+{
+    struct Case {
+        const char* label;
+        std::string standard_output;
+        std::string cause;
+        rlim_t file_size_limit = RLIM_INFINITY;
+    } cases[] = {
+        {"a full disk", "/dev/full", DISK_FULL},
+        {"a closed standard output", "closed", NOT_OPEN},
+        {"a file that takes the main menu, not the next one", "shown", past_size_limit(testing_windows_build()),
+         MAIN_MENU.size() + 10},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("shown", "");
+        RunOptions options;
+        options.standard_output = c.standard_output == "shown" ? dir.file("shown") : c.standard_output;
+        options.file_size_limit = c.file_size_limit;
+        Result run = run_roster(dir, "7\n0\n3\n0\n", options);
+        EXPECT_EQ(run.err, output_failure("菜单和提示", c.cause)) << c.label;
+        EXPECT_EQ(run.status, 1) << c.label;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"shown"}) << c.label;
+    }
+}
+
 }  // namespace

@@ -170,6 +170,39 @@ TEST(SaveOver, PermissionBitsAreKept)
     }
 }
 
+// The mode that a new file gets (0644 under umask 022) is kept on both systems: under Wine a
+// save sets no access list where the new file's is already the target's, as Wine would turn
+// it into other mode bits (read gives execute too, the owner's rights go to the group).
+TEST(SaveOver, TheModeOfANewFileIsKept)
+{
+    const mode_t umask_now = umask(0);
+    umask(umask_now);
+    const mode_t mode = 0666 & ~umask_now;
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"a new roster", {}, new_roster_input({TYPED_ZHANG}) + "0\n"},
+        {"the import", {"--import-csv", "t.csv", "--replace"}, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", data_file({li(), wang()}));
+        chmod(dir.file("Kavrel.dat").c_str(), mode);
+        dir.write("t.csv", screens::CSV_HEADER + "1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r\n");
+        RunOptions options;
+        options.arguments = c.arguments;
+        Result run = run_roster(dir, c.input, options);
+        EXPECT_EQ(run.status, 0) << c.label;
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE)) << c.label;
+        struct stat status;
+        ASSERT_EQ(stat(dir.file("Kavrel.dat").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode) << c.label << ": mode " << std::oct << mode;
+    }
+}
+
 // Saves the new roster of 张三 through a symbolic link named Kavrel.dat to target: the link
 // must stay as it was and its target get the new bytes.
 void expect_saved_through_link(const TempDir& dir, const std::string& target, const std::string& label)

@@ -210,11 +210,21 @@ inline std::string output_failure(const std::string& what, const std::string& ca
 {
     return "roster: " + what + "未能写到标准输出：" + cause + "\n";
 }
+// An output refused because it would replace a data file.
+inline std::string output_is_data_file(const std::string& file, const std::string& data_file = "Kavrel.dat")
+{
+    return "roster: 没有写入" + file + "：它就是数据文件" + data_file + "，写入会覆盖其中的记录\n";
+}
+inline std::string output_holds_roster(const std::string& file)
+{
+    return "roster: 没有写入" + file + "：这是一个存有记录的数据文件，写入会覆盖这些记录\n";
+}
 inline const std::string NO_SUCH_FILE = "没有这个文件或目录";
 inline const std::string A_FOLDER = "这是一个文件夹";
 inline const std::string NOT_REGULAR = "不是普通文件";
 inline const std::string DISK_FULL = "磁盘空间不足";
 inline const std::string NOT_OPEN = "没有打开";
+inline const std::string IN_USE = "文件正被其他程序使用";
 // A file size limit, the tests' full disk, told as its cause: under Wine a Windows program meets
 // it as a write that fails with ERROR_GEN_FAILURE, which has no words of its own.
 inline std::string past_size_limit(bool windows)

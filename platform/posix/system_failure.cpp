@@ -22,6 +22,7 @@ FailureKind kind_of(int code)
     case ETXTBSY:
     case EBUSY: return FailureKind::in_use;
     case EBADF: return FailureKind::not_open;
+    case EPIPE: return FailureKind::reader_gone;
     default: return FailureKind::other;
     }
 }

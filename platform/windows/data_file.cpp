@@ -149,14 +149,16 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, Sys
 
 // Windows refuses to replace a file while anyone holds it open, as another run does for the
 // moment it loads the file or finishes its own save; such a moment passes, so the move is
-// tried again for a while before the save counts as failed.
+// tried again for a while before the save counts as failed. A file still held then is told as
+// in use: the move says only that access is denied, but the target was just opened for writing.
 bool move_over(const std::wstring& temporary, const std::wstring& target, SystemFailure& failure)
 {
     HeldFileWait wait(target);
     while (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        failure = last_failure("MoveFileExW");
-        if (!wait.again())
+        if (!wait.again()) {
+            failure = wait.failure("MoveFileExW");
             return false;
+        }
     }
     return true;
 }

@@ -28,12 +28,20 @@ HeldFileWait::HeldFileWait(std::wstring path)
 bool HeldFileWait::again()
 {
     DWORD error = GetLastError();
-    bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                (error == ERROR_ACCESS_DENIED && attributes_say_writable(path_));
-    if (!held || GetTickCount64() >= deadline_) {
+    held_ = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+            (error == ERROR_ACCESS_DENIED && attributes_say_writable(path_));
+    if (!held_ || GetTickCount64() >= deadline_) {
         SetLastError(error);
         return false;
     }
     Sleep(RETRY_SLEEP_MS);
     return true;
+}
+
+SystemFailure HeldFileWait::failure(const char* call) const
+{
+    SystemFailure failure = last_failure(call);
+    if (held_)
+        failure.kind = FailureKind::in_use;
+    return failure;
 }

@@ -22,6 +22,8 @@ FailureKind kind_of(DWORD code)
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION: return FailureKind::in_use;
     case ERROR_INVALID_HANDLE: return FailureKind::not_open;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA: return FailureKind::reader_gone;
     default: return FailureKind::other;
     }
 }
