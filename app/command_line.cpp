@@ -26,9 +26,10 @@ const char USAGE[] =
     "  或：roster --import-csv [--replace] CSV文件\n"
     "                                   把CSV文件（“-”为标准输入）中的记录写入当前文件夹中的\n"
     "                                   Kavrel.dat；--replace：替换已有的Kavrel.dat\n"
-    "  或：roster --report [--html 网页文件] [数据文件]\n"
+    "  或：roster --report [--html 网页文件] [--title 标题] [数据文件]\n"
     "                                   把数据文件（默认Kavrel.dat）的成绩分析报告写到标准输出；\n"
-    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）\n"
+    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）；\n"
+    "                                   --title：报告的标题（默认为数据文件所在文件夹的名字）\n"
     "  或：roster --help                显示本说明\n"
     "  或：roster --version             显示版本\n"
     "选项可以缩写（如--vers），位置不限；文件可以写在选项后面，也可以用“=”连上\n"
@@ -46,7 +47,7 @@ enum class Action { menus, help, version, export_csv, import_csv, report };
 // option of an action is a row that belongs to it and a case in take_option. An option that
 // names a file to write hands it to write_output (console/command_output.h), the one way to
 // an output file, which never replaces a data file.
-enum class OptionId { help, version, export_csv, import_csv, report, bom, replace, output, html };
+enum class OptionId { help, version, export_csv, import_csv, report, bom, replace, output, html, title };
 
 struct OptionRow {
     LongOption option;
@@ -66,6 +67,7 @@ const OptionRow OPTION_TABLE[] = {
     {{"output", OptionValue::required, id(OptionId::output)}, Action::menus, Action::export_csv},
     {{"replace", OptionValue::none, id(OptionId::replace)}, Action::menus, Action::import_csv},
     {{"html", OptionValue::required, id(OptionId::html)}, Action::menus, Action::report},
+    {{"title", OptionValue::required, id(OptionId::title)}, Action::menus, Action::report},
 };
 
 constexpr std::size_t OPTION_COUNT = std::size(OPTION_TABLE);
@@ -101,6 +103,7 @@ struct Request {
     const char* file = nullptr;    // the export's and the report's data file, the import's CSV
     const char* output = nullptr;  // the export's --output
     const char* html = nullptr;    // the report's --html
+    const char* title = nullptr;   // the report's --title
     std::string refusal;           // the first usage error, in the console's set
 };
 
@@ -168,6 +171,7 @@ void take_option(const Session& session, Request& request, const OptionRead& rea
     case OptionId::replace: request.replace = true; return;
     case OptionId::output: request.output = read.value; return;
     case OptionId::html: request.html = read.value; return;
+    case OptionId::title: request.title = read.value; return;
     default: return;
     }
 }
@@ -193,7 +197,10 @@ Request read_request(const Session& session, std::vector<std::string>& words)
             refuse_option(session, request, read.word, "有歧义，可以是" + candidate_list(read.candidates));
             break;
         case OptionEvent::takes_no_value: refuse_option(session, request, read.word, "不带参数"); break;
-        case OptionEvent::needs_value: refuse_option(session, request, read.word, "后面要给出文件名"); break;
+        case OptionEvent::needs_value:
+            refuse_option(session, request, read.word,
+                          read.id == id(OptionId::title) ? "后面要给出标题" : "后面要给出文件名");
+            break;
         }
     }
     // An option of an action belongs with that action, wherever it stands.
@@ -241,7 +248,8 @@ int run_command_line(Session& session, const std::vector<std::string>& arguments
     }
     case Action::import_csv: return import_csv(session, request.file, request.replace) ? 0 : 1;
     case Action::report:  // --html - is standard output
-        return report_class(session, request.file ? request.file : DEFAULT_DATA_FILE, request.html) ? 0 : 1;
+        return report_class(session, request.file ? request.file : DEFAULT_DATA_FILE, request.html, request.title) ? 0
+                                                                                                                    : 1;
     case Action::help:
     case Action::version: break;
     }

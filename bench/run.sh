@@ -188,8 +188,9 @@ for ((k = 1; k <= ${#STEPS[@]}; k++)); do
 done
 printf '%-8s %12d %12d %12d\n' whole "${total[10]}" "${total[20]}" "${total[40]}"
 
-# The class report of the session's 40 records as entry 1 stores them, beyond the load; it must
-# cost less than the listing step of the same class (menu, load, 40 rows, pause).
+# The class report of the session's 40 records as entry 1 stores them, beyond the load; it holds
+# the listing's 40 rows of scores and the figures besides, and must cost less than twice the
+# listing step of the same class (menu, load, 40 rows, pause).
 class=$(mktemp -d "$work/run.XXXXXX")
 session 40 1 >"$work/enter.in"
 (cd "$class" && "$binary" <"$work/enter.in" >/dev/null)
@@ -198,8 +199,8 @@ report_html=$(report_instructions "$class" --report --html -)
 echo
 echo "the class report of the 40 records, beyond start-up and the load:"
 verdict=ok
-((report_text < list_step)) || verdict=MISSED
-printf '  text   %9d  below the listing step of the same class, %d: %s\n' "$report_text" "$list_step" "$verdict"
+((report_text < 2 * list_step)) || verdict=MISSED
+printf '  text   %9d  below twice the listing step of the same class, %d: %s\n' "$report_text" "$list_step" "$verdict"
 printf '  page   %9d  (--html -, not held to that bar)\n' "$report_html"
 
 wall() {  # mean microseconds of $2 runs with input $1

@@ -11,6 +11,7 @@ if(WIN32)
     platform/windows/data_file.cpp
     platform/windows/file_path.cpp
     platform/windows/file_protection.cpp
+    platform/windows/folder_name.cpp
     platform/windows/held_file.cpp
     platform/windows/input_file.cpp
     platform/windows/line_input.cpp
@@ -28,6 +29,7 @@ else()
     platform/posix/console_charset.cpp
     platform/posix/console_output.cpp
     platform/posix/data_file.cpp
+    platform/posix/folder_name.cpp
     platform/posix/input_file.cpp
     platform/posix/line_display.cpp
     platform/posix/line_input.cpp
@@ -45,6 +47,7 @@ set(ROSTER_SOURCES
   platform/console_characters.cpp
   platform/key_reader.cpp
   platform/locale_name.cpp
+  platform/report_date.cpp
   platform/save_check.cpp
   platform/temporary_name.cpp
   roster/student_record.cpp

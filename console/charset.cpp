@@ -131,10 +131,11 @@ std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& scalar)
     return length;
 }
 
-// Appends the UTF-8 text as GBK; false, out holding what came before, at bytes that are not
-// UTF-8 or a character GBK cannot store, unless replace shows each such character or byte as
-// '?'. Characters the conversion leaves out (the tag characters) vanish, as through iconv.
-bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
+// Walks UTF-8 text: each run of ASCII is appended to out as it is, and each other character
+// handed to take with where it starts, its scalar value and its length (0 for a byte that
+// begins no well-formed character, which is then taken alone). False as soon as take is.
+template <typename Take>
+bool for_each_utf8_character(std::string_view utf8, std::string& out, Take take)
 {
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t run = ascii_run(utf8, at);
@@ -144,6 +145,19 @@ bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
             break;
         char32_t scalar = 0;
         std::size_t length = decode_utf8(utf8, at, scalar);
+        if (!take(at, scalar, length))
+            return false;
+        at += std::max<std::size_t>(length, 1);
+    }
+    return true;
+}
+
+// Appends the UTF-8 text as GBK; false, out holding what came before, at bytes that are not
+// UTF-8 or a character GBK cannot store, unless replace shows each such character or byte as
+// '?'. Characters the conversion leaves out (the tag characters) vanish, as through iconv.
+bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
+{
+    return for_each_utf8_character(utf8, out, [&](std::size_t, char32_t scalar, std::size_t length) {
         char bytes[2];
         int size = length == 0 ? -1 : gbk_bytes_of(scalar, bytes);
         if (size < 0 && !replace)
@@ -152,9 +166,8 @@ bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
             out.push_back('?');
         else
             out.append(bytes, static_cast<std::size_t>(size));
-        at += std::max<std::size_t>(length, 1);
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace
@@ -352,6 +365,21 @@ std::string gbk_shown_of_utf8(std::string_view utf8)
 void append_gbk_as_utf8(std::string_view gbk, std::string& utf8)
 {
     append_utf8(gbk, utf8, true);
+}
+
+void append_console_text_as_utf8(ConsoleSet set, std::string_view text, std::string& utf8)
+{
+    if (set == ConsoleSet::gbk) {
+        append_utf8(text, utf8, true);
+        return;
+    }
+    for_each_utf8_character(text, utf8, [&](std::size_t at, char32_t, std::size_t length) {
+        if (length == 0)
+            utf8.push_back('?');
+        else
+            utf8.append(text.data() + at, length);
+        return true;
+    });
 }
 
 void mark_broken_gbk(char* text, std::size_t size)

@@ -53,6 +53,10 @@ bool convert_gb18030_to_utf8(std::string_view gb18030, std::string& utf8);
 // begins no GBK character shows as '?'.
 void append_gbk_as_utf8(std::string_view gbk, std::string& utf8);
 
+// Appends a text in the console's set (a command-line word) as UTF-8, every character it has
+// kept, also those GBK cannot hold; a byte that begins no character of that set shows as '?'.
+void append_console_text_as_utf8(ConsoleSet set, std::string_view text, std::string& utf8);
+
 // Shows every byte of the GBK text that begins no GBK character as '?', where the text lies, so
 // that such a byte at the end of a stored text cannot pair with the first byte after it.
 void mark_broken_gbk(char* text, std::size_t size);

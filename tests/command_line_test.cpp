@@ -100,6 +100,10 @@ TEST(CommandLine, EachArgumentListGivesItsOutputAndStatus)
          usage_error(screens::option_error("--html", screens::ONLY_FOR_REPORT)), 2},
         {"--html without its file", {"--report", "--html"}, "",
          usage_error(screens::option_error("--html", screens::NEEDS_FILE)), 2},
+        {"--title on the export", {"--export-csv", "--title", "二班"}, "",
+         usage_error(screens::option_error("--title", screens::ONLY_FOR_REPORT)), 2},
+        {"--title without its title", {"--report", "--title"}, "",
+         usage_error(screens::option_error("--title", screens::NEEDS_TITLE)), 2},
         {"export and report at once", {"--export-csv", "--report"}, "",
          usage_error(screens::option_error("--report", screens::NOT_WITH_EXPORT)), 2},
         {"the first of several errors", {"--bom=1", "-x"}, "",
@@ -450,7 +454,7 @@ TEST(CommandLine, HelpManualPageAndReadmeNameTheSameOptions)
     for (const std::string& line : lines_between(ROSTER_SOURCE_DIR "/README.md", "| Command | Does |", ""))
         if (line.starts_with("| `roster"))
             in_readme.merge(options_named(line.substr(0, line.find('`', 3))));
-    EXPECT_EQ(in_help.size(), 9u);
+    EXPECT_EQ(in_help.size(), 10u);
     EXPECT_EQ(in_help, in_table);
     EXPECT_EQ(in_manual, in_help);
     EXPECT_EQ(in_readme, in_help);

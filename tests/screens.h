@@ -226,9 +226,10 @@ inline const std::string USAGE =
     "  或：roster --import-csv [--replace] CSV文件\n"
     "                                   把CSV文件（“-”为标准输入）中的记录写入当前文件夹中的\n"
     "                                   Kavrel.dat；--replace：替换已有的Kavrel.dat\n"
-    "  或：roster --report [--html 网页文件] [数据文件]\n"
+    "  或：roster --report [--html 网页文件] [--title 标题] [数据文件]\n"
     "                                   把数据文件（默认Kavrel.dat）的成绩分析报告写到标准输出；\n"
-    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）\n"
+    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）；\n"
+    "                                   --title：报告的标题（默认为数据文件所在文件夹的名字）\n"
     "  或：roster --help                显示本说明\n"
     "  或：roster --version             显示版本\n"
     "选项可以缩写（如--vers），位置不限；文件可以写在选项后面，也可以用“=”连上\n"
@@ -253,6 +254,7 @@ inline std::string option_error(const std::string& word, const std::string& what
 }
 inline const std::string TAKES_NO_VALUE = "不带参数";
 inline const std::string NEEDS_FILE = "后面要给出文件名";
+inline const std::string NEEDS_TITLE = "后面要给出标题";
 inline const std::string ONLY_FOR_EXPORT = "只用于--export-csv";
 inline const std::string ONLY_FOR_IMPORT = "只用于--import-csv";
 inline const std::string NOT_WITH_EXPORT = "不能与--export-csv同用";
