@@ -137,11 +137,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The folder is empty here: each input's checks remove what its run left.
     if (fchdir(folder) != 0)
         fail("cannot enter the run's folder");
-    for (const std::string& name : folder_entries())
-        unlink(name.c_str());
-    std::string start = starting_file();
+    static const std::string start = starting_file();
     int fd = open(DEFAULT_DATA_FILE, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) || close(fd) != 0)
         fail("the starting data file could not be written");
@@ -150,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string unreadable;
     if (!set_fault_plan(plan, unreadable))
         fail("a fault plan that cannot be read");
-    std::string input(reinterpret_cast<const char*>(data), size);
+    static std::string input;
+    input.assign(reinterpret_cast<const char*>(data), size);
     for (char& byte : input)
         if (byte == '/')
             byte = '_';
@@ -161,8 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ProgramEnd&) {
     }
     set_fault_plan("nosync", unreadable);
-    for (const std::string& name : folder_entries())
+    for (const std::string& name : folder_entries()) {
         check_left_file(name, input);
+        unlink(name.c_str());
+    }
     if (fchdir(fuzzer_home) != 0)
         fail("cannot go back to the fuzzer's folder");
     return 0;

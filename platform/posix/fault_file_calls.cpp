@@ -5,6 +5,9 @@
 // A cut truncates every file written here to its last synced length and undoes, newest
 // first, every change of a folder not synced since.
 //
+// Only a plan that can cut the power needs that record: under any other the calls keep none,
+// which spares them the looks and copies it takes.
+//
 // A test double outside the program's library: its state is the process's own.
 #include "platform/fault_plan.h"
 #include "platform/posix/file_calls.h"
@@ -55,7 +58,8 @@ struct FaultState {
     bool loaded = false;
     std::vector<PlanEntry> plan;
     bool no_sync = false;
-    std::map<std::string, long> uses;
+    bool may_cut = false;  // an entry of the plan cuts the power: what a cut undoes is recorded
+    std::vector<std::pair<const char*, long>> uses;  // per call name, in the order first used
     long all_uses = 0;
     std::vector<std::string> log;
     int log_fd = -1;
@@ -136,6 +140,7 @@ bool parse_plan(const std::string& text, FaultState& into, std::string& error)
 {
     into.plan.clear();
     into.no_sync = false;
+    into.may_cut = false;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(',', start);
@@ -173,6 +178,7 @@ bool parse_plan(const std::string& text, FaultState& into, std::string& error)
             }
         }
         entry.call = call;
+        into.may_cut = into.may_cut || entry.action == "stop";
         if (error_named(entry.action) == 0 && entry.action != "stop" && entry.action != "stall" &&
             action_named(into, entry.action) == nullptr) {
             error = "no such action: " + entry.action;
@@ -275,6 +281,21 @@ FileId folder_of(const std::string& path)
     _exit(137);
 }
 
+long& uses_of(FaultState& s, const char* call)
+{
+    for (auto& [name, count] : s.uses)
+        if (std::strcmp(name, call) == 0)
+            return count;
+    return s.uses.emplace_back(call, 0).second;
+}
+
+// Whether what a power cut undoes is to be recorded.
+bool records_cut(FaultState& s)
+{
+    std::lock_guard<std::mutex> held(s.mutex);
+    return s.may_cut;
+}
+
 // Counts and logs the call, then does what the plan says of this use: 0 to make the call,
 // else the error it fails with instead.
 int before(const char* call, const std::string& path)
@@ -282,7 +303,7 @@ int before(const char* call, const std::string& path)
     FaultState& s = state();
     std::unique_lock<std::mutex> held(s.mutex);
     load_from_environment(s);
-    long use = ++s.uses[call];
+    long use = ++uses_of(s, call);
     long any_use = ++s.all_uses;
     std::string line = path.empty() ? std::string(call) : std::string(call) + " " + path;
     s.log.push_back(line);
@@ -361,15 +382,16 @@ int open(const char* path, int flags, mode_t mode)
 {
     if (int code = before("open", path))
         return failed(code, -1);
+    FaultState& s = state();
+    const bool cut = records_cut(s);
     struct stat status;
-    bool existed = ::lstat(path, &status) == 0;
+    bool existed = cut && ::lstat(path, &status) == 0;
     int fd = ::open(path, flags, mode);
     if (fd < 0)
         return fd;
-    FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     s.fd_paths[fd] = path;
-    if ((flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (cut && (flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         FileId id{status.st_dev, status.st_ino};
         if (s.written.count(id) == 0)
             s.written[id] = {path, existed ? status.st_size : 0};
@@ -472,11 +494,13 @@ int moved(const char* call, const char* from, const char* to, int (*move)(const 
 {
     if (int code = before(call, std::string(from) + " " + to))
         return failed(code, -1);
+    FaultState& s = state();
+    if (!records_cut(s))
+        return move(from, to);
     FolderChange change{FolderChange::renamed, folder_of(to), to, from, false, "", 0600};
     change.had_former = read_whole(to, change.former_bytes, change.former_mode);
     if (move(from, to) != 0)
         return -1;
-    FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     for (auto& [id, file] : s.written)
         if (file.path == from)
@@ -514,6 +538,8 @@ int link(const char* from, const char* to)
     if (::link(from, to) != 0)
         return -1;
     FaultState& s = state();
+    if (!records_cut(s))
+        return 0;
     std::lock_guard<std::mutex> held(s.mutex);
     s.changes.push_back({FolderChange::created, folder_of(to), to, "", false, "", 0});
     return 0;
@@ -523,11 +549,13 @@ int unlink(const char* path)
 {
     if (int code = before("unlink", path))
         return failed(code, -1);
+    FaultState& s = state();
+    if (!records_cut(s))
+        return ::unlink(path);
     FolderChange change{FolderChange::removed, folder_of(path), path, "", false, "", 0600};
     change.had_former = read_whole(path, change.former_bytes, change.former_mode);
     if (::unlink(path) != 0)
         return -1;
-    FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     s.changes.push_back(change);
     return 0;
