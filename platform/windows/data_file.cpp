@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/save_check.h"
 #include "platform/temporary_name.h"
+#include "platform/windows/file_calls.h"
 #include "platform/windows/file_path.h"
 #include "platform/windows/file_protection.h"
 #include "platform/windows/held_file.h"
@@ -47,7 +48,7 @@ HANDLE open_shared(const std::wstring& path, DWORD access, DWORD disposition, DW
     HeldFileWait wait(path);
     HANDLE file;
     do
-        file = CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, disposition, flags, nullptr);
+        file = file_calls::CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, disposition, flags, nullptr);
     while (file == INVALID_HANDLE_VALUE && wait.again());
     return file;
 }
@@ -74,7 +75,7 @@ std::wstring file_to_replace(const std::wstring& path, SystemFailure& failure)
         failure = refusal("GetFileType", FailureKind::not_regular_file);
         return L"";
     }
-    if (!GetFileInformationByHandle(file.get(), &information)) {
+    if (!file_calls::GetFileInformationByHandle(file.get(), &information)) {
         failure = last_failure("GetFileInformationByHandle");
         return L"";
     }
@@ -116,17 +117,17 @@ void remove_leftovers(const std::wstring& target)
     const std::wstring folder = folder_of(target);
     const std::wstring name = name_in_folder(target);
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + temporary_pattern<wchar_t>(name)).c_str(), &entry);
+    HANDLE search = file_calls::FindFirstFileW((folder + temporary_pattern<wchar_t>(name)).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
         if (!is_temporary_of<wchar_t>(entry.cFileName, name))
             continue;
-        HANDLE alone = CreateFileW((folder + entry.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+        HANDLE alone = file_calls::CreateFileW((folder + entry.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (alone != INVALID_HANDLE_VALUE)
             CloseHandle(alone);
-    } while (FindNextFileW(search, &entry));
+    } while (file_calls::FindNextFileW(search, &entry));
     FindClose(search);
 }
 
@@ -154,7 +155,7 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, Sys
 bool move_over(const std::wstring& temporary, const std::wstring& target, SystemFailure& failure)
 {
     HeldFileWait wait(target);
-    while (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    while (!file_calls::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         if (!wait.again()) {
             failure = wait.failure("MoveFileExW");
             return false;
@@ -182,7 +183,7 @@ bool read_wide_start(const std::wstring& path, unsigned char* buffer, std::size_
     size = 0;
     while (size < capacity) {
         DWORD done = 0;
-        if (!ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr)) {
+        if (!file_calls::ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr)) {
             failure = last_failure("ReadFile");
             return false;
         }
@@ -206,9 +207,9 @@ bool still_expected(const std::wstring& target, const ReplaceCondition& conditio
 // Where a file is: the volume and the index of a file or folder that exists.
 bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& information)
 {
-    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+    Handle file(file_calls::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return file.valid() && GetFileInformationByHandle(file.get(), &information);
+    return file.valid() && file_calls::GetFileInformationByHandle(file.get(), &information);
 }
 
 // The lock that every save of a file takes around its check and its move: a named mutex of
@@ -247,14 +248,14 @@ public:
         InitializeSecurityDescriptor(&open_to_all, SECURITY_DESCRIPTOR_REVISION);
         SetSecurityDescriptorDacl(&open_to_all, TRUE, nullptr, FALSE);
         SECURITY_ATTRIBUTES attributes{sizeof attributes, &open_to_all, FALSE};
-        mutex_ = CreateMutexW(&attributes, FALSE, mutex_name);
+        mutex_ = file_calls::CreateMutexW(&attributes, FALSE, mutex_name);
         if (mutex_ == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
-            mutex_ = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, mutex_name);
+            mutex_ = file_calls::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, mutex_name);
         if (mutex_ == nullptr) {
             failure = met(last_failure("CreateMutexW"), FailedFile::data_file);
             return;
         }
-        DWORD waited = WaitForSingleObject(mutex_, SAVE_LOCK_WAIT_MS);
+        DWORD waited = file_calls::WaitForSingleObject(mutex_, SAVE_LOCK_WAIT_MS);
         // An owner that ended without letting go leaves the mutex abandoned, and now this run's.
         state_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? held : busy;
     }
@@ -280,7 +281,7 @@ ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring
 {
     if (condition.rule == ReplaceRule::absent) {
         // Without replace-existing the move itself refuses a file that is there.
-        if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        if (file_calls::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
             return ReplaceOutcome::replaced;
         DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
@@ -347,16 +348,16 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
     // The handle stays open until after the move, so no other save takes the file for a
     // leftover; it lets the move through.
     ReplaceOutcome outcome = ReplaceOutcome::write_failed;
-    if (!write_all(file.get(), bytes, size))
+    if (!write_all(file.get(), bytes, size, file_calls::WriteFile))
         failure = met(last_failure("WriteFile"), FailedFile::temporary);
-    else if (!FlushFileBuffers(file.get()))
+    else if (!file_calls::FlushFileBuffers(file.get()))
         failure = met(last_failure("FlushFileBuffers"), FailedFile::temporary);
     else if (!take_over_protection(file.get(), temporary, target, failure))
         outcome = ReplaceOutcome::write_failed;
     else
         outcome = move_into_place(temporary, target, condition, failure);
     if (outcome != ReplaceOutcome::replaced)
-        DeleteFileW(temporary.c_str());  // gone as the handle closes
+        file_calls::DeleteFileW(temporary.c_str());  // gone as the handle closes
     else
         failure = {};  // what the save got past (no file yet, a held file for a moment) is no failure
     return outcome;
