@@ -194,22 +194,34 @@ bool read_wide_start(const std::wstring& path, unsigned char* buffer, std::size_
     return true;
 }
 
-// Whether the target holds what the condition expects, read as a load reads it.
-bool still_expected(const std::wstring& target, const ReplaceCondition& condition)
+// Whether the target holds what the condition expects, read as a load reads it: unread when
+// it cannot be read, changed when it holds other bytes or is gone.
+ReplaceOutcome compare(const std::wstring& target, const ReplaceCondition& condition, SystemFailure& failure)
 {
     std::vector<unsigned char> found(condition.read_limit);
     std::size_t size = 0;
-    SystemFailure unread;  // a file that cannot be read is not what was loaded
-    bool read = read_wide_start(target, found.data(), found.size(), size, unread);
-    return holds_expected_bytes(read, found.data(), size, condition);
+    SystemFailure unread;
+    if (!read_wide_start(target, found.data(), found.size(), size, unread)) {
+        if (unread.code == ERROR_FILE_NOT_FOUND)
+            return ReplaceOutcome::changed;
+        failure = met(unread, FailedFile::data_file);
+        return ReplaceOutcome::unread;
+    }
+    return holds_expected_bytes(true, found.data(), size, condition) ? ReplaceOutcome::replaced
+                                                                      : ReplaceOutcome::changed;
 }
 
-// Where a file is: the volume and the index of a file or folder that exists.
-bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& information)
+// Where a file is: the volume and the index of a file or folder that exists; failed_call
+// names the call that failed when it cannot be told.
+bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& information, const char*& failed_call)
 {
     Handle file(file_calls::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return file.valid() && file_calls::GetFileInformationByHandle(file.get(), &information);
+    failed_call = "CreateFileW";
+    if (!file.valid())
+        return false;
+    failed_call = "GetFileInformationByHandle";
+    return file_calls::GetFileInformationByHandle(file.get(), &information);
 }
 
 // The lock that every save of a file takes around its check and its move: a named mutex of
@@ -227,8 +239,9 @@ public:
     {
         std::wstring folder = folder_of(target);
         BY_HANDLE_FILE_INFORMATION information;
-        if (!identity_of(folder.empty() ? L"." : folder, information)) {
-            failure = met(last_failure("CreateFileW"), FailedFile::folder);
+        const char* failed_call = "";
+        if (!identity_of(folder.empty() ? L"." : folder, information, failed_call)) {
+            failure = met(last_failure(failed_call), FailedFile::folder);
             return;
         }
         // In capitals, as the file system compares names (a kernel call, not User32's).
@@ -248,15 +261,23 @@ public:
         InitializeSecurityDescriptor(&open_to_all, SECURITY_DESCRIPTOR_REVISION);
         SetSecurityDescriptorDacl(&open_to_all, TRUE, nullptr, FALSE);
         SECURITY_ATTRIBUTES attributes{sizeof attributes, &open_to_all, FALSE};
+        const char* call = "CreateMutexW";
         mutex_ = file_calls::CreateMutexW(&attributes, FALSE, mutex_name);
-        if (mutex_ == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
+        if (mutex_ == nullptr && GetLastError() == ERROR_ACCESS_DENIED) {
+            call = "OpenMutexW";
             mutex_ = file_calls::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, mutex_name);
+        }
         if (mutex_ == nullptr) {
-            failure = met(last_failure("CreateMutexW"), FailedFile::data_file);
+            failure = met(last_failure(call), FailedFile::data_file);
             return;
         }
         DWORD waited = file_calls::WaitForSingleObject(mutex_, SAVE_LOCK_WAIT_MS);
         // An owner that ended without letting go leaves the mutex abandoned, and now this run's.
+        // A wait that failed is no other run's hold: the save is refused with its cause.
+        if (waited == WAIT_FAILED) {
+            failure = met(last_failure("WaitForSingleObject"), FailedFile::data_file);
+            return;
+        }
         state_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? held : busy;
     }
     ~SaveLock()
@@ -294,8 +315,11 @@ ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring
         return ReplaceOutcome::busy;
     if (lock.state() == SaveLock::failed)
         return ReplaceOutcome::lock_failed;
-    if (condition.rule == ReplaceRule::unchanged && !still_expected(target, condition))
-        return ReplaceOutcome::changed;
+    if (condition.rule == ReplaceRule::unchanged) {
+        ReplaceOutcome compared = compare(target, condition, failure);
+        if (compared != ReplaceOutcome::replaced)
+            return compared;
+    }
     if (move_over(temporary, target, failure))
         return ReplaceOutcome::replaced;
     failure.file = FailedFile::data_file;
@@ -369,8 +393,9 @@ bool same_file(const char* first, const char* second)
     std::wstring second_name;
     BY_HANDLE_FILE_INFORMATION a;
     BY_HANDLE_FILE_INFORMATION b;
-    return windows_path(first, first_name) && windows_path(second, second_name) && identity_of(first_name, a) &&
-           identity_of(second_name, b) &&
+    const char* failed_call = "";
+    return windows_path(first, first_name) && windows_path(second, second_name) &&
+           identity_of(first_name, a, failed_call) && identity_of(second_name, b, failed_call) &&
            a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
            a.nFileIndexLow == b.nFileIndexLow;
 }
