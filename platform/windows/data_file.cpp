@@ -124,7 +124,7 @@ void remove_leftovers(const std::wstring& target)
         if (!is_temporary_of<wchar_t>(entry.cFileName, name))
             continue;
         HANDLE alone = file_calls::CreateFileW((folder + entry.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                                               FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (alone != INVALID_HANDLE_VALUE)
             CloseHandle(alone);
     } while (file_calls::FindNextFileW(search, &entry));
@@ -155,7 +155,8 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, Sys
 bool move_over(const std::wstring& temporary, const std::wstring& target, SystemFailure& failure)
 {
     HeldFileWait wait(target);
-    while (!file_calls::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    while (!file_calls::MoveFileExW(temporary.c_str(), target.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         if (!wait.again()) {
             failure = wait.failure("MoveFileExW");
             return false;
@@ -216,7 +217,7 @@ ReplaceOutcome compare(const std::wstring& target, const ReplaceCondition& condi
 bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& information, const char*& failed_call)
 {
     Handle file(file_calls::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     failed_call = "CreateFileW";
     if (!file.valid())
         return false;
