@@ -97,7 +97,7 @@ TEST(SaveCalls, EachCallOfASaveFailedTellsItsCauseAndKeepsTheOldFile)
         // A moment's hold of the data file or an interrupted call is made again; a save goes on
         // without the sweep.
         {"the data file held for a moment", Save::checked,
-         windows ? "CreateFileW:2=ERROR_SHARING_VIOLATION,MoveFileExW=ERROR_SHARING_VIOLATION" : "open:2=EINTR,lock=EINTR,rename=EINTR",
+         windows ? "CreateFileW:2=ERROR_LOCK_VIOLATION,MoveFileExW=ERROR_SHARING_VIOLATION" : "open:2=EINTR,lock=EINTR,rename=EINTR",
          ""},
         {"the sweep's listing", Save::checked, call("opendir", "FindFirstFileW") + "=EIO", ""},
         {"an import's disk full", Save::by_intent, call("write", "WriteFile") + "=ENOSPC", cannot_save("磁盘空间不足")},
