@@ -88,13 +88,13 @@ set(ROSTER_SOURCES
   app/command_line.cpp
 )
 
-# The file calls of loads and saves (platform/posix/file_calls.h), chosen by the build: the
-# system's for the program, the fault plan's for the fault build (roster-faults, the tests,
-# the fuzz targets). The Windows twin calls the system directly.
+# The file calls of loads and saves (platform/posix/file_calls.h, platform/windows/file_calls.h),
+# chosen by the build: the system's for the program, the fault plan's for the fault build
+# (roster-faults, the tests, the fuzz targets), whose plan both systems read alike.
 if(WIN32)
-  set(ROSTER_FILE_CALLS_SOURCES)
-  set(ROSTER_FAULT_FILE_CALLS_SOURCES)
+  set(ROSTER_FILE_CALLS_SOURCES platform/windows/file_calls.cpp)
+  set(ROSTER_FAULT_FILE_CALLS_SOURCES platform/windows/fault_file_calls.cpp platform/fault_plan.cpp)
 else()
   set(ROSTER_FILE_CALLS_SOURCES platform/posix/file_calls.cpp)
-  set(ROSTER_FAULT_FILE_CALLS_SOURCES platform/posix/fault_file_calls.cpp)
+  set(ROSTER_FAULT_FILE_CALLS_SOURCES platform/posix/fault_file_calls.cpp platform/fault_plan.cpp)
 endif()

@@ -14,15 +14,19 @@
 //
 // CALL is a name from file_calls.h (open, read, write, fsync, fsync_folder, syncfs, lock,
 // lock_query, flock, rename, renameat2, link, unlink, opendir, readdir, close, and key, a read
-// of keys during the terminal's key wait) or "*", any call, counted over all of them. ACTION
+// of keys during the terminal's key wait) or, in the Windows fault build (roster-faults.exe),
+// a name from platform/windows/file_calls.h, the Windows call's own (CreateFileW, WriteFile,
+// MoveFileExW, WaitForSingleObject, ...); or "*", any call, counted over all of them. ACTION
 // is one of:
 //   an errno name (ENOSPC, EIO, EACCES, EPERM, EROFS, ENOLCK, EAGAIN, EINTR, ESTALE, ...):
-//                          the call is not made and fails with that error;
+//                          the call is not made and fails with that error (on Windows with
+//                          the Windows code that platform/windows/fault_file_calls.cpp
+//                          gives the name, or a Windows name it lists);
 //   stop                   a power cut: every write not synced and every create, rename and
 //                          unlink of a folder not synced since are undone, and the process is
-//                          killed (SIGKILL) before the call;
+//                          killed (SIGKILL) before the call (on Windows: ended, nothing undone);
 //   stall                  the process stops itself (SIGSTOP) before the call and makes it
-//                          once continued (SIGCONT);
+//                          once continued (SIGCONT) (on Windows: its thread is suspended);
 //   throw_bad_alloc, throw_error, throw_other
 //                          the call throws std::bad_alloc, a std::runtime_error, or a value of
 //                          no standard type;

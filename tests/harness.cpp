@@ -134,14 +134,15 @@ RosterStart::RosterStart(const std::string& locale, const std::string& term, con
         argv_.push_back(word.data());
     if (const char* launcher = getenv("ROSTER_LAUNCHER"); launcher != nullptr && *launcher != '\0')
         argv_.push_back(const_cast<char*>(launcher));
-    const char* program = getenv("ROSTER_PROGRAM");
-    if (program == nullptr || *program == '\0')
-        program = ROSTER_BINARY;
-    // A run given a fault plan is a run of the fault build.
+    const char* given = getenv("ROSTER_PROGRAM");
+    program_ = given == nullptr || *given == '\0' ? ROSTER_BINARY : given;
+    // A run given a fault plan is a run of the fault build: under Wine roster-faults.exe,
+    // which the Windows build makes beside roster.exe.
     for (const std::string& entry : extra_env)
         if (entry.starts_with("ROSTER_FAULTS=") || entry.starts_with("ROSTER_FAULT_LOG="))
-            program = ROSTER_FAULTS_BINARY;
-    argv_.push_back(const_cast<char*>(program));
+            program_ = program_.ends_with("roster.exe") ? program_.substr(0, program_.size() - 4) + "-faults.exe"
+                                                        : std::string(ROSTER_FAULTS_BINARY);
+    argv_.push_back(program_.data());
     for (std::string& argument : arguments_)
         argv_.push_back(argument.data());
     argv_.push_back(nullptr);

@@ -104,6 +104,7 @@ private:
     std::vector<char*> envp_;
     std::vector<std::string> arguments_;
     std::vector<std::string> wrapper_;
+    std::string program_;
     std::vector<char*> argv_;
 };
 

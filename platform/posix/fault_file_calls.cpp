@@ -1,5 +1,6 @@
 // The file calls of the fault build: each counts its use, follows the fault plan
-// (platform/fault_plan.h) and then makes the system's call, keeping what a power cut would
+// (platform/fault_plan.h, read and counted by platform/fault_plan.cpp) and then makes the
+// system's call, keeping what a power cut would
 // drop. The model is the disk's: a file's bytes are on the disk once the file is synced, a
 // folder's entries (creates, renames, removals) once the folder is, or its whole file system.
 // A cut truncates every file written here to its last synced length and undoes, newest
@@ -9,31 +10,22 @@
 // which spares them the looks and copies it takes.
 //
 // A test double outside the program's library: its state is the process's own.
-#include "platform/fault_plan.h"
+#include "platform/fault_plan_rules.h"
 #include "platform/posix/file_calls.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
-
-struct PlanEntry {
-    std::string call;  // a call's name, or "*"
-    long use = 1;
-    bool onwards = false;
-    std::string action;
-};
 
 using FileId = std::pair<dev_t, ino_t>;
 
@@ -55,18 +47,9 @@ struct FolderChange {
 
 struct FaultState {
     std::mutex mutex;
-    bool loaded = false;
-    std::vector<PlanEntry> plan;
-    bool no_sync = false;
-    bool may_cut = false;  // an entry of the plan cuts the power: what a cut undoes is recorded
-    std::vector<std::pair<const char*, long>> uses;  // per call name, in the order first used
-    long all_uses = 0;
-    std::vector<std::string> log;
-    int log_fd = -1;
     std::map<int, std::string> fd_paths;
     std::map<FileId, WrittenFile> written;
     std::vector<FolderChange> changes;
-    std::map<std::string, void (*)(const char*)> actions;
 };
 
 FaultState& state()
@@ -82,139 +65,6 @@ const std::pair<const char*, int> ERROR_NAMES[] = {
     {"EEXIST", EEXIST}, {"ENOENT", ENOENT}, {"EXDEV", EXDEV},     {"EMFILE", EMFILE}, {"ENOTDIR", ENOTDIR},
     {"EISDIR", EISDIR}, {"ELOOP", ELOOP},   {"EDEADLK", EDEADLK}, {"ENOMEM", ENOMEM},
 };
-
-// The ways out of a run that no file call has, for the tests that the terminal is put back
-// on each: an exception of a standard type, of another type, abort and std::terminate.
-struct PlannedThrow {};  // of no standard type, as a library's own exception may be
-
-[[noreturn]] void throw_bad_alloc(const char*)
-{
-    throw std::bad_alloc();
-}
-
-[[noreturn]] void throw_error(const char* call)
-{
-    throw std::runtime_error(std::string("a planned failure at ") + call);
-}
-
-[[noreturn]] void throw_other(const char*)
-{
-    throw PlannedThrow{};
-}
-
-[[noreturn]] void call_abort(const char*)
-{
-    std::abort();
-}
-
-[[noreturn]] void call_terminate(const char*)
-{
-    std::terminate();
-}
-
-const std::pair<const char*, void (*)(const char*)> WAYS_OUT[] = {
-    {"throw_bad_alloc", throw_bad_alloc}, {"throw_error", throw_error}, {"throw_other", throw_other},
-    {"abort", call_abort},                {"terminate", call_terminate},
-};
-
-// The action of that name: one given to add_fault_action, or a way out; nullptr for none.
-void (*action_named(const FaultState& s, const std::string& name))(const char*)
-{
-    if (auto given = s.actions.find(name); given != s.actions.end())
-        return given->second;
-    for (const auto& [text, act] : WAYS_OUT)
-        if (name == text)
-            return act;
-    return nullptr;
-}
-
-int error_named(const std::string& name)
-{
-    for (const auto& [text, code] : ERROR_NAMES)
-        if (name == text)
-            return code;
-    return 0;
-}
-
-bool parse_plan(const std::string& text, FaultState& into, std::string& error)
-{
-    into.plan.clear();
-    into.no_sync = false;
-    into.may_cut = false;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string item = text.substr(start, end - start);
-        start = end + 1;
-        if (item.empty())
-            continue;
-        if (item == "nosync") {
-            into.no_sync = true;
-            continue;
-        }
-        std::size_t equals = item.find('=');
-        if (equals == std::string::npos || equals == 0 || equals + 1 == item.size()) {
-            error = "not CALL[:K[+]]=ACTION: " + item;
-            return false;
-        }
-        PlanEntry entry;
-        entry.action = item.substr(equals + 1);
-        std::string call = item.substr(0, equals);
-        std::size_t colon = call.find(':');
-        if (colon != std::string::npos) {
-            std::string use = call.substr(colon + 1);
-            call.resize(colon);
-            if (!use.empty() && use.back() == '+') {
-                entry.onwards = true;
-                use.pop_back();
-            }
-            char* rest = nullptr;
-            entry.use = std::strtol(use.c_str(), &rest, 10);
-            if (use.empty() || *rest != '\0' || entry.use < 1) {
-                error = "not a use from 1 on: " + item;
-                return false;
-            }
-        }
-        entry.call = call;
-        into.may_cut = into.may_cut || entry.action == "stop";
-        if (error_named(entry.action) == 0 && entry.action != "stop" && entry.action != "stall" &&
-            action_named(into, entry.action) == nullptr) {
-            error = "no such action: " + entry.action;
-            return false;
-        }
-        into.plan.push_back(entry);
-    }
-    return true;
-}
-
-void reset_counts(FaultState& s)
-{
-    s.uses.clear();
-    s.all_uses = 0;
-    s.log.clear();
-    s.written.clear();
-    s.changes.clear();
-}
-
-// The plan of the environment, read once, at the first call.
-void load_from_environment(FaultState& s)
-{
-    if (s.loaded)
-        return;
-    s.loaded = true;
-    if (const char* log = std::getenv("ROSTER_FAULT_LOG"))
-        s.log_fd = ::open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    const char* plan = std::getenv("ROSTER_FAULTS");
-    std::string error;
-    if (plan != nullptr && !parse_plan(plan, s, error)) {
-        std::string line = "ROSTER_FAULTS: " + error + "\n";
-        ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
-        (void)ignored;
-        _exit(2);
-    }
-}
 
 bool read_whole(const std::string& path, std::string& bytes, mode_t& mode)
 {
@@ -281,59 +131,19 @@ FileId folder_of(const std::string& path)
     _exit(137);
 }
 
-long& uses_of(FaultState& s, const char* call)
-{
-    for (auto& [name, count] : s.uses)
-        if (std::strcmp(name, call) == 0)
-            return count;
-    return s.uses.emplace_back(call, 0).second;
-}
-
-// Whether what a power cut undoes is to be recorded.
-bool records_cut(FaultState& s)
-{
-    std::lock_guard<std::mutex> held(s.mutex);
-    return s.may_cut;
-}
-
 // Counts and logs the call, then does what the plan says of this use: 0 to make the call,
 // else the error it fails with instead.
 int before(const char* call, const std::string& path)
 {
-    FaultState& s = state();
-    std::unique_lock<std::mutex> held(s.mutex);
-    load_from_environment(s);
-    long use = ++uses_of(s, call);
-    long any_use = ++s.all_uses;
-    std::string line = path.empty() ? std::string(call) : std::string(call) + " " + path;
-    s.log.push_back(line);
-    if (s.log_fd >= 0) {
-        line += "\n";
-        ssize_t ignored = ::write(s.log_fd, line.data(), line.size());
-        (void)ignored;
+    PlannedFault planned = planned_fault(call, path);
+    if (planned.kind == PlannedFault::stop) {
+        FaultState& s = state();
+        std::lock_guard<std::mutex> held(s.mutex);
+        cut_power(s);
     }
-    for (const PlanEntry& entry : s.plan) {
-        bool any = entry.call == "*";
-        if (!any && entry.call != call)
-            continue;
-        long counted = any ? any_use : use;
-        if (counted != entry.use && !(entry.onwards && counted > entry.use))
-            continue;
-        if (int code = error_named(entry.action))
-            return code;
-        if (entry.action == "stop")
-            cut_power(s);
-        if (entry.action == "stall") {
-            held.unlock();
-            ::raise(SIGSTOP);
-            return 0;
-        }
-        void (*act)(const char*) = action_named(s, entry.action);
-        held.unlock();
-        act(call);
-        return 0;
-    }
-    return 0;
+    if (planned.kind == PlannedFault::stall)
+        ::raise(SIGSTOP);
+    return planned.kind == PlannedFault::error ? planned.code : 0;
 }
 
 std::string path_of(int fd)
@@ -353,27 +163,20 @@ Result failed(int code, Result value)
 
 }  // namespace
 
-bool set_fault_plan(const std::string& plan, std::string& error)
+int planned_error_named(const std::string& name)
 {
-    FaultState& s = state();
-    std::lock_guard<std::mutex> held(s.mutex);
-    s.loaded = true;
-    reset_counts(s);
-    return parse_plan(plan, s, error);
+    for (const auto& [text, code] : ERROR_NAMES)
+        if (name == text)
+            return code;
+    return 0;
 }
 
-void add_fault_action(const std::string& name, void (*act)(const char* call))
+void forget_unsynced_changes()
 {
     FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
-    s.actions[name] = act;
-}
-
-std::vector<std::string> fault_call_log()
-{
-    FaultState& s = state();
-    std::lock_guard<std::mutex> held(s.mutex);
-    return s.log;
+    s.written.clear();
+    s.changes.clear();
 }
 
 namespace file_calls {
@@ -382,13 +185,13 @@ int open(const char* path, int flags, mode_t mode)
 {
     if (int code = before("open", path))
         return failed(code, -1);
-    FaultState& s = state();
-    const bool cut = records_cut(s);
+    const bool cut = planned_cut();
     struct stat status;
     bool existed = cut && ::lstat(path, &status) == 0;
     int fd = ::open(path, flags, mode);
     if (fd < 0)
         return fd;
+    FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     s.fd_paths[fd] = path;
     if (cut && (flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
@@ -445,7 +248,7 @@ int fsync(int fd)
     if (int code = before(folder ? "fsync_folder" : "fsync", path_of(fd)))
         return failed(code, -1);
     FaultState& s = state();
-    if (!s.no_sync && ::fsync(fd) != 0)
+    if (!planned_no_sync() && ::fsync(fd) != 0)
         return -1;
     std::lock_guard<std::mutex> held(s.mutex);
     FileId id{status.st_dev, status.st_ino};
@@ -462,7 +265,7 @@ int syncfs(int fd)
     if (int code = before("syncfs", path_of(fd)))
         return failed(code, -1);
     FaultState& s = state();
-    if (!s.no_sync && ::syncfs(fd) != 0)
+    if (!planned_no_sync() && ::syncfs(fd) != 0)
         return -1;
     std::lock_guard<std::mutex> held(s.mutex);
     s.changes.clear();
@@ -494,13 +297,13 @@ int moved(const char* call, const char* from, const char* to, int (*move)(const 
 {
     if (int code = before(call, std::string(from) + " " + to))
         return failed(code, -1);
-    FaultState& s = state();
-    if (!records_cut(s))
+    if (!planned_cut())
         return move(from, to);
     FolderChange change{FolderChange::renamed, folder_of(to), to, from, false, "", 0600};
     change.had_former = read_whole(to, change.former_bytes, change.former_mode);
     if (move(from, to) != 0)
         return -1;
+    FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     for (auto& [id, file] : s.written)
         if (file.path == from)
@@ -537,9 +340,9 @@ int link(const char* from, const char* to)
         return failed(code, -1);
     if (::link(from, to) != 0)
         return -1;
-    FaultState& s = state();
-    if (!records_cut(s))
+    if (!planned_cut())
         return 0;
+    FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     s.changes.push_back({FolderChange::created, folder_of(to), to, "", false, "", 0});
     return 0;
@@ -549,13 +352,13 @@ int unlink(const char* path)
 {
     if (int code = before("unlink", path))
         return failed(code, -1);
-    FaultState& s = state();
-    if (!records_cut(s))
+    if (!planned_cut())
         return ::unlink(path);
     FolderChange change{FolderChange::removed, folder_of(path), path, "", false, "", 0600};
     change.had_former = read_whole(path, change.former_bytes, change.former_mode);
     if (::unlink(path) != 0)
         return -1;
+    FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     s.changes.push_back(change);
     return 0;

@@ -20,6 +20,10 @@ FailureKind kind_of(DWORD code)
     case ERROR_WRITE_PROTECT: return FailureKind::read_only;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return FailureKind::disk_full;
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT: return FailureKind::io_error;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION: return FailureKind::in_use;
     case ERROR_INVALID_HANDLE: return FailureKind::not_open;
