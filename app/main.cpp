@@ -3,6 +3,8 @@
 // The program ends here and only here, but for a signal: the menus and the command line
 // return their status, the end of input and a refused load among them (console/flow.h); a
 // dialogue whose output cannot be shown comes up as ProgramEnd from the write that failed.
+// Any other exception is no end the program knows: the output so far is written and the
+// terminal put back, and it goes on to std::terminate, which names it and aborts.
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ int main(int argc, char** argv)
         status = arguments.size() <= 1 ? run_main_menu(session) : run_command_line(session, arguments);
     } catch (const ProgramEnd& end) {
         status = end.status;
+    } catch (...) {
+        end_session(session, 1);
+        throw;
     }
     return end_session(session, status);
 }

@@ -37,6 +37,7 @@ END_OF_INPUT_RATIO=1.1  # to the same session ending with 0
 RSS_RATIO=1.2
 PACKAGED_RATIO=1.2
 MEMORY_RUNS=11
+IMPORT_RSS_TARGET_KB=5120
 
 # The scripted session's steps, from the main menu back to it, for a class of $1 records.
 step_enter() {
@@ -170,16 +171,22 @@ floor_memory=$(memory_report "$work/session.in" "$work/session_static")
 floor_rss=$(peak_of "$floor_memory")
 floor_packaged_startup=$(instructions "$work/startup.in" "$work/menu_packaged")
 floor_packaged_session=$(instructions "$work/session.in" "$work/session_packaged")
+# An import of a CSV file at its 1 MiB cap, of the shape that took the most before its rows were
+# bounded: the header, then nothing but commas.
+header='学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均'
+printf '%s\r\n' "$header" >"$work/commas.csv"
+head -c $((1048576 - $(wc -c <"$work/commas.csv"))) /dev/zero | tr '\0' , >>"$work/commas.csv"
+import_rss=$(peak_of "$(memory_report /dev/null "$binary" --import-csv "$work/commas.csv")")
 
-row() {  # measure, roster, floor, the ratio's target, the bound on roster's figure ("" for none)
+row() {  # measure, roster, floor, the ratio's target and the bound on roster's figure ("" for none)
   local ratio verdict=ok
   ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')
-  awk -v r="$ratio" -v t="$4" 'BEGIN { exit !(r <= t) }' || verdict=MISSED
+  [ -z "$4" ] || awk -v r="$ratio" -v t="$4" 'BEGIN { exit !(r <= t) }' || verdict=MISSED
   [ -z "$5" ] || (($2 <= $5)) || verdict=MISSED
-  printf '%-44s %10d %10d %6s  <= %-5s %10s  %s\n' "$1" "$2" "$3" "$ratio" "$4" "${5:+<= $5}" "$verdict"
+  printf '%-44s %10d %10d %6s  %8s %10s  %s\n' "$1" "$2" "$3" "$ratio" "${4:+<= $4}" "${5:+<= $5}" "$verdict"
 }
 echo "instructions (callgrind) and peak memory (KiB), roster beside its floor:"
-printf '%-44s %10s %10s %6s  %-8s %10s\n' measure roster floor ratio target bound
+printf '%-44s %10s %10s %6s  %8s %10s\n' measure roster floor ratio target bound
 row 'start-up to exit, piped ("0")' "$startup" "$floor_menu_static" $STARTUP_RATIO $STARTUP_TARGET
 row 'start-up to exit on a terminal' "$terminal" "$floor_terminal" $TERMINAL_RATIO $TERMINAL_TARGET
 row 'full session, 40 records' "$whole" "$floor_session" $SESSION_RATIO $SESSION_TARGET
@@ -187,6 +194,7 @@ row 'the same ended by the end of input (floor: 0)' "$ended" "$whole" $END_OF_IN
 row "peak resident memory, session ($MEMORY_RUNS runs)" "$rss" "$floor_rss" $RSS_RATIO $RSS_TARGET_KB
 row 'packaged build: start-up, piped' "$packaged_startup" "$floor_packaged_startup" $PACKAGED_RATIO ""
 row 'packaged build: full session' "$packaged_whole" "$floor_packaged_session" $PACKAGED_RATIO ""
+row 'peak resident memory, 1 MiB CSV import' "$import_rss" "$floor_rss" "" $IMPORT_RSS_TARGET_KB
 echo
 echo "where the session's resident memory is at exit (KiB; the run of the median peak):"
 printf '  %-18s %8s %8s\n' "" roster floor
@@ -233,8 +241,9 @@ for ((k = 1; k <= ${#STEPS[@]}; k++)); do
 done
 printf '%-8s %12d %12d %12d\n' whole "${total[10]}" "${total[20]}" "${total[40]}"
 
-# The class report of the session's 40 records as entry 1 stores them, beyond the load; it must
-# cost less than the listing step of the same class (menu, load, 40 rows, pause).
+# The class report of the session's 40 records as entry 1 stores them, beyond the load; it holds
+# the listing's 40 rows of scores and the figures besides, and must cost less than twice the
+# listing step of the same class (menu, load, 40 rows, pause).
 class=$(mktemp -d "$work/run.XXXXXX")
 session 40 1 >"$work/enter.in"
 (cd "$class" && "$binary" <"$work/enter.in" >/dev/null)
@@ -243,8 +252,8 @@ report_html=$(report_instructions "$class" --report --html -)
 echo
 echo "the class report of the 40 records, beyond start-up and the load:"
 verdict=ok
-((report_text < list_step)) || verdict=MISSED
-printf '  text   %9d  below the listing step of the same class, %d: %s\n' "$report_text" "$list_step" "$verdict"
+((report_text < 2 * list_step)) || verdict=MISSED
+printf '  text   %9d  below twice the listing step of the same class, %d: %s\n' "$report_text" "$list_step" "$verdict"
 printf '  page   %9d  (--html -, not held to that bar)\n' "$report_html"
 
 wall() {  # mean microseconds of $2 runs with input $1

@@ -11,6 +11,7 @@ if(WIN32)
     platform/windows/data_file.cpp
     platform/windows/file_path.cpp
     platform/windows/file_protection.cpp
+    platform/windows/folder_name.cpp
     platform/windows/held_file.cpp
     platform/windows/input_file.cpp
     platform/windows/line_input.cpp
@@ -24,9 +25,11 @@ if(WIN32)
 else()
   set(ROSTER_PLATFORM_SOURCES
     platform/posix/arguments.cpp
+    platform/posix/character_editing.cpp
     platform/posix/console_charset.cpp
     platform/posix/console_output.cpp
     platform/posix/data_file.cpp
+    platform/posix/folder_name.cpp
     platform/posix/input_file.cpp
     platform/posix/line_display.cpp
     platform/posix/line_input.cpp
@@ -44,6 +47,7 @@ set(ROSTER_SOURCES
   platform/console_characters.cpp
   platform/key_reader.cpp
   platform/locale_name.cpp
+  platform/report_date.cpp
   platform/save_check.cpp
   platform/temporary_name.cpp
   roster/student_record.cpp
@@ -83,3 +87,14 @@ set(ROSTER_SOURCES
   app/main_menu.cpp
   app/command_line.cpp
 )
+
+# The file calls of loads and saves (platform/posix/file_calls.h, platform/windows/file_calls.h),
+# chosen by the build: the system's for the program, the fault plan's for the fault build
+# (roster-faults, the tests, the fuzz targets), whose plan both systems read alike.
+if(WIN32)
+  set(ROSTER_FILE_CALLS_SOURCES platform/windows/file_calls.cpp)
+  set(ROSTER_FAULT_FILE_CALLS_SOURCES platform/windows/fault_file_calls.cpp platform/fault_plan.cpp)
+else()
+  set(ROSTER_FILE_CALLS_SOURCES platform/posix/file_calls.cpp)
+  set(ROSTER_FAULT_FILE_CALLS_SOURCES platform/posix/fault_file_calls.cpp platform/fault_plan.cpp)
+endif()

@@ -101,9 +101,9 @@ bool append_utf8(std::string_view gbk, std::string& out, bool replace)
     const char* end = src + gbk.size();
     while (src < end) {
         char converted[UTF8_CHUNK_ROOM];
-        const char* stop = src + std::min<std::size_t>(end - src, GBK_CHUNK);
+        const char* stop = src + std::min(static_cast<std::size_t>(end - src), GBK_CHUNK);
         char* converted_end = convert_chunk(gbk.data(), src, stop, end, converted, replace);
-        out.append(converted, converted_end - converted);
+        out.append(converted, static_cast<std::size_t>(converted_end - converted));
         if (src < stop)
             return false;
     }
@@ -145,10 +145,11 @@ std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& scalar)
     return length;
 }
 
-// Appends the UTF-8 text as GBK; false, out holding what came before, at bytes that are not
-// UTF-8 or a character GBK cannot store, unless replace shows each such character or byte as
-// '?'. Characters the conversion leaves out (the tag characters) vanish, as through iconv.
-bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
+// Walks UTF-8 text: each run of ASCII is appended to out as it is, and each other character
+// handed to take with where it starts, its scalar value and its length (0 for a byte that
+// begins no well-formed character, which is then taken alone). False as soon as take is.
+template <typename Take>
+bool for_each_utf8_character(std::string_view utf8, std::string& out, Take take)
 {
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t run = ascii_run(utf8, at);
@@ -158,6 +159,19 @@ bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
             break;
         char32_t scalar = 0;
         std::size_t length = decode_utf8(utf8, at, scalar);
+        if (!take(at, scalar, length))
+            return false;
+        at += std::max<std::size_t>(length, 1);
+    }
+    return true;
+}
+
+// Appends the UTF-8 text as GBK; false, out holding what came before, at bytes that are not
+// UTF-8 or a character GBK cannot store, unless replace shows each such character or byte as
+// '?'. Characters the conversion leaves out (the tag characters) vanish, as through iconv.
+bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
+{
+    return for_each_utf8_character(utf8, out, [&](std::size_t, char32_t scalar, std::size_t length) {
         char bytes[2];
         int size = length == 0 ? -1 : gbk_bytes_of(scalar, bytes);
         if (size < 0 && !replace)
@@ -165,10 +179,9 @@ bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
         if (size < 0)
             out.push_back('?');
         else
-            out.append(bytes, size);
-        at += std::max<std::size_t>(length, 1);
-    }
-    return true;
+            out.append(bytes, static_cast<std::size_t>(size));
+        return true;
+    });
 }
 
 }  // namespace
@@ -237,15 +250,150 @@ std::string gbk_of_file_name(ConsoleSet set, std::string_view name)
     return gbk;
 }
 
+std::string terminal_safe_text(ConsoleSet set, std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    const char* end = text.data() + text.size();
+    for (std::size_t at = 0; at < text.size();) {
+        auto byte = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        bool shows = byte >= 0x20 && byte != 0x7F;
+        if (byte >= 0x80 && set == ConsoleSet::gbk) {
+            shows = gbk_character_at(text.data() + at, end, length) != nullptr;
+        } else if (byte >= 0x80) {
+            char32_t scalar = 0;
+            length = decode_utf8(text, at, scalar);
+            shows = length != 0 && scalar >= 0xA0;
+        }
+        length = shows ? length : std::max<std::size_t>(length, 1);
+        if (shows)
+            shown.append(text.substr(at, length));
+        else
+            shown.push_back('?');
+        at += length;
+    }
+    return shown;
+}
+
 bool convert_gbk_to_utf8(std::string_view gbk, std::string& utf8)
 {
     utf8.clear();
     return append_utf8(gbk, utf8, false);
 }
 
+namespace {
+
+bool is_digit_byte(char byte)
+{
+    return byte >= '0' && byte <= '9';
+}
+
+void append_scalar_as_utf8(char32_t scalar, std::string& utf8)
+{
+    if (scalar < 0x800) {
+        utf8 += static_cast<char>(0xC0 | scalar >> 6);
+    } else if (scalar < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | scalar >> 12);
+        utf8 += static_cast<char>(0x80 | (scalar >> 6 & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | scalar >> 18);
+        utf8 += static_cast<char>(0x80 | (scalar >> 12 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (scalar >> 6 & 0x3F));
+    }
+    utf8 += static_cast<char>(0x80 | (scalar & 0x3F));
+}
+
+// The code point of a pair at at that GB18030 has and GBK lacks, or 0 where none is.
+char32_t gb18030_extra_pair_scalar(std::string_view bytes, std::size_t at)
+{
+    if (bytes.size() - at < 2)
+        return 0;
+    auto pair = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]));
+    const Gb18030Pair* end = GB18030_EXTRA_PAIRS + GB18030_EXTRA_PAIR_COUNT;
+    const Gb18030Pair* found = std::lower_bound(GB18030_EXTRA_PAIRS, end, pair,
+                                                [](const Gb18030Pair& p, std::uint16_t value) { return p.bytes < value; });
+    return found != end && found->bytes == pair ? found->code_point : 0;
+}
+
+// The code point of GB18030's four-byte sequence at at, or 0 where none is.
+char32_t gb18030_four_byte_scalar(std::string_view bytes, std::size_t at)
+{
+    if (bytes.size() - at < 4 || !is_digit_byte(bytes[at + 1]) || !is_digit_byte(bytes[at + 3]))
+        return 0;
+    auto third = static_cast<unsigned char>(bytes[at + 2]);
+    if (third < 0x81 || third == 0xFF)
+        return 0;
+    auto lead = static_cast<unsigned>(static_cast<unsigned char>(bytes[at]));
+    unsigned place = lead >= 0x90 ? lead - 0x90 : lead - 0x81;
+    place = ((place * 10 + static_cast<unsigned>(bytes[at + 1] - '0')) * 126 + (third - 0x81u)) * 10 +
+            static_cast<unsigned>(bytes[at + 3] - '0');
+    if (lead >= 0x90)
+        return place < UNICODE_END - 0x10000 ? 0x10000 + place : 0;
+    const Gb18030Range* end = GB18030_FOUR_BYTE_RANGES + GB18030_FOUR_BYTE_RANGE_COUNT;
+    const Gb18030Range* range = std::upper_bound(GB18030_FOUR_BYTE_RANGES, end, place,
+                                                 [](unsigned value, const Gb18030Range& r) { return value < r.place; });
+    if (range == GB18030_FOUR_BYTE_RANGES || place >= (range - 1)->place + (range - 1)->length)
+        return 0;
+    --range;
+    return range->code_point + (place - range->place);
+}
+
+}  // namespace
+
+bool convert_gb18030_to_utf8(std::string_view gb18030, std::string& utf8)
+{
+    utf8.clear();
+    const char* end = gb18030.data() + gb18030.size();
+    for (std::size_t at = 0; at < gb18030.size();) {
+        if (static_cast<unsigned char>(gb18030[at]) < 0x80) {
+            utf8 += gb18030[at++];
+            continue;
+        }
+        if (char32_t scalar = gb18030_four_byte_scalar(gb18030, at)) {
+            append_scalar_as_utf8(scalar, utf8);
+            at += 4;
+            continue;
+        }
+        std::size_t taken = 1;
+        if (const GbkCharacter* character = gbk_character_at(gb18030.data() + at, end, taken)) {
+            utf8.append(reinterpret_cast<const char*>(character->utf8), character->length);
+            at += taken;
+        } else if (char32_t extra = gb18030_extra_pair_scalar(gb18030, at)) {
+            append_scalar_as_utf8(extra, utf8);
+            at += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string gbk_shown_of_utf8(std::string_view utf8)
+{
+    std::string gbk;
+    append_gbk(utf8, gbk, true);
+    return gbk;
+}
+
 void append_gbk_as_utf8(std::string_view gbk, std::string& utf8)
 {
     append_utf8(gbk, utf8, true);
+}
+
+void append_console_text_as_utf8(ConsoleSet set, std::string_view text, std::string& utf8)
+{
+    if (set == ConsoleSet::gbk) {
+        append_utf8(text, utf8, true);
+        return;
+    }
+    for_each_utf8_character(text, utf8, [&](std::size_t at, char32_t, std::size_t length) {
+        if (length == 0)
+            utf8.push_back('?');
+        else
+            utf8.append(text.data() + at, length);
+        return true;
+    });
 }
 
 void mark_broken_gbk(char* text, std::size_t size)

@@ -7,6 +7,7 @@
 #include "console/output.h"
 #include "console/roster_storage.h"
 #include "console/session.h"
+#include "console/shown_text.h"
 #include "platform/console_output.h"
 #include "platform/output_file.h"
 #include "roster/roster_file.h"
@@ -23,6 +24,11 @@ std::string gbk_file_name(const Session& session, const char* typed)
     return gbk_of_file_name(session.console_set, typed);
 }
 
+std::string shown_word(const Session& session, std::string_view typed)
+{
+    return session.error_is_terminal ? terminal_safe_text(session.console_set, typed) : std::string(typed);
+}
+
 bool write_result(std::string_view bytes, SystemFailure* failure)
 {
     return write_standard_output(bytes.data(), bytes.size(), failure);
@@ -36,7 +42,7 @@ void write_message(std::string_view console_bytes)
 void tell_file_failure(const Session& session, const char* what, const std::string& console_name,
                        const SystemFailure& failure)
 {
-    write_message(console_text(session, std::string("roster: ") + what) + console_name +
+    write_message(console_text(session, std::string("roster: ") + what) + shown_word(session, console_name) +
                   console_text(session, "：" + failure_cause(failure) + "\n"));
 }
 
@@ -89,7 +95,7 @@ bool load_for_reading(Session& session, const char* data_file_name, const std::s
         return false;
     }
     if (report.outcome == LoadOutcome::damaged) {
-        write_message(console_text(session, describe_load_failure(session, gbk_name.c_str(), report)));
+        write_message(console_text(session, describe_damage(shown_in_message(session, gbk_name), report)));
         return false;
     }
     return true;

@@ -18,6 +18,11 @@ std::string console_text(const Session& session, std::string_view gbk);
 // hold shows as '?'.
 std::string gbk_file_name(const Session& session, const char* typed);
 
+// A word or a file name of the command line, in the console's set as typed, as a message on
+// standard error shows it: when that is a terminal, no byte of it may act on the terminal
+// (terminal_safe_text); elsewhere it passes unchanged.
+std::string shown_word(const Session& session, std::string_view typed);
+
 // Writes bytes to standard output unchanged; false when not all of them could be written,
 // with the cause in failure where it is given.
 bool write_result(std::string_view bytes, SystemFailure* failure = nullptr);
@@ -26,7 +31,8 @@ bool write_result(std::string_view bytes, SystemFailure* failure = nullptr);
 void write_message(std::string_view console_bytes);
 
 // Tells on standard error that something failed with a file: "roster: " what (GBK), the
-// file's name (in the console's set, as typed), "：" and the cause in words.
+// file's name (in the console's set, as typed; shown as shown_word shows it), "：" and the
+// cause in words.
 void tell_file_failure(const Session& session, const char* what, const std::string& console_name,
                        const SystemFailure& failure);
 

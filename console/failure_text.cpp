@@ -17,7 +17,11 @@ std::string failure_cause(const SystemFailure& failure)
     case FailureKind::disk_full: return "磁盘空间不足";
     case FailureKind::in_use: return "文件正被其他程序使用";
     case FailureKind::not_open: return "没有打开";
+    case FailureKind::io_error: return "磁盘读写出错";
+    case FailureKind::stale: return "网络共享上的文件已失效";
+    case FailureKind::no_locks: return "系统没有可用的锁";
     case FailureKind::reader_gone: return "读取它的程序已经关闭了管道";
+    case FailureKind::name_not_allowed: return "Windows不允许这样的文件名";
     case FailureKind::other: break;
     }
     return format_text("%s失败（错误码%d）", failure.call, failure.code);

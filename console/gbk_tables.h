@@ -30,6 +30,28 @@ inline constexpr std::size_t UNICODE_PAGE_COUNT = UNICODE_END / 256;
 extern const std::uint16_t UNICODE_PAGE_INDEX[UNICODE_PAGE_COUNT];
 extern const std::uint16_t UNICODE_PAGES[][256];
 
+// GB18030, which a file saved as Chinese text may be in, adds four-byte sequences to GBK: a
+// byte 0x81 to 0xFE, a digit, a byte 0x81 to 0xFE, a digit. Those from 81 30 81 30 on, by their
+// place in that order, stand for the characters of the first plane that GBK lacks; these are
+// the ranges of places that stand for consecutive code points. From 90 30 81 30 on, the
+// places stand for U+10000 on.
+struct Gb18030Range {
+    std::uint16_t place;
+    std::uint16_t code_point;
+    std::uint16_t length;
+};
+inline constexpr unsigned GB18030_BMP_FOUR_BYTE_COUNT = 39420;
+extern const Gb18030Range GB18030_FOUR_BYTE_RANGES[];
+extern const std::size_t GB18030_FOUR_BYTE_RANGE_COUNT;
+// The pairs of GB18030 that are no GBK characters (the euro sign, the user-defined areas),
+// in the order of their bytes, lead byte high.
+struct Gb18030Pair {
+    std::uint16_t bytes;
+    char32_t code_point;
+};
+extern const Gb18030Pair GB18030_EXTRA_PAIRS[];
+extern const std::size_t GB18030_EXTRA_PAIR_COUNT;
+
 // The character that starts at *at, a byte of 0x80 or more, before end, and in taken its
 // GBK byte count; null when no character starts there.
 inline const GbkCharacter* gbk_character_at(const char* at, const char* end, std::size_t& taken)

@@ -17,7 +17,11 @@ struct LineSource {
     char block[4096];
     std::size_t start = 0;  // the bytes not yet taken are block[start] to block[end - 1]
     std::size_t end = 0;
-    bool at_input_start = true;  // nothing read yet: a UTF-8 byte-order mark may come first
+    bool at_input_start = true;  // nothing read yet: a byte-order mark may come first
+    // Input that began with UTF-16's mark: its bytes not yet converted to UTF-8 into the block.
+    bool utf16 = false;
+    bool utf16_big_endian = false;
+    std::string utf16_bytes;
 };
 
 // Reads the next line, its newline included when it has one; ended at the end of input when
@@ -25,7 +29,9 @@ struct LineSource {
 // dropped as they come, its newline too, so memory stays bounded whatever its length. Lines
 // come from the line editor when standard input and output are both a terminal, otherwise
 // from standard input as they come, byte for byte (a UTF-8 byte-order mark at the very start
-// skipped: it makes what is typed UTF-8 where nothing names its set). On the line editor, the unfinished line
+// skipped: it makes what is typed UTF-8 where nothing names its set). Input that starts with
+// UTF-16's mark (either byte order) is UTF-16 text and is read as UTF-8, whatever the console's
+// set; a surrogate without its pair makes its line one that is not UTF-8, refused as such. On the line editor, the unfinished line
 // that the program printed last becomes the editor's prompt, and Ctrl-D on an empty line is
 // the end of input.
 LineRead read_console_line(Session& session, std::string& line);

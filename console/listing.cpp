@@ -65,7 +65,7 @@ char* put_large_magnitude(double magnitude, char* out)
     char exact[SCORE_ROOM];
     // With a precision, to_chars writes what printf's "%.0f" would: exact for whole numbers.
     char* end = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::fixed, 0).ptr;
-    std::size_t length = end - exact;
+    auto length = static_cast<std::size_t>(end - exact);
     if (length > SIGNIFICANT_DIGITS) {
         bool round_up = exact[SIGNIFICANT_DIGITS] >= '5';
         for (std::size_t i = SIGNIFICANT_DIGITS; i < length; ++i)

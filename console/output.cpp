@@ -20,9 +20,9 @@ std::string format_arguments(const char* format, va_list args)
     int length = std::vsnprintf(line, sizeof line, format, args);
     std::string text;
     if (length >= 0 && static_cast<std::size_t>(length) < sizeof line) {
-        text.assign(line, length);
+        text.assign(line, static_cast<std::size_t>(length));
     } else if (length >= 0) {
-        text.resize(length);
+        text.resize(static_cast<std::size_t>(length));
         std::vsnprintf(text.data(), text.size() + 1, format, again);
     }
     va_end(again);

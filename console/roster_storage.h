@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/flow.h"
 #include "roster/roster_file.h"
@@ -17,7 +18,10 @@ Flow load_roster_or_end(Session& session, const char* file_name);
 // Saves the roster to the named file as the rule allows. On failure (a save that would undo
 // another run's change included) the file keeps its former bytes, the user is told and has
 // pressed a key, the roster stays in memory, and the result is false.
-bool save_roster_or_report(Session& session, const char* file_name, SaveRule rule = SaveRule::replace);
+// On success success_message, if given, is shown, and after it a line when the system could
+// not confirm that the save reached the disk.
+bool save_roster_or_report(Session& session, const char* file_name, SaveRule rule = SaveRule::replace,
+                           const char* success_message = nullptr);
 
 // Saves under a new name the user typed. A name that is the data file itself (another
 // spelling, or a link to it, by the file's identity) is a save to the data file under the
@@ -30,10 +34,18 @@ bool save_under_typed_name(Session& session, const char* typed_name, const char*
 // where no file is, and a file that appears meanwhile is left as it is.
 void save_held_roster(Session& session, const char* file_name);
 
-// What the user is told of a save that failed: "cannot open file", that the file could not
-// be written whole, or that another run changed it meanwhile. GBK, with its line end.
-std::string describe_save_failure(const Session& session, const char* file_name, SaveOutcome outcome);
+// What the user is told of a save that failed: "cannot open file" or the message of what kept
+// the save from its end, then, when a call failed, a line with which file it met and why.
+// GBK, with its line ends.
+std::string describe_save_failure(const Session& session, const char* file_name, const SaveReport& report);
+
+// The line that tells that a save succeeded but the system could not confirm it reached the
+// disk; "" for any other save.
+std::string describe_unconfirmed_save(const Session& session, const char* file_name, const SaveReport& report);
 
 // What the user is told of a load that failed: "cannot open file" or the refusal of a damaged
 // file, naming it. GBK, with its line end.
 std::string describe_load_failure(const Session& session, const char* file_name, const LoadReport& report);
+
+// The refusal of a damaged file, under the name as the message shows it (GBK).
+std::string describe_damage(std::string_view shown_name, const LoadReport& report);

@@ -10,6 +10,7 @@ Session open_session()
     session.input_set = platform_input_set(false);
     session.input_is_terminal = input_is_terminal();
     session.output_is_terminal = output_is_terminal();
+    session.error_is_terminal = error_is_terminal();
     if (session.input_is_terminal && session.output_is_terminal)
         terminal_moves_cursor(session.terminal);  // read now, so that line_editor_in_use can ask
     return session;

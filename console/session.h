@@ -17,6 +17,7 @@ struct Session {
     ConsoleSet input_set = ConsoleSet::utf8;    // what is typed: on Windows standard input's own
     bool input_is_terminal = false;
     bool output_is_terminal = false;
+    bool error_is_terminal = false;  // where the command line's messages go
     Output output;
     LineSource lines;
     InputStream input;

@@ -9,24 +9,37 @@
 
 namespace {
 
-// The pause's key comes from the terminal itself, byte by byte.
+constexpr const char PAUSE_PROMPT[] = "请按任意键继续. . .";
+
+// The pause's key comes from the terminal itself, byte by byte. When the program goes on
+// after Ctrl-Z, the shell has had the terminal: the prompt is shown again from the start of
+// the row where it left the cursor.
 class TerminalKeyBytes final : public KeyBytes {
 public:
-    explicit TerminalKeyBytes(TerminalState& terminal) : terminal_(terminal) {}
-    int next(int timeout_ms) override { return next_key_byte(terminal_, timeout_ms); }
+    explicit TerminalKeyBytes(Session& session) : session_(session) {}
+    int next(int timeout_ms) override
+    {
+        int byte;
+        while ((byte = next_key_byte(session_.terminal, timeout_ms)) == KEYS_CONTINUED) {
+            print_raw(session_, "\r");
+            print_fixed_text(session_, PAUSE_PROMPT);
+            flush_all_output(session_);
+        }
+        return byte < 0 ? -1 : byte;
+    }
 
 private:
-    TerminalState& terminal_;
+    Session& session_;
 };
 
 // Takes exactly one key from the terminal: whatever was typed or pasted after it stays.
-void wait_for_one_key(TerminalState& terminal, ConsoleSet console_set)
+void wait_for_one_key(Session& session)
 {
-    if (!begin_key_wait(terminal))
+    if (!begin_key_wait(session.terminal))
         return;
-    TerminalKeyBytes bytes(terminal);
-    KeyReader(bytes, console_set == ConsoleSet::gbk).read();
-    end_key_wait(terminal);
+    TerminalKeyBytes bytes(session);
+    KeyReader(bytes, session.input_set == ConsoleSet::gbk).read();
+    end_key_wait(session.terminal);
 }
 
 }  // namespace
@@ -49,10 +62,10 @@ void clear_console(Session& session)
 
 void pause_console(Session& session)
 {
-    print_fixed_text(session, "请按任意键继续. . .");
+    print_fixed_text(session, PAUSE_PROMPT);
     flush_all_output(session);
     if (session.input_is_terminal)
-        wait_for_one_key(session.terminal, session.input_set);
+        wait_for_one_key(session);
     print_text(session, "\n");
 }
 

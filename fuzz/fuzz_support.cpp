@@ -10,12 +10,19 @@
 
 void feed_standard_input(const std::uint8_t* data, std::size_t size)
 {
-    // A memory file rather than a pipe: any input size fits without a writer thread.
-    int fd = memfd_create("fuzz-input", MFD_CLOEXEC);
-    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) || lseek(fd, 0, SEEK_SET) != 0 ||
-        dup2(fd, STDIN_FILENO) != STDIN_FILENO)
+    // A memory file rather than a pipe: any input size fits without a writer thread. Made once
+    // and refilled for each input.
+    static const bool made = [] {
+        int fd = memfd_create("fuzz-input", MFD_CLOEXEC);
+        if (fd < 0 || dup2(fd, STDIN_FILENO) != STDIN_FILENO)
+            fail("standard input could not be set up");
+        close(fd);
+        return true;
+    }();
+    (void)made;
+    if (ftruncate(STDIN_FILENO, 0) != 0 || pwrite(STDIN_FILENO, data, size, 0) != static_cast<ssize_t>(size) ||
+        lseek(STDIN_FILENO, 0, SEEK_SET) != 0)
         fail("standard input could not be set up");
-    close(fd);
 }
 
 void set_up_console()

@@ -28,7 +28,7 @@ bool should_refuse(const std::uint8_t* data, std::size_t size)
         return true;
     std::int32_t count;
     std::memcpy(&count, data, COUNT_SIZE);
-    return count < 0 || count > ROSTER_CAPACITY || length < COUNT_SIZE + std::size_t{RECORD_SIZE} * count;
+    return count < 0 || count > ROSTER_CAPACITY || length < COUNT_SIZE + records_size(count);
 }
 
 // Each record shown alone from a heap copy of its exact size, so that a read past the record
@@ -67,7 +67,7 @@ void check_load_roster(const std::uint8_t* data, std::size_t size, LoadOutcome c
         fail("a file that is not taken changed the roster");
     if (check == LoadOutcome::loaded &&
         (roster.count != decoded.count ||
-         std::memcmp(roster.records, decoded.records, sizeof(StudentRecord) * roster.count) != 0))
+         std::memcmp(roster.records, decoded.records, records_size(roster.count)) != 0))
         fail("load_roster and the check disagree");
 }
 
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (decoded->count < 0 || decoded->count > ROSTER_CAPACITY)
             fail("count outside 0 to 40");
         std::string saved = encode_roster(*decoded);
-        if (saved.size() != COUNT_SIZE + std::size_t{RECORD_SIZE} * decoded->count ||
+        if (saved.size() != COUNT_SIZE + records_size(decoded->count) ||
             std::memcmp(saved.data(), data, saved.size()) != 0)
             fail("the save does not give back the file's records");
         show_records(session, *decoded);

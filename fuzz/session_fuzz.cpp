@@ -1,6 +1,7 @@
 // The whole program driven by any bytes on standard input, in a folder that starts with a
-// valid data file of six records: it always ends, and every file it leaves there is a whole,
-// valid data file. A '/' in the input becomes '_', so every file it writes stays in the folder.
+// valid data file of six records, its file calls failing where the input's last bytes say: it
+// always ends, and every file it leaves there is a whole, valid data file. A '/' in the input
+// becomes '_', so every file it writes stays in the folder.
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -13,6 +14,7 @@
 #include "console/input_stream.h"
 #include "app/main_menu.h"
 #include "fuzz_support.h"
+#include "platform/fault_plan.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
 
@@ -30,7 +32,7 @@ StudentRecord record(std::int32_t number, const char* name, const char* gender, 
     made.birth_year = 2003 + number % 3;
     made.birth_month = number % 12 + 1;
     for (int i = 0; i < SCORE_COUNT; ++i)
-        made.scores[i] = score + i;
+        made.scores[i] = score + static_cast<float>(i);
     update_average(made);
     return made;
 }
@@ -78,15 +80,36 @@ void check_left_file(const std::string& name, const std::string& input)
         fail("the program left something that is not a plain file");
     if (is_temporary_file(name, input))
         fail("a temporary file was left behind");
-    std::string content(status.st_size, '\0');
+    std::string content(static_cast<std::size_t>(status.st_size), '\0');
     int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || read(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
         fail("a file the program left cannot be read");
     close(fd);
     Roster loaded;
     LoadReport check = decode_roster(reinterpret_cast<const unsigned char*>(content.data()), content.size(), loaded);
-    if (check.outcome != LoadOutcome::loaded || content.size() != COUNT_SIZE + std::size_t{RECORD_SIZE} * loaded.count)
+    if (check.outcome != LoadOutcome::loaded || content.size() != COUNT_SIZE + records_size(loaded.count))
         fail("a file the program left is not a whole, valid data file");
+}
+
+// Input that ends in FAULT_MARK and three bytes has them taken off and read as a fault for the
+// file calls: which call, at which use, fails with which error. Syncs are recorded, not waited for.
+constexpr std::uint8_t FAULT_MARK = 0xFA;
+
+std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
+{
+    static const char* const calls[] = {"open", "read", "write", "fsync", "fsync_folder", "lock",
+                                        "flock", "rename", "renameat2", "opendir", "readdir", "unlink"};
+    static const char* const errors[] = {"ENOSPC", "EIO", "EACCES", "EPERM", "EROFS", "ENOLCK", "EAGAIN", "EINTR", "ESTALE"};
+    if (size < 4 || data[size - 4] != FAULT_MARK)
+        return "nosync";
+    const std::uint8_t* fault = data + size - 3;
+    size -= 4;
+    const std::string call = calls[fault[0] % std::size(calls)];
+    const std::string error = errors[fault[2] % std::size(errors)];
+    // A fault at every later use too, but for an interruption, which is made again for ever, and
+    // the lock, which every save would then wait out for its bound.
+    bool onwards = (fault[1] & 0x80) != 0 && error != "EINTR" && call != "lock";
+    return "nosync," + call + ":" + std::to_string(fault[1] % 32 + 1) + (onwards ? "+" : "") + "=" + error;
 }
 
 }  // namespace
@@ -114,16 +137,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The folder is empty here: each input's checks remove what its run left.
     if (fchdir(folder) != 0)
         fail("cannot enter the run's folder");
-    for (const std::string& name : folder_entries())
-        unlink(name.c_str());
-    std::string start = starting_file();
+    static const std::string start = starting_file();
     int fd = open(DEFAULT_DATA_FILE, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) || close(fd) != 0)
         fail("the starting data file could not be written");
 
-    std::string input(reinterpret_cast<const char*>(data), size);
+    std::string plan = fault_plan_of(data, size);
+    std::string unreadable;
+    if (!set_fault_plan(plan, unreadable))
+        fail("a fault plan that cannot be read");
+    static std::string input;
+    input.assign(reinterpret_cast<const char*>(data), size);
     for (char& byte : input)
         if (byte == '/')
             byte = '_';
@@ -133,8 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run_main_menu(session);
     } catch (const ProgramEnd&) {  // standard output that took no more
     }
-    for (const std::string& name : folder_entries())
+    set_fault_plan("nosync", unreadable);
+    for (const std::string& name : folder_entries()) {
         check_left_file(name, input);
+        unlink(name.c_str());
+    }
     if (fchdir(fuzzer_home) != 0)
         fail("cannot go back to the fuzzer's folder");
     return 0;

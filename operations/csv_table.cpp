@@ -62,12 +62,17 @@ bool decode(std::string_view bytes, CsvImport& result, std::string& converted, s
     } else {
         result.encoding = CsvEncoding::gbk;
         if (!convert_gbk_to_utf8(rest, converted)) {
-            // The line where the reading that went further stopped: most likely the one byte
-            // that spoils a file of the other encoding. What came before the byte is converted,
-            // and line ends are the same bytes in both.
-            refuse(result, std::max(line_at(rest, valid), line_at(converted, converted.size())),
-                   CsvFault::not_utf8_or_gbk);
-            return false;
+            // GB18030 is GBK with four-byte sequences for the characters GBK lacks: read so,
+            // a name that holds one is refused with the character, not the whole file.
+            int gbk_line = line_at(converted, converted.size());
+            result.encoding = CsvEncoding::gb18030;
+            if (!convert_gb18030_to_utf8(rest, converted)) {
+                // The line where the reading that went further stopped: most likely the one
+                // byte that spoils a file of the other encoding. What came before the byte is
+                // converted, and line ends are the same bytes in all.
+                refuse(result, std::max(line_at(rest, valid), gbk_line), CsvFault::not_utf8_or_gbk);
+                return false;
+            }
         }
         text = converted;
     }
@@ -79,21 +84,9 @@ bool decode(std::string_view bytes, CsvImport& result, std::string& converted, s
     return true;
 }
 
-// Empty fields past the table's last column are what spreadsheets add; they carry nothing.
-void drop_empty_columns_after(std::size_t count, CsvRow& row)
-{
-    while (row.fields.size() > count && row.fields.back().empty())
-        row.fields.pop_back();
-}
-
 bool is_blank(const CsvRow& row)
 {
-    if (row.syntax != CsvSyntax::ok)
-        return false;
-    for (const std::string& field : row.fields)
-        if (!field.empty())
-            return false;
-    return true;
+    return row.syntax == CsvSyntax::ok && row.filled_count == 0;
 }
 
 bool next_row(CsvReader& reader, CsvRow& row)
@@ -104,17 +97,22 @@ bool next_row(CsvReader& reader, CsvRow& row)
     return false;
 }
 
-bool is_header_with(std::string_view line, char separator)
+// The first row of the line, read with the separator.
+CsvRow row_of_line(std::string_view line, char separator)
 {
     CsvReader reader(line, separator);
     CsvRow row;
-    if (!reader.next(row))
-        return false;
-    drop_empty_columns_after(CSV_FIELD_COUNT - 1, row);
-    return is_csv_header(row);
+    reader.next(row);
+    return row;
 }
 
-// Why the first row is not the header, as far as the first line tells.
+bool is_header_with(std::string_view line, char separator)
+{
+    CsvRow row = row_of_line(line, separator);
+    return row.syntax == CsvSyntax::ok && count_header_names(row) >= CSV_HEADER_MIN_NAMES;
+}
+
+// Why no line is the header, as far as the first line with something on it tells.
 void refuse_header(CsvImport& result, std::string_view first_line, int line, char separator)
 {
     std::string_view number = csv_header_name(0);
@@ -125,46 +123,95 @@ void refuse_header(CsvImport& result, std::string_view first_line, int line, cha
     if (other != separator && static_cast<unsigned char>(other) < 0x80 && other != '"' &&
              is_header_with(first_line, other))
         refuse(result, line, CsvFault::other_separator, std::string(1, other));
-    else if (result.encoding == CsvEncoding::gbk)
+    else if (result.encoding == CsvEncoding::gbk || result.encoding == CsvEncoding::gb18030)
         refuse(result, line, CsvFault::gbk_not_header);
     else
         refuse(result, line, CsvFault::no_header);
 }
 
-// Replaces a text field's UTF-8 (the whole text is UTF-8 by now) by its GBK bytes, one text
-// mark removed first. A text that GBK cannot hold is reported and left empty, so that it raises
-// nothing more.
-void convert_text(CsvRow& row, int column, CsvProblems& problems)
+// The first character of the UTF-8 text that GBK cannot hold, as UTF-8.
+std::string first_character_not_in_gbk(std::string_view utf8)
 {
-    std::string& text = row.fields[column];
+    std::string gbk;
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = 1;
+        while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xc0) == 0x80)
+            ++length;
+        std::string_view character = utf8.substr(at, length);
+        if (!convert_utf8_to_gbk(character, gbk))
+            return std::string(character);
+        at += length;
+    }
+    return {};
+}
+
+// Replaces a text field's UTF-8 (the whole text is UTF-8 by now) by its GBK bytes, one text
+// mark removed first. A text that GBK cannot hold is reported with the character and left
+// empty, so that it raises nothing more.
+void convert_text(CsvRow& row, int at, int column, CsvProblems& problems)
+{
+    std::string& text = row.field(at);
     remove_text_mark(text);
     std::string gbk;
     if (convert_utf8_to_gbk(text, gbk)) {
         text = gbk;
         return;
     }
-    problems.add({row.line, CsvFault::not_in_gbk, column, {}});
+    problems.add({row.line, CsvFault::not_in_gbk, column, first_character_not_in_gbk(text)});
     text.clear();
 }
 
-void read_rows(CsvReader& reader, CsvImport& result)
+void read_rows(CsvReader& reader, const CsvColumns& columns, CsvImport& result)
 {
     Roster& imported = result.roster;
     imported.count = 0;
     int rows = 0;
     for (CsvRow row; next_row(reader, row);) {
-        drop_empty_columns_after(result.field_count, row);
+        drop_empty_fields_after(result.field_count, row);
         if (++rows == ROSTER_CAPACITY + 1)
             result.problems.add({row.line, CsvFault::too_many_rows, 0, {}});
         if (!check_csv_row_shape(row, result.field_count, result.problems))
             continue;
-        convert_text(row, CSV_NAME_COLUMN, result.problems);
-        convert_text(row, CSV_GENDER_COLUMN, result.problems);
+        convert_text(row, columns.at[CSV_NAME_COLUMN], CSV_NAME_COLUMN, result.problems);
+        convert_text(row, columns.at[CSV_GENDER_COLUMN], CSV_GENDER_COLUMN, result.problems);
         StudentRecord record{};
-        read_csv_record(row, record, result.problems);
+        if (read_csv_record(row, columns, record, result.problems))
+            ++result.averages_recomputed;
         if (imported.count < ROSTER_CAPACITY)
             imported.records[imported.count++] = record;
     }
+}
+
+// Where the header starts in the table: the first of the first lines that holds enough of
+// the names, each line's separator found on itself unless a sep= line gave it. Gives the
+// line's number, or 0 where there is none.
+int find_header(std::string_view table, int first_line, bool separator_given, char& separator, std::size_t& offset)
+{
+    offset = 0;
+    for (int line = first_line; line <= CSV_HEADER_SEARCH_LINES && offset < table.size(); ++line) {
+        std::string_view rest = table.substr(offset);
+        std::string_view text = rest.substr(0, rest.find_first_of("\r\n"));
+        char found = separator_given ? separator : detect_separator(text);
+        if (is_header_with(text, found)) {
+            separator = found;
+            return line;
+        }
+        offset += line_with_end(rest);
+    }
+    return 0;
+}
+
+// The line that the refusal of a table without a header names: its first with something on it.
+void refuse_table_without_header(CsvImport& result, std::string_view table, int line, char separator)
+{
+    std::size_t start = table.find_first_not_of("\r\n");
+    if (start == std::string_view::npos) {
+        refuse(result, line, CsvFault::no_header);
+        return;
+    }
+    std::string_view first_line = table.substr(start);
+    first_line = first_line.substr(0, first_line.find_first_of("\r\n"));
+    refuse_header(result, first_line, line_at(table, start) - 1 + line, separator);
 }
 
 template <std::size_t N>
@@ -198,27 +245,26 @@ void read_csv_import(std::string_view bytes, CsvImport& result)
     if (given > 0) {
         table.remove_prefix(length);
         line = 2;
-    } else {
-        separator = detect_separator(table);
     }
-    CsvReader reader(table, separator, line);
+    std::size_t offset = 0;
+    int header_line = find_header(table, line, given > 0, separator, offset);
+    if (header_line == 0) {
+        refuse_table_without_header(result, table, line, given > 0 ? separator : detect_separator(table));
+        return;
+    }
+    result.skipped_lines = header_line - line;
+    CsvReader reader(table.substr(offset), separator, header_line);
     CsvRow header;
-    if (!next_row(reader, header)) {
-        refuse(result, line, CsvFault::no_header);
+    reader.next(header);
+    drop_empty_fields_after(0, header);
+    CsvColumns columns;
+    read_csv_header(header, columns, result.problems);
+    for (std::size_t at : columns.ignored)
+        result.ignored_columns.push_back({at + 1, header.fields[at]});
+    if (!result.problems.empty())
         return;
-    }
-    drop_empty_columns_after(CSV_FIELD_COUNT - 1, header);
-    if (!is_csv_header(header)) {
-        std::string_view first_line = table;
-        // The header's own line: the blank lines before it skipped, the text after it cut off.
-        for (int skipped = line; skipped < header.line; ++skipped)
-            first_line.remove_prefix(line_with_end(first_line));
-        first_line = first_line.substr(0, first_line.find_first_of("\r\n"));
-        refuse_header(result, first_line, header.line, separator);
-        return;
-    }
-    result.field_count = header.fields.size();
-    read_rows(reader, result);
+    result.field_count = header.field_count;
+    read_rows(reader, columns, result);
 }
 
 int write_csv_export(const Roster& roster, bool with_byte_order_mark, bool for_terminal, std::string& csv)

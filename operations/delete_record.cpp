@@ -17,7 +17,6 @@ Flow delete_record(Session& session, const char* data_file_name)
         return flow;
     std::copy(session.roster.records + slot + 1, session.roster.records + session.roster.count, session.roster.records + slot);
     --session.roster.count;
-    if (save_roster_or_report(session, data_file_name, SaveRule::if_unchanged))
-        print_text(session, "删除成功！\n");
+    save_roster_or_report(session, data_file_name, SaveRule::if_unchanged, "删除成功！\n");
     return Flow::go_on;
 }

@@ -7,6 +7,7 @@
 #include "console/command_output.h"
 #include "console/output.h"
 #include "console/session.h"
+#include "console/shown_text.h"
 #include "operations/csv_table.h"
 #include "operations/operations.h"
 #include "platform/data_file.h"
@@ -22,7 +23,7 @@ bool export_csv(Session& session, const char* data_file_name, const char* output
     std::string csv;
     if (int position = write_csv_export(session.roster, with_byte_order_mark, to_terminal, csv)) {
         write_message(console_text(session, format_text("数据文件%s中第%d条记录的姓名或性别不是GBK文字，无法写成CSV\n",
-                                                        file_name.c_str(), position)));
+                                                        shown_in_message(session, file_name).c_str(), position)));
         return false;
     }
     return write_output(session, "CSV", csv, output_file_name, data_file_name);

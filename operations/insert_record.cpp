@@ -43,9 +43,7 @@ Flow insert_record(Session& session, const char* data_file_name)
                          "请输入插入的学生" + joined_course_names("、") + "成绩\n") == Flow::input_ended)
         return Flow::input_ended;
     ++session.roster.count;
-    if (save_roster_or_report(session, data_file_name, SaveRule::if_unchanged)) {
-        print_text(session, "插入成功\n");
+    if (save_roster_or_report(session, data_file_name, SaveRule::if_unchanged, "插入成功\n"))
         pause_console(session);
-    }
     return Flow::go_on;
 }

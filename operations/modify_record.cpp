@@ -17,9 +17,7 @@ Flow modify_record(Session& session, const char* data_file_name)
     if (fill_record_form(session, session.roster.records[slot], "请重新输入学生信息: 学号、姓名、性别(男/女)、出生年、出生月\n",
                          "请重新输入学生" + joined_course_names("、") + "成绩\n") == Flow::input_ended)
         return Flow::input_ended;
-    if (save_roster_or_report(session, data_file_name, SaveRule::if_unchanged)) {
-        print_text(session, "该学生的信息已经修改成功：\n");
+    if (save_roster_or_report(session, data_file_name, SaveRule::if_unchanged, "该学生的信息已经修改成功：\n"))
         pause_console(session);
-    }
     return Flow::go_on;
 }

@@ -26,5 +26,6 @@ bool export_csv(Session& session, const char* data_file_name, const char* output
 // when replace is set.
 bool import_csv(Session& session, const char* csv_file_name, bool replace);
 // Writes the class report of the data file: as text on standard output, or, when
-// html_file_name is given, as an HTML page to that file ("-": standard output).
-bool report_class(Session& session, const char* data_file_name, const char* html_file_name);
+// html_file_name is given, as an HTML page to that file ("-": standard output). Its heading is
+// the title as typed, or with title nullptr the name of the folder that holds the data file.
+bool report_class(Session& session, const char* data_file_name, const char* html_file_name, const char* title);

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "operations/report_wording.h"
 #include "roster/class_report.h"
 
-// The page of the roster's figures; data_file_name is the data file's name in GBK. Every
-// stored text is escaped, its control bytes shown as '?', and a byte that is no GBK text as '?'.
-std::string class_report_html(const Roster& roster, const ClassReport& report, std::string_view data_file_name);
+// The page of the roster's figures under its heading. Every stored or typed text is escaped,
+// its control bytes shown as '?', and a byte that is no GBK text as '?'; the title shows whole,
+// also what GBK cannot hold.
+std::string class_report_html(const Roster& roster, const ClassReport& report, const ReportHeading& heading);

@@ -17,7 +17,8 @@ constexpr int COLUMN_WIDTH = 12;  // a subject's figure
 constexpr int EXTREME_WIDTH = 7;  // "100.0" and room
 constexpr int GRADE_WIDTH = 8;    // "不及格"
 constexpr int BAND_COUNT_WIDTH = 3;
-constexpr int RANKING_WIDTHS[] = {8, 12, 11};  // place, number, name
+// The students' table: number, name, gender, the four courses and the average; the place last.
+constexpr int STUDENT_WIDTHS[STUDENT_COLUMN_COUNT - 1] = {8, 11, 6, 12, 10, 8, 8, 10};
 constexpr int GENDER_WIDTHS[] = {8, 8, 12};       // gender, students, mean
 
 // The report's bytes. Every line fits in LINE_ROOM: the longest is a list of 40 names of at
@@ -29,13 +30,13 @@ public:
 
     explicit Page(const Session& session) : session_(session) { bytes_.resize(8 * LINE_ROOM); }
 
-    // Appends text padded with blanks to width bytes (never cut).
+    // Appends text padded with blanks to width bytes (never cut). A text of width bytes or more
+    // still gets one blank, so that it never runs into the next column.
     [[gnu::always_inline]] void put(std::string_view text, int width = 0)
     {
         std::memcpy(bytes_.data() + size_, text.data(), text.size());
         size_ += text.size();
-        if (text.size() < static_cast<std::size_t>(width))
-            pad(width - text.size());
+        pad_column(text.size(), width);
     }
 
     // A number's digits go straight into the line.
@@ -44,8 +45,7 @@ public:
         char* at = bytes_.data() + size_;
         auto size = static_cast<std::size_t>(std::to_chars(at, at + DIGITS_ROOM, value).ptr - at);
         size_ += size;
-        if (size < static_cast<std::size_t>(width))
-            pad(width - size);
+        pad_column(size, width);
     }
 
     void put_right(long value, int width)
@@ -53,7 +53,7 @@ public:
         char digits[DIGITS_ROOM];
         auto size = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
         if (size < width)
-            pad(width - size);
+            pad(static_cast<std::size_t>(width - size));
         put({digits, static_cast<std::size_t>(size)});
     }
 
@@ -81,13 +81,14 @@ public:
     {
         char* from = bytes_.data() + size_;
         put_stored(field);
-        mark_broken_gbk(from, bytes_.data() + size_ - from);
+        mark_broken_gbk(from, static_cast<std::size_t>(bytes_.data() + size_ - from));
     }
 
-    void put_bar(int count)
+    void put_bar(int count)  // a band's count, never negative
     {
-        std::memset(bytes_.data() + size_, '#', count);
-        size_ += count;
+        auto bar = static_cast<std::size_t>(count);
+        std::memset(bytes_.data() + size_, '#', bar);
+        size_ += bar;
     }
 
     [[gnu::always_inline]] void end_line()
@@ -97,6 +98,13 @@ public:
         bytes_[size_++] = '\n';
         if (bytes_.size() - size_ < LINE_ROOM)
             bytes_.resize(2 * bytes_.size());
+    }
+
+    // Room for a text longer than a line may be (a title as typed) and the line after it.
+    void make_room(std::size_t size)
+    {
+        if (bytes_.size() - size_ < size + LINE_ROOM)
+            bytes_.resize(2 * (size_ + size + LINE_ROOM));
     }
 
     void put_line(std::string_view text)
@@ -116,6 +124,13 @@ private:
     // space past them.
     static constexpr std::size_t BLANKS_AT_ONCE = 16;
     static constexpr std::size_t DIGITS_ROOM = 24;  // a long's sign and digits
+
+    // The blanks after a text of size bytes in a column of width (none where width is 0).
+    void pad_column(std::size_t size, int width)
+    {
+        if (width > 0)
+            pad(size < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - size : 1);
+    }
 
     void pad(std::size_t blanks)
     {
@@ -145,14 +160,11 @@ void put_figures(Page& page, const ClassReport& report)
     for (int row = 0; row < FIGURE_ROW_COUNT; ++row) {
         page.put(FIGURE_NAMES[row], LABEL_WIDTH);
         for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
-            page.put_figure(figure_text(report.subjects[subject], static_cast<FigureRow>(row)),
+            page.put_figure(figure_text(report.subject(subject), static_cast<FigureRow>(row)),
                             subject < SUBJECT_COUNT - 1 ? COLUMN_WIDTH : 0);
         page.end_line();
     }
-    bool invalid = false;
-    for (const SubjectFigures& figures : report.subjects)
-        invalid = invalid || figures.invalid > 0;
-    if (invalid)
+    if (has_invalid_values(report))
         page.put_line(REPORT_INVALID_NOTE);
 }
 
@@ -174,7 +186,7 @@ void put_extremes(Page& page, const Roster& roster, const ClassReport& report)
 {
     put_heading(page, REPORT_EXTREMES);
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
-        const SubjectFigures& figures = report.subjects[subject];
+        const SubjectFigures& figures = report.subject(subject);
         page.put(subject_name(subject), LABEL_WIDTH);
         put_extreme(page, roster, REPORT_HIGHEST, figure_text(figures, highest), figures.highest_slots);
         page.put("", LABEL_WIDTH);  // under the subject's name
@@ -190,7 +202,7 @@ void put_bands(Page& page, const ClassReport& report)
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
         page.put_line(subject_name(subject));
         for (int band = 0; band < BAND_COUNT; ++band) {
-            int count = report.subjects[subject].bands[band];
+            int count = report.subject(subject).band(band);
             page.put("  ");
             page.put(BAND_GRADES[band], GRADE_WIDTH);
             page.put_right(count, BAND_COUNT_WIDTH);
@@ -201,27 +213,30 @@ void put_bands(Page& page, const ClassReport& report)
     }
 }
 
-void put_ranking(Page& page, const Roster& roster, const ClassReport& report)
+// Every student by average, with the scores: the ranking and the class's sheet in one table.
+void put_students(Page& page, const Roster& roster, const ClassReport& report)
 {
     put_heading(page, REPORT_RANKING);
     if (report.ranking.empty()) {
         page.put_line(REPORT_NO_STUDENTS);
         return;
     }
-    for (int column = 0; column < RANKING_COLUMN_COUNT; ++column)
-        page.put(RANKING_COLUMNS[column], column < 3 ? RANKING_WIDTHS[column] : 0);
+    for (int column = 0; column < STUDENT_COLUMN_COUNT; ++column)
+        page.put(student_column(column), column < STUDENT_COLUMN_COUNT - 1 ? STUDENT_WIDTHS[column] : 0);
     page.end_line();
     bool unranked = false;
     for (const RankedStudent& student : report.ranking) {
         const StudentRecord& record = roster.records[student.slot];
+        page.put_number(record.number, STUDENT_WIDTHS[0]);
+        page.put_stored(record.name, STUDENT_WIDTHS[1]);
+        page.put_stored(record.gender, STUDENT_WIDTHS[2]);
+        for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
+            page.put_figure(one_decimal(subject_value(record, subject)), STUDENT_WIDTHS[FIRST_SUBJECT_COLUMN + subject]);
         unranked = unranked || student.rank == 0;
         if (student.rank == 0)
-            page.put(REPORT_UNRANKED, RANKING_WIDTHS[0]);
+            page.put(REPORT_UNRANKED);
         else
-            page.put_number(student.rank, RANKING_WIDTHS[0]);
-        page.put_number(record.number, RANKING_WIDTHS[1]);
-        page.put_stored(record.name, RANKING_WIDTHS[2]);
-        page.put_figure(one_decimal(record.average));
+            page.put_number(student.rank);
         page.end_line();
     }
     if (unranked)
@@ -252,13 +267,21 @@ void put_genders(Page& page, const ClassReport& report)
 
 }  // namespace
 
-std::string class_report_text(const Session& session, const ClassReport& report, std::string_view data_file_name)
+std::string class_report_text(const Session& session, const ClassReport& report, const ReportHeading& heading)
 {
     const Roster& roster = session.roster;
     Page page(session);
+    page.make_room(heading.title_gbk.size() + heading.data_file.size());
+    if (!heading.title_gbk.empty()) {
+        page.put_stored(heading.title_gbk);
+        page.end_line();
+    }
     page.put_line(REPORT_TITLE);
+    page.put(REPORT_DATE);
+    page.put(date_text(heading.date));
+    page.end_line();
     page.put(REPORT_DATA_FILE);
-    page.put_stored(data_file_name);
+    page.put_stored(heading.data_file);
     page.end_line();
     page.put(REPORT_STUDENTS);
     page.put_number(report.students);
@@ -266,7 +289,7 @@ std::string class_report_text(const Session& session, const ClassReport& report,
     put_figures(page, report);
     put_extremes(page, roster, report);
     put_bands(page, report);
-    put_ranking(page, roster, report);
+    put_students(page, roster, report);
     put_genders(page, report);
     return page.take();
 }

@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "operations/report_wording.h"
 #include "roster/class_report.h"
 
 struct Session;
 
-// The report of the session's roster, in GBK; data_file_name is the data file's name in GBK.
-// Stored texts appear as the console may show them (control bytes as '?' on a terminal).
-std::string class_report_text(const Session& session, const ClassReport& report, std::string_view data_file_name);
+// The report of the session's roster under its heading, in GBK. Stored and typed texts (the
+// title too) appear as the console may show them (control bytes as '?' on a terminal).
+std::string class_report_text(const Session& session, const ClassReport& report, const ReportHeading& heading);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 constexpr std::string_view REPORT_TITLE = "班级成绩分析报告";
+constexpr std::string_view REPORT_DATE = "报告日期：";
 constexpr std::string_view REPORT_DATA_FILE = "数据文件：";
 constexpr std::string_view REPORT_STUDENTS = "学生人数：";
 constexpr std::string_view REPORT_FIGURES = "各科成绩统计";
@@ -24,7 +25,7 @@ constexpr std::string_view REPORT_LOWEST = "最低";
 constexpr std::string_view REPORT_BANDS = "分数段人数";
 constexpr std::string_view REPORT_BAND_LEGEND = "不及格：低于60分；及格：60-69分；中等：70-79分；良好：80-89分；优秀：90分及以上";
 constexpr std::string_view REPORT_BAND_CHART = "分数段人数";
-constexpr std::string_view REPORT_RANKING = "按平均成绩排名";
+constexpr std::string_view REPORT_RANKING = "学生成绩（按平均成绩排名）";
 constexpr std::string_view REPORT_UNRANKED = "不排名";
 constexpr std::string_view REPORT_UNRANKED_NOTE = "平均成绩无效的学生不排名，按名单顺序列在最后。";
 constexpr std::string_view REPORT_GENDERS = "各性别平均成绩";
@@ -41,7 +42,8 @@ constexpr std::string_view FIGURE_NAMES[FIGURE_ROW_COUNT] = {"有效成绩数", 
 constexpr std::string_view BAND_GRADES[BAND_COUNT] = {"不及格", "及格", "中等", "良好", "优秀"};
 constexpr std::string_view BAND_RANGES[BAND_COUNT] = {"低于60分", "60-69分", "70-79分", "80-89分", "90分及以上"};
 
-constexpr std::string_view RANKING_COLUMNS[RANKING_COLUMN_COUNT] = {"名次", "学号", "姓名", "平均成绩"};
+constexpr std::string_view STUDENT_FIRST_COLUMNS[FIRST_SUBJECT_COLUMN] = {"学号", "姓名", "性别"};
+constexpr std::string_view STUDENT_PLACE_COLUMN = "名次";
 constexpr std::string_view GENDER_COLUMNS[GENDER_COLUMN_COUNT] = {"性别", "人数", "平均成绩", "无效成绩数"};
 
 namespace {
@@ -64,7 +66,7 @@ void put_tenths(FigureText& figure, std::uint64_t tenths)
     // Scores are small: the 32-bit conversion is the quicker one.
     char* at = whole <= UINT32_MAX ? std::to_chars(figure.bytes + figure.size, end, static_cast<std::uint32_t>(whole)).ptr
                                    : std::to_chars(figure.bytes + figure.size, end, whole).ptr;
-    figure.size = at - figure.bytes;
+    figure.end_at(at);
     figure.bytes[figure.size++] = '.';
     figure.bytes[figure.size++] = static_cast<char>('0' + tenths % 10);
 }
@@ -97,9 +99,10 @@ bool exact_half(double magnitude_numerator, int denominator, std::uint64_t& tent
         return false;
     double twentieths = magnitude_numerator * 20;
     auto whole = static_cast<std::uint64_t>(twentieths);
-    if (static_cast<double>(whole) != twentieths || whole % denominator != 0 || whole / denominator % 2 == 0)
+    auto divisor = static_cast<std::uint64_t>(denominator);  // a count of values, so positive
+    if (static_cast<double>(whole) != twentieths || whole % divisor != 0 || whole / divisor % 2 == 0)
         return false;
-    tenths = (whole / denominator + 1) / 2;
+    tenths = (whole / divisor + 1) / 2;
     return true;
 }
 
@@ -131,7 +134,25 @@ FigureText text_of(std::string_view text)
 FigureText count_text(int count)
 {
     FigureText figure;
-    figure.size = std::to_chars(figure.bytes, figure.bytes + FigureText::ROOM, count).ptr - figure.bytes;
+    figure.end_at(std::to_chars(figure.bytes, figure.bytes + FigureText::ROOM, count).ptr);
+    return figure;
+}
+
+// The deviation with one decimal. Where the class's values are held exactly, the tenths are
+// decided on the exact deviation: the double's are only the first guess, moved while a
+// boundary between two tenths, a half, lies on the wrong side of the exact value; a half
+// itself goes up, away from zero.
+FigureText deviation_text(const SubjectFigures& figures)
+{
+    if (!figures.exact.held || !(figures.deviation < LARGE))
+        return one_decimal(figures.deviation);
+    auto tenths = static_cast<std::uint64_t>(figures.deviation * 10 + 0.5);
+    while (tenths > 0 && !deviation_at_least(figures, 2 * tenths - 1))
+        --tenths;
+    while (deviation_at_least(figures, 2 * tenths + 1))
+        ++tenths;
+    FigureText figure;
+    put_tenths(figure, tenths);
     return figure;
 }
 
@@ -157,9 +178,10 @@ FigureText one_decimal(double numerator, int denominator)
     if (denominator == 1 && std::fabs(numerator) < FLOAT_WHOLE &&
         static_cast<double>(static_cast<float>(numerator)) == numerator) {
         FigureText figure;
-        if (std::signbit(numerator))
+        auto tenths = static_cast<std::uint64_t>(std::fabs(numerator) * 10 + 0.5);
+        if (std::signbit(numerator) && tenths != 0)  // -0.0 shows as 0.0
             put(figure, "-");
-        put_tenths(figure, static_cast<std::uint64_t>(std::fabs(numerator) * 10 + 0.5));
+        put_tenths(figure, tenths);
         return figure;
     }
     double quotient = denominator == 1 ? numerator : numerator / denominator;
@@ -184,9 +206,24 @@ FigureText one_decimal(double numerator, int denominator)
     } else {
         // Close to a half but not one: to_chars rounds on the exact value.
         char* end = figure.bytes + FigureText::ROOM;
-        figure.size = std::to_chars(figure.bytes + figure.size, end, magnitude, std::chars_format::fixed, 1).ptr - figure.bytes;
+        figure.end_at(std::to_chars(figure.bytes + figure.size, end, magnitude, std::chars_format::fixed, 1).ptr);
     }
+    // A value that shows as zero shows no sign: a stored -0.0 is 0.0.
+    if (figure.text() == "-0.0")
+        figure = text_of("0.0");
     return figure;
+}
+
+std::string_view student_column(int column)
+{
+    if (column < FIRST_SUBJECT_COLUMN)
+        return STUDENT_FIRST_COLUMNS[column];
+    return column < FIRST_SUBJECT_COLUMN + SUBJECT_COUNT ? subject_name(column - FIRST_SUBJECT_COLUMN) : STUDENT_PLACE_COLUMN;
+}
+
+std::string date_text(CalendarDate date)
+{
+    return std::to_string(date.year) + "年" + std::to_string(date.month) + "月" + std::to_string(date.day) + "日";
 }
 
 FigureText figure_text(const SubjectFigures& figures, FigureRow row)
@@ -202,7 +239,7 @@ FigureText figure_text(const SubjectFigures& figures, FigureRow row)
     case median: return one_decimal(figures.median);
     case highest: return one_decimal(figures.highest);
     case lowest: return one_decimal(figures.lowest);
-    case deviation: return one_decimal(figures.deviation);
+    case deviation: return deviation_text(figures);
     case pass_rate: return rate_text(figures.passed, figures.count);
     case excellence_rate: return rate_text(figures.excellent, figures.count);
     default: return {};

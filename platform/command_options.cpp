@@ -24,15 +24,21 @@ int argument_kind(OptionValue value)
     return no_argument;
 }
 
-// How many options' names begin with the word's name (the part before any "=").
-int options_named_by(std::string_view word, const std::vector<LongOption>& options)
+// The ids of the options, in the table's order, that a long option's word could be when it
+// could be more than one: those whose names begin with its name (the part before any "=").
+// Empty when it names one or none.
+std::vector<int> ambiguous_candidates(std::string_view word, const std::vector<LongOption>& options)
 {
+    if (!word.starts_with("--"))
+        return {};
     std::string_view name = word.substr(2, word.find('=') == std::string_view::npos ? std::string_view::npos
                                                                                       : word.find('=') - 2);
-    int matches = 0;
+    std::vector<int> matches;
     for (const LongOption& option : options)
         if (std::string_view(option.name).starts_with(name))
-            ++matches;
+            matches.push_back(option.id);
+    if (matches.size() < 2)
+        matches.clear();
     return matches;
 }
 
@@ -69,6 +75,8 @@ std::vector<OptionRead> read_options(std::vector<std::string>& words, const std:
 
     // ":" first: a missing value is told apart; no message of getopt_long's own.
     const int argc = static_cast<int>(words.size());
+    // getopt_long counts words with int; every index it gives is one of argv's, none negative.
+    auto word_at = [&argv](int index) { return argv[static_cast<std::size_t>(index)]; };
     opterr = 0;
     optind = 0;  // starts afresh, in both C libraries
     std::vector<OptionRead> reads;
@@ -78,8 +86,8 @@ std::vector<OptionRead> read_options(std::vector<std::string>& words, const std:
         if (found == -1)
             break;
         // An option's value given as the next word: the option is the word before it.
-        bool value_word = found >= FIRST_ID && optarg != nullptr && optind >= 2 && optarg == argv[optind - 1];
-        std::string word = argv[optind - (value_word ? 2 : 1)];
+        bool value_word = found >= FIRST_ID && optarg != nullptr && optind >= 2 && optarg == word_at(optind - 1);
+        std::string word = word_at(optind - (value_word ? 2 : 1));
         if (found >= FIRST_ID)
             reads.push_back({OptionEvent::option, found - FIRST_ID, optarg, word});
         else if (optopt >= FIRST_ID)
@@ -87,12 +95,12 @@ std::vector<OptionRead> read_options(std::vector<std::string>& words, const std:
                              optopt - FIRST_ID, nullptr, word});
         else if (optopt != 0)  // a short option's letter; the program has none
             reads.push_back({OptionEvent::unknown, -1, nullptr, short_option_word(argv.data(), argc, optopt)});
-        else if (word.starts_with("--") && options_named_by(word, options) > 1)
-            reads.push_back({OptionEvent::ambiguous, -1, nullptr, word});
+        else if (std::vector<int> candidates = ambiguous_candidates(word, options); !candidates.empty())
+            reads.push_back({OptionEvent::ambiguous, -1, nullptr, word, candidates});
         else
             reads.push_back({OptionEvent::unknown, -1, nullptr, word});
     }
     for (int i = optind; i < argc; ++i)
-        reads.push_back({OptionEvent::operand, -1, argv[i], argv[i]});
+        reads.push_back({OptionEvent::operand, -1, word_at(i), word_at(i)});
     return reads;
 }

@@ -29,6 +29,7 @@ struct OptionRead {
     int id;             // for option, takes_no_value, needs_value
     const char* value;  // for option and operand; points into the words
     std::string word;   // the word as typed, for a message about it ("-x" for a short option)
+    std::vector<int> candidates = {};  // for ambiguous: the ids of the options it could be, in table order
 };
 
 // Everything the words after the program's name hold, in the order getopt_long meets it, the

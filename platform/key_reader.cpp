@@ -1,7 +1,9 @@
 // The escape sequences of the keys that terminals send (xterm, rxvt, the Linux console), read
-// as ECMA-48 lays them out: ESC [ parameter bytes, intermediate bytes and one final byte
-// (CSI), or ESC O and one byte (SS3). A sequence is always read to its end and only then
-// looked at, so a key without a meaning here leaves nothing of itself behind.
+// as ECMA-48 lays them out: ESC [ (CSI) or ESC O (SS3), parameter bytes 0x30 to 0x3F,
+// intermediate bytes 0x20 to 0x2F and one final byte 0x40 to 0x7E; besides, the Linux
+// console's ESC [ [ and one byte, and rxvt's $ that ends a sequence after its parameters. A
+// sequence is always read to its end and only then looked at, so a key without a meaning here
+// leaves nothing of itself behind.
 #include "platform/key_reader.h"
 
 #include "platform/console_characters.h"
@@ -66,6 +68,19 @@ Key tilde_key(const std::string& parameters)
     return named(KeyName::unknown);
 }
 
+// What a whole sequence means: the cursor and editing keys, as xterm, rxvt and the Linux
+// console send them; anything else is unknown.
+Key sequence_key(int introducer, const std::string& parameters, int final_byte)
+{
+    if (introducer == 'O' && parameters.empty() && (final_byte == 'c' || final_byte == 'd'))
+        return named(final_byte == 'c' ? KeyName::word_right : KeyName::word_left);  // rxvt's Ctrl-Right, Ctrl-Left
+    if (introducer == '[' && final_byte == '~')
+        return tilde_key(parameters);
+    if (introducer == '[' && (final_byte == 'a' || final_byte == 'b' || final_byte == 'c' || final_byte == 'd'))
+        return named(KeyName::unknown);  // rxvt's Shift-arrows
+    return modified_cursor_key(parameters, final_byte);
+}
+
 }  // namespace
 
 int KeyReader::next_byte(int timeout_ms)
@@ -118,24 +133,24 @@ Key KeyReader::after_escape(int byte)
     return {KeyName::character, true, character(byte)};
 }
 
-// The rest of a sequence after ESC [ or ESC O. A byte that no sequence holds there (a control
-// byte, or the gap running out) ends it as unknown, and that byte begins the next key.
+// The rest of a sequence after ESC [ or ESC O: parameter and intermediate bytes and one final
+// byte, and the Linux console's ESC [ [ with exactly one byte more. A byte that no sequence
+// holds there (a control byte, or the gap running out) ends it as unknown, and that byte
+// begins the next key.
 Key KeyReader::sequence(int introducer)
 {
-    if (introducer == 'O') {
-        int final_byte = next_byte(KEY_GAP_MS);
-        if (!between(final_byte, 0x20, 0x7e)) {
-            pushed_back_ = final_byte;
-            return named(KeyName::unknown);
-        }
-        if (final_byte == 'c' || final_byte == 'd')  // rxvt's Ctrl-Right and Ctrl-Left
-            return named(final_byte == 'c' ? KeyName::word_right : KeyName::word_left);
-        return named(cursor_key(final_byte));
-    }
     std::string parameters;
     bool overlong = false;
-    for (;;) {
+    for (bool first = true;; first = false) {
         int byte = next_byte(KEY_GAP_MS);
+        if (first && introducer == '[' && byte == '[') {  // the Linux console's F1 to F5
+            int last = next_byte(KEY_GAP_MS);
+            if (!between(last, 0x20, 0x7e))
+                pushed_back_ = last;
+            return named(KeyName::unknown);
+        }
+        if (byte == '$' && !parameters.empty() && between(parameters.back(), 0x30, 0x3f))
+            return named(KeyName::unknown);  // rxvt's Shift with an editing key ends in $
         if (between(byte, 0x20, 0x3f)) {
             if (parameters.size() < MAX_SEQUENCE_BYTES)
                 parameters.push_back(static_cast<char>(byte));
@@ -149,11 +164,7 @@ Key KeyReader::sequence(int introducer)
         }
         if (overlong)
             return named(KeyName::unknown);
-        if (byte == '~')
-            return tilde_key(parameters);
-        if (byte == 'a' || byte == 'b' || byte == 'c' || byte == 'd')
-            return named(KeyName::unknown);  // rxvt's Shift-arrows
-        return modified_cursor_key(parameters, byte);
+        return sequence_key(introducer, parameters, byte);
     }
 }
 
@@ -172,5 +183,38 @@ std::string KeyReader::character(int lead)
         }
         text.push_back(static_cast<char>(byte));
     }
+    return text;
+}
+
+namespace {
+
+// The bytes of a line already read: none waits for more.
+class LineBytes final : public KeyBytes {
+public:
+    explicit LineBytes(std::string_view line) : line_(line) {}
+    int next(int) override
+    {
+        if (at_ == line_.size())
+            return -1;
+        return static_cast<unsigned char>(line_[at_++]);
+    }
+
+private:
+    std::string_view line_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::string without_escape_sequences(std::string_view line, bool gbk)
+{
+    if (line.find(static_cast<char>(ESCAPE)) == std::string_view::npos)
+        return std::string(line);
+    LineBytes bytes(line);
+    KeyReader keys(bytes, gbk);
+    std::string text;
+    for (Key key = keys.read(); key.name != KeyName::ended; key = keys.read())
+        if (key.name == KeyName::character && !key.meta)
+            text += key.text;
     return text;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // What a key is, as far as the reader can tell from its bytes.
 enum class KeyName {
@@ -21,9 +22,9 @@ struct Key {
     std::string text;   // for KeyName::character
 };
 
-// The bytes of one key come together; a gap longer than this ends the key, so Escape alone is
-// a key of its own after it.
-inline constexpr int KEY_GAP_MS = 100;
+// The bytes of one key may come apart over a slow link; a gap longer than this ends the key,
+// so Escape alone is a key of its own after it.
+inline constexpr int KEY_GAP_MS = 500;
 
 // The longest run of parameter and intermediate bytes kept from an escape sequence; a longer
 // one is still read to its end, counted but not kept, and is unknown.
@@ -62,3 +63,8 @@ private:
     bool gbk_;
     int pushed_back_ = -1;  // a byte read past the end of a key: the start of the next one
 };
+
+// A line as a terminal's canonical mode passed it on, with the keys that are not text taken
+// out: every escape sequence whole, and Escape with the key after it, read as the reader reads
+// them. The rest stays byte for byte.
+std::string without_escape_sequences(std::string_view line, bool gbk);

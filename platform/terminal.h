@@ -22,6 +22,7 @@ struct TerminalState {
 // Where the standard streams go; asked again at every call.
 bool input_is_terminal();
 bool output_is_terminal();
+bool error_is_terminal();
 
 // Installs the handlers that put the terminal back when a signal ends the program, and makes
 // a file-size limit fail a write instead of ending the program. Called once at start-up.
@@ -38,10 +39,12 @@ void clear_terminal(TerminalState& terminal);
 
 // Keys read from the terminal byte by byte without echo, for the pause and the line editor.
 // begin_key_wait switches the terminal to that mode (false when it cannot); next_key_byte
-// gives the next byte typed, waiting at most timeout_ms (for ever when negative), or -1 when
-// none came; end_key_wait puts the settings back. Bytes not taken stay for the reads that
-// follow. Ctrl-Z meanwhile stops the program with the terminal's settings put back, and the
-// key mode comes again when the program goes on.
+// gives the next byte typed, waiting at most timeout_ms (for ever when negative), or -1
+// (KEYS_ENDED) when none came; end_key_wait puts the settings back. Bytes not taken stay for
+// the reads that follow. Ctrl-Z meanwhile stops the program with the terminal's settings put
+// back, and the key mode comes again when the program goes on: next_key_byte then gives
+// KEYS_CONTINUED (POSIX), so that what waits can show itself again. Ctrl-C meanwhile ends the
+// program with ^C and a line end on the terminal (POSIX).
 bool begin_key_wait(TerminalState& terminal);
 int next_key_byte(TerminalState& terminal, int timeout_ms);
 void end_key_wait(TerminalState& terminal);

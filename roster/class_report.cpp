@@ -1,6 +1,6 @@
 // The class report's figures, computed in double precision from the stored float values: a
 // sum of 40 floats, and their squares, stay exact or nearly so, and nothing overflows even
-// for the largest float.
+// for the largest float. Beside them, the sums in whole units that decide the deviation exactly.
 #include "roster/class_report.h"
 
 #include <algorithm>
@@ -20,6 +20,24 @@ double median_of(float* values, int count)
         return values[middle];
     float below = *std::max_element(values, values + middle);
     return (static_cast<double>(below) + values[middle]) / 2;
+}
+
+// Adds a value to the exact sums, or gives them up when it is no whole number of units.
+void add_exactly(ExactSums& exact, float value)
+{
+    if (!exact.held)
+        return;
+    constexpr double PER_UNIT = 8589934592.0;  // 2^33
+    static_assert(EXACT_UNIT_EXPONENT == -33);
+    double units = static_cast<double>(value) * PER_UNIT;  // exact: a power of two
+    if (!(std::fabs(value) <= EXACT_LIMIT) || units != static_cast<double>(static_cast<std::int64_t>(units))) {
+        exact.held = false;
+        return;
+    }
+    auto whole = static_cast<std::int64_t>(units);  // at most 2^43 in magnitude
+    exact.sum += whole;
+    ExactSquares magnitude = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
+    exact.squares += magnitude * magnitude;
 }
 
 // Fills one subject's figures where they lie (they hold the lists of slots); they start empty.
@@ -48,12 +66,13 @@ void fill_figures(const Roster& roster, int subject, SubjectFigures& figures)
             figures.lowest_slots.push_back(slot);
         values[figures.count++] = value;
         sum += value;
-        ++figures.bands[score_band(value)];
+        add_exactly(figures.exact, value);
+        ++figures.bands[static_cast<std::size_t>(score_band(value))];
     }
     if (figures.count == 0)
         return;
-    figures.passed = figures.count - figures.bands[0];
-    figures.excellent = figures.bands[BAND_COUNT - 1];
+    figures.passed = figures.count - figures.band(0);
+    figures.excellent = figures.band(BAND_COUNT - 1);
     figures.sum = sum;
     figures.mean = sum / figures.count;
     double squares = 0;
@@ -80,7 +99,7 @@ void fill_ranking(const Roster& roster, PerRecord<RankedStudent>& ranking)
     });
     for (int i = 0; i < count; ++i) {
         bool tied = i > 0 && finite[i].average == finite[i - 1].average;
-        ranking.push_back({finite[i].slot, tied ? ranking[i - 1].rank : i + 1});
+        ranking.push_back({finite[i].slot, tied ? ranking[static_cast<std::size_t>(i) - 1].rank : i + 1});
     }
     for (int slot = 0; slot < roster.count; ++slot)
         if (!std::isfinite(roster.records[slot].average))
@@ -131,6 +150,29 @@ void fill_genders(const Roster& roster, PerRecord<GenderFigures>& genders)
 
 }  // namespace
 
+bool has_invalid_values(const ClassReport& report)
+{
+    return std::any_of(report.subjects.begin(), report.subjects.end(),
+                       [](const SubjectFigures& figures) { return figures.invalid > 0; });
+}
+
+bool deviation_at_least(const SubjectFigures& figures, std::uint64_t twentieths)
+{
+    // The values are x_i = k_i 2^-33; with S = sum k_i and Q = sum k_i^2 the variance is
+    // (nQ - S^2) / n^2 2^-66, so the deviation is at least t / 20 exactly when
+    // 400 (nQ - S^2) >= t^2 n^2 2^66. The deviation is at most 2^10, below 20481 / 20: a
+    // larger t is never reached, and below that bound both sides stay under 2^106.
+    constexpr std::uint64_t BEYOND = 20481;
+    if (twentieths >= BEYOND)
+        return false;
+    auto n = static_cast<ExactSquares>(figures.count);
+    ExactSum sum = figures.exact.sum;
+    ExactSquares sum_magnitude = static_cast<ExactSquares>(sum < 0 ? -sum : sum);
+    ExactSquares spread = n * figures.exact.squares - sum_magnitude * sum_magnitude;  // never below 0
+    ExactSquares boundary = static_cast<ExactSquares>(twentieths) * twentieths * n * n << 66;
+    return 400 * spread >= boundary;
+}
+
 int score_band(float score)
 {
     // Ten points a band from the pass mark up to excellence.
@@ -147,7 +189,7 @@ ClassReport make_class_report(const Roster& roster)
     ClassReport report;
     report.students = roster.count;
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject)
-        fill_figures(roster, subject, report.subjects[subject]);
+        fill_figures(roster, subject, report.subject(subject));
     fill_ranking(roster, report.ranking);
     fill_genders(roster, report.genders);
     return report;

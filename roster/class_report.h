@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "roster/student_record.h"
@@ -46,6 +47,20 @@ private:
     std::size_t size_ = 0;
 };
 
+// A subject's values as whole numbers of 2^-33, where each of them is such a multiple of at most
+// 2^10 in magnitude (0 and every float of magnitude 2^-10 to 2^10 is): the sum of 40 of them
+// and of their squares then hold exactly, and so the deviation can be decided exactly.
+__extension__ typedef __int128 ExactSum;
+__extension__ typedef unsigned __int128 ExactSquares;
+inline constexpr int EXACT_UNIT_EXPONENT = -33;  // the unit is 2^-33
+inline constexpr float EXACT_LIMIT = 1024;       // 2^10
+
+struct ExactSums {
+    bool held = true;  // false once a value is no such multiple: then the sums mean nothing
+    ExactSum sum = 0;
+    ExactSquares squares = 0;
+};
+
 struct SubjectFigures {
     int count = 0;    // finite values; every figure below is over these alone
     int invalid = 0;  // NaN or infinite values, left out of everything else
@@ -53,7 +68,8 @@ struct SubjectFigures {
     double sum = 0;   // exact for any scores a class has: floats of a few decimals
     double mean = 0;  // sum / count
     double median = 0;     // the middle value, or the mean of the two middle ones
-    double deviation = 0;  // population standard deviation
+    double deviation = 0;  // population standard deviation, in double precision
+    ExactSums exact;       // the same values exactly, where they can be held so
     float highest = 0;
     float lowest = 0;
     PerRecord<int> highest_slots;  // every record with the highest value, roster order
@@ -61,6 +77,9 @@ struct SubjectFigures {
     int passed = 0;     // values of PASS_MARK or more
     int excellent = 0;  // values of EXCELLENCE_MARK or more
     std::array<int, BAND_COUNT> bands{};
+
+    // How many values fall in a band, 0 to BAND_COUNT - 1 (bands are counted with int).
+    int band(int index) const { return bands[static_cast<std::size_t>(index)]; }
 };
 
 // One line of the ranking: the record's slot and its rank, 0 for an average that is not
@@ -90,6 +109,18 @@ struct ClassReport {
     // them (1, 2, 2, 4) and keep roster order; averages that are not finite last, roster order.
     PerRecord<RankedStudent> ranking;
     PerRecord<GenderFigures> genders;  // in the order each gender first appears
+
+    // The figures of a subject, 0 to SUBJECT_COUNT - 1 (subjects are counted with int).
+    const SubjectFigures& subject(int index) const { return subjects[static_cast<std::size_t>(index)]; }
+    SubjectFigures& subject(int index) { return subjects[static_cast<std::size_t>(index)]; }
 };
 
 ClassReport make_class_report(const Roster& roster);
+
+// Whether some subject has a value that is NaN or infinite.
+bool has_invalid_values(const ClassReport& report);
+
+// Whether the population standard deviation is at least twentieths / 20, decided on the exact
+// sums: the square of the boundary against the exact variance, both as fractions of whole
+// numbers. Only where figures.exact.held and figures.count > 0.
+bool deviation_at_least(const SubjectFigures& figures, std::uint64_t twentieths);

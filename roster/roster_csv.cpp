@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -90,6 +91,38 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// The error values that spreadsheets show in a cell and take back as errors, not as text.
+bool is_error_value(std::string_view word)
+{
+    for (std::string_view error : {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"})
+        if (equals_ignoring_case(word, error))
+            return true;
+    return false;
+}
+
+// A formula or a sign: what a spreadsheet evaluates, also after blanks that it trims.
+bool begins_like_formula(std::string_view text)
+{
+    if (text[0] == '\t' || text[0] == '\r')
+        return true;
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
+}
+
+// The words the export writes for values that are not finite, in any case.
+bool parse_not_finite(std::string_view text, float& value)
+{
+    bool negative = text.starts_with('-');
+    std::string_view word = text.substr(negative ? 1 : 0);
+    if (equals_ignoring_case(word, "NAN"))
+        value = std::copysign(std::numeric_limits<float>::quiet_NaN(), negative ? -1.0f : 1.0f);
+    else if (equals_ignoring_case(word, "INF"))
+        value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    else
+        return false;
+    return true;
+}
+
 void add_problem(const CsvRow& row, CsvFault fault, int column, CsvProblems& problems, std::string detail = {})
 {
     problems.add({row.line, fault, column, std::move(detail)});
@@ -109,10 +142,13 @@ bool parse_integer(std::string_view text, std::int32_t& value)
 
 // A decimal number as the record form reads one: optional sign, digits with an optional
 // fraction, an optional exponent; nothing else. Values beyond float range are refused, tiny
-// ones become what strtof makes of them, as at the form. On false, fault says why.
+// ones become what strtof makes of them, as at the form; nan, -nan, inf and -inf are the
+// export's words for values that are not finite. On false, fault says why.
 bool parse_score(const std::string& text, float& value, CsvFault& fault)
 {
     fault = CsvFault::not_number;
+    if (parse_not_finite(text, value))
+        return true;
     std::size_t at = 0;
     auto take_sign = [&] {
         if (at < text.size() && (text[at] == '+' || text[at] == '-'))
@@ -148,18 +184,23 @@ bool parse_score(const std::string& text, float& value, CsvFault& fault)
     return true;
 }
 
-void read_integer(const CsvRow& row, int column, std::int32_t& value, CsvProblems& problems)
+const std::string& field_of(const CsvRow& row, const CsvColumns& columns, int column)
 {
-    if (!parse_integer(row.fields[column], value))
+    return row.field(columns.at[column]);
+}
+
+void read_integer(const CsvRow& row, const CsvColumns& columns, int column, std::int32_t& value, CsvProblems& problems)
+{
+    if (!parse_integer(field_of(row, columns, column), value))
         add_problem(row, CsvFault::not_integer, column, problems);
 }
 
 // Stores the text and its zero byte; the bytes after it keep what the record held. Any byte
 // but the zero byte may be stored, as the data file may hold it.
 template <std::size_t N>
-void read_text(const CsvRow& row, int column, char (&field)[N], CsvProblems& problems)
+void read_text(const CsvRow& row, const CsvColumns& columns, int column, char (&field)[N], CsvProblems& problems)
 {
-    const std::string& text = row.fields[column];
+    const std::string& text = field_of(row, columns, column);
     if (text.size() >= N)
         add_problem(row, CsvFault::text_too_long, column, problems);
     else if (text.find('\0') != std::string::npos)
@@ -168,10 +209,10 @@ void read_text(const CsvRow& row, int column, char (&field)[N], CsvProblems& pro
         std::memcpy(field, text.c_str(), text.size() + 1);
 }
 
-bool read_score(const CsvRow& row, int column, float& value, CsvProblems& problems)
+bool read_score(const CsvRow& row, const CsvColumns& columns, int column, float& value, CsvProblems& problems)
 {
     CsvFault fault;
-    if (parse_score(row.fields[column], value, fault))
+    if (parse_score(field_of(row, columns, column), value, fault))
         return true;
     add_problem(row, fault, column, problems);
     return false;
@@ -189,11 +230,17 @@ std::size_t utf8_sequence_length(unsigned char lead)
     return lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
 }
 
-void check_average(const CsvRow& row, const StudentRecord& record, CsvProblems& problems)
+// Whether the row's 平均 is another value than the computed average: what a sheet edited
+// since the export holds, or one that shows its averages rounded. An empty one says nothing.
+bool average_differs(const CsvRow& row, const CsvColumns& columns, const StudentRecord& record)
 {
+    if (columns.at[CSV_AVERAGE_COLUMN] < 0 || field_of(row, columns, CSV_AVERAGE_COLUMN).empty())
+        return false;
     float stated = 0;
-    if (read_score(row, CSV_AVERAGE_COLUMN, stated, problems) && stated != record.average)
-        add_problem(row, CsvFault::average_differs, CSV_AVERAGE_COLUMN, problems, format_csv_score(record.average));
+    CsvFault fault;
+    if (!parse_score(field_of(row, columns, CSV_AVERAGE_COLUMN), stated, fault))
+        return true;
+    return std::isnan(stated) ? !std::isnan(record.average) : stated != record.average;
 }
 
 }  // namespace
@@ -216,7 +263,7 @@ void append_csv_row(const std::vector<std::string>& fields, std::string& out)
 std::string format_csv_score(float value)
 {
     if (std::isnan(value))
-        return "nan";
+        return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
     char digits[32];
@@ -227,10 +274,11 @@ bool needs_text_mark(std::string_view text)
 {
     if (text.empty())
         return false;
-    if (std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos || text[0] == CSV_TEXT_MARK)
+    if (begins_like_formula(text) || text[0] == CSV_TEXT_MARK)
         return true;
     std::string_view word = trimmed(text);
-    return holds_digit(text) || equals_ignoring_case(word, "TRUE") || equals_ignoring_case(word, "FALSE");
+    return holds_digit(text) || equals_ignoring_case(word, "TRUE") || equals_ignoring_case(word, "FALSE") ||
+           is_error_value(word);
 }
 
 std::vector<std::string> record_csv_fields(const StudentRecord& record, const std::string& name,
@@ -266,11 +314,13 @@ std::size_t CsvReader::line_end_length() const
 
 // A field in quotes, from the byte after its opening quote to the byte after its closing one;
 // line ends inside belong to the field. False when the text ends before the closing quote.
-bool CsvReader::read_quoted(std::string& field)
+// Without a field (past the columns that are kept) the bytes are only passed.
+bool CsvReader::read_quoted(std::string* field)
 {
     while (at_ < text_.size()) {
         if (std::size_t length = line_end_length()) {
-            field.append(text_.substr(at_, length));
+            if (field)
+                field->append(text_.substr(at_, length));
             at_ += length;
             ++line_;
             continue;
@@ -281,9 +331,21 @@ bool CsvReader::read_quoted(std::string& field)
                 return true;
             ++at_;  // a doubled quote stands for one
         }
-        field += byte;
+        if (field)
+            *field += byte;
     }
     return false;
+}
+
+// Counts the field, and keeps it while the row has room.
+void CsvReader::end_field(CsvRow& row, std::string& field, bool filled)
+{
+    ++row.field_count;
+    if (filled)
+        row.filled_count = row.field_count;
+    if (row.fields.size() < CSV_MAX_COLUMNS)
+        row.fields.push_back(std::move(field));
+    field.clear();
 }
 
 bool CsvReader::next(CsvRow& row)
@@ -296,20 +358,29 @@ bool CsvReader::next(CsvRow& row)
         return false;
     row.line = line_;
     row.fields.clear();
+    row.field_count = 0;
+    row.filled_count = 0;
     row.syntax = CsvSyntax::ok;
     auto stray = [&] {
         if (row.syntax == CsvSyntax::ok)
             row.syntax = CsvSyntax::stray_quote;
     };
+    std::string field;
     for (;;) {
-        std::string field;
+        // A field past the kept columns is read into nothing, so that no field of a row takes
+        // memory beyond them.
+        std::string* kept = row.fields.size() < CSV_MAX_COLUMNS ? &field : nullptr;
         bool quoted = at_ < text_.size() && text_[at_] == '"';
+        bool filled = false;
         if (quoted) {
-            ++at_;
-            if (!read_quoted(field)) {
+            std::size_t opening = at_++;
+            bool closed = read_quoted(kept);
+            // Anything between the quotes: "" is an empty field.
+            filled = at_ - opening > (closed ? 2 : 1);
+            if (!closed) {
                 if (row.syntax == CsvSyntax::ok)
                     row.syntax = CsvSyntax::open_quote;
-                row.fields.push_back(std::move(field));
+                end_field(row, field, filled);
                 return true;
             }
         }
@@ -318,9 +389,12 @@ bool CsvReader::next(CsvRow& row)
         while (at_ < text_.size() && text_[at_] != separator_ && line_end_length() == 0) {
             if (quoted || text_[at_] == '"')
                 stray();
-            field += text_[at_++];
+            if (kept)
+                field += text_[at_];
+            ++at_;
+            filled = true;
         }
-        row.fields.push_back(std::move(field));
+        end_field(row, field, filled);
         if (at_ == text_.size())
             return true;
         if (text_[at_] == separator_) {
@@ -366,7 +440,7 @@ int read_separator_line(std::string_view text, char& separator, std::size_t& len
         ++end;
     length = end;
     if (end < text.size())
-        length += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        length += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2u : 1u;
     auto byte = static_cast<unsigned char>(end == 5 ? text[4] : 0);
     if (end != 5 || byte >= 0x80 || byte == '"' || byte == '\0')
         return -1;
@@ -387,7 +461,7 @@ std::size_t valid_utf8_prefix(std::string_view text)
 {
     std::size_t at = 0;
     while (at < text.size()) {
-        unsigned char lead = text[at];
+        auto lead = static_cast<unsigned char>(text[at]);
         std::size_t length = utf8_sequence_length(lead);
         if (length == 0 || at + length > text.size())
             return at;
@@ -395,7 +469,7 @@ std::size_t valid_utf8_prefix(std::string_view text)
         unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
         unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
         for (std::size_t i = 1; i < length; ++i) {
-            unsigned char byte = text[at + i];
+            auto byte = static_cast<unsigned char>(text[at + i]);
             if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xbf))
                 return at;
         }
@@ -409,14 +483,63 @@ bool is_utf8_text(std::string_view text)
     return valid_utf8_prefix(text) == text.size();
 }
 
-bool is_csv_header(const CsvRow& row)
+void drop_empty_fields_after(std::size_t count, CsvRow& row)
 {
-    if (row.syntax != CsvSyntax::ok || row.fields.size() < CSV_FIELD_COUNT - 1 || row.fields.size() > CSV_FIELD_COUNT)
-        return false;
-    for (std::size_t i = 0; i < row.fields.size(); ++i)
-        if (row.fields[i] != csv_header_name(static_cast<int>(i)))
-            return false;
-    return true;
+    std::size_t kept = std::min(row.field_count, std::max(count, row.filled_count));
+    row.field_count = kept;
+    if (row.fields.size() > kept)
+        row.fields.resize(kept);
+}
+
+namespace {
+
+// The column whose header name the field is, -1 for another name.
+int header_column(std::string_view field)
+{
+    for (int column = 0; column < CSV_FIELD_COUNT; ++column)
+        if (field == csv_header_name(column))
+            return column;
+    return -1;
+}
+
+}  // namespace
+
+int count_header_names(const CsvRow& row)
+{
+    bool seen[CSV_FIELD_COUNT] = {};
+    int count = 0;
+    for (const std::string& field : row.fields)
+        if (int column = header_column(field); column >= 0 && !seen[column]) {
+            seen[column] = true;
+            ++count;
+        }
+    return count;
+}
+
+void read_csv_header(const CsvRow& row, CsvColumns& columns, CsvProblems& problems)
+{
+    std::fill(std::begin(columns.at), std::end(columns.at), -1);
+    columns.ignored.clear();
+    if (row.field_count > CSV_MAX_COLUMNS) {
+        add_problem(row, CsvFault::too_many_columns, 0, problems, std::to_string(row.field_count));
+        return;
+    }
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
+        int column = header_column(row.fields[i]);
+        if (column < 0) {
+            columns.ignored.push_back(i);
+        } else if (columns.at[column] >= 0) {
+            add_problem(row, CsvFault::name_twice, column, problems);
+        } else {
+            columns.at[column] = static_cast<int>(i);
+        }
+    }
+    std::string missing;
+    for (int column = 0; column < CSV_AVERAGE_COLUMN; ++column)
+        if (columns.at[column] < 0)
+            missing += static_cast<char>('0' + column);
+    if (!missing.empty())
+        add_problem(row, CsvFault::names_missing, 0, problems, missing);
 }
 
 void CsvProblems::add(CsvProblem problem)
@@ -433,26 +556,25 @@ bool check_csv_row_shape(const CsvRow& row, std::size_t field_count, CsvProblems
         add_problem(row, CsvFault::open_quote, 0, problems);
     else if (row.syntax == CsvSyntax::stray_quote)
         add_problem(row, CsvFault::stray_quote, 0, problems);
-    else if (row.fields.size() != field_count)
-        add_problem(row, CsvFault::field_count, 0, problems, std::to_string(row.fields.size()));
+    else if (row.field_count != field_count)
+        add_problem(row, CsvFault::field_count, 0, problems, std::to_string(row.field_count));
     else
         return true;
     return false;
 }
 
-void read_csv_record(const CsvRow& row, StudentRecord& record, CsvProblems& problems)
+bool read_csv_record(const CsvRow& row, const CsvColumns& columns, StudentRecord& record, CsvProblems& problems)
 {
-    read_integer(row, 0, record.number, problems);
-    read_text(row, CSV_NAME_COLUMN, record.name, problems);
-    read_text(row, CSV_GENDER_COLUMN, record.gender, problems);
-    read_integer(row, 3, record.birth_year, problems);
-    read_integer(row, 4, record.birth_month, problems);
+    read_integer(row, columns, 0, record.number, problems);
+    read_text(row, columns, CSV_NAME_COLUMN, record.name, problems);
+    read_text(row, columns, CSV_GENDER_COLUMN, record.gender, problems);
+    read_integer(row, columns, 3, record.birth_year, problems);
+    read_integer(row, columns, 4, record.birth_month, problems);
     bool scores_read = true;
     for (int i = 0; i < SCORE_COUNT; ++i)
-        scores_read = read_score(row, CSV_FIRST_SCORE_COLUMN + i, record.scores[i], problems) && scores_read;
+        scores_read = read_score(row, columns, CSV_FIRST_SCORE_COLUMN + i, record.scores[i], problems) && scores_read;
     if (!scores_read)
-        return;
+        return false;
     update_average(record);
-    if (row.fields.size() > CSV_AVERAGE_COLUMN)
-        check_average(row, record, problems);
+    return average_differs(row, columns, record);
 }

@@ -23,14 +23,14 @@ LoadReport decode_roster(const unsigned char* content, std::size_t size, Roster&
     if (length < COUNT_SIZE + static_cast<long>(RECORD_SIZE) * count)
         return {LoadOutcome::damaged, Damage::records_incomplete, count, {}};
     out.count = count;
-    std::memcpy(out.records, content + COUNT_SIZE, static_cast<std::size_t>(RECORD_SIZE) * count);
+    std::memcpy(out.records, content + COUNT_SIZE, records_size(count));
     return {LoadOutcome::loaded, {}, 0, {}};
 }
 
 std::string encode_roster(const Roster& from)
 {
     std::string bytes(reinterpret_cast<const char*>(&from.count), COUNT_SIZE);
-    bytes.append(reinterpret_cast<const char*>(from.records), static_cast<std::size_t>(RECORD_SIZE) * from.count);
+    bytes.append(reinterpret_cast<const char*>(from.records), records_size(from.count));
     return bytes;
 }
 
@@ -57,9 +57,14 @@ namespace {
 SaveReport save_report(ReplaceOutcome outcome, const SystemFailure& failure)
 {
     switch (outcome) {
-    case ReplaceOutcome::replaced: return {SaveOutcome::saved, {}};
+    case ReplaceOutcome::replaced: return {SaveOutcome::saved, failure};
     case ReplaceOutcome::cannot_create: return {SaveOutcome::cannot_create, failure};
     case ReplaceOutcome::write_failed: return {SaveOutcome::write_failed, failure};
+    case ReplaceOutcome::move_failed: return {SaveOutcome::move_failed, failure};
+    case ReplaceOutcome::lock_failed: return {SaveOutcome::lock_failed, failure};
+    case ReplaceOutcome::busy: return {SaveOutcome::busy, failure};
+    case ReplaceOutcome::read_locked: return {SaveOutcome::read_locked, failure};
+    case ReplaceOutcome::unread: return {SaveOutcome::unread, failure};
     case ReplaceOutcome::changed: return {SaveOutcome::changed_meanwhile, failure};
     case ReplaceOutcome::exists: return {SaveOutcome::exists_now, failure};
     }

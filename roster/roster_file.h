@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ inline constexpr int COUNT_SIZE = 4;
 inline constexpr int FILE_NAME_SIZE = 20;  // 19 bytes of GBK text and its zero byte
 inline constexpr char DEFAULT_DATA_FILE[] = "Kavrel.dat";
 inline constexpr std::size_t MAX_ROSTER_FILE_SIZE = COUNT_SIZE + RECORD_SIZE * ROSTER_CAPACITY;
+
+// The bytes of count records, count 0 to ROSTER_CAPACITY.
+constexpr std::size_t records_size(std::int32_t count)
+{
+    return static_cast<std::size_t>(RECORD_SIZE) * static_cast<std::size_t>(count);
+}
 
 enum class LoadOutcome { loaded, empty, damaged, cannot_open };
 
@@ -55,11 +62,28 @@ LoadReport load_roster(Roster& roster, const char* path);
 // - create_only: no file at all; a file that appears meanwhile is left as it is.
 enum class SaveRule { replace, if_unchanged, create_only };
 
-enum class SaveOutcome { saved, cannot_create, write_failed, changed_meanwhile, exists_now };
+// As the platform's replace tells them (platform/data_file.h): the temporary file cannot be
+// made, written, moved into place or locked; another save or another program's read lock
+// held the lock too long; the comparison could not read the file, or found another change;
+// a file appeared where none was to be replaced.
+enum class SaveOutcome {
+    saved,
+    cannot_create,
+    write_failed,
+    move_failed,
+    lock_failed,
+    busy,
+    read_locked,
+    unread,
+    changed_meanwhile,
+    exists_now
+};
 
 struct SaveReport {
     SaveOutcome outcome;
-    SystemFailure failure;  // when not saved: the call that failed and why
+    // When not saved: the call that failed, why, and which file it met. When saved with a kind
+    // other than none: the folder could not be synced, so the save is not confirmed on disk.
+    SystemFailure failure;
 };
 
 // Writes count and the live records, replacing the file's former content atomically as the

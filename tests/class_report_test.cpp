@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 
 #include "harness.h"
 #include "operations/report_wording.h"
+#include "platform/report_date.h"
 #include "report_fixture.h"
 #include "roster/class_report.h"
 
@@ -65,7 +68,7 @@ TEST(ClassReport, FiguresOfEachSubjectAreTheOnesWorkedOutByHand)
     EXPECT_EQ(report.students, 6);
     for (int subject = 0; subject < SUBJECT_COUNT; ++subject) {
         const SubjectCase& c = FIXTURE_SUBJECTS[subject];
-        const SubjectFigures& figures = report.subjects[subject];
+        const SubjectFigures& figures = report.subject(subject);
         EXPECT_EQ(figures.count, c.count) << c.label;
         EXPECT_EQ(figures.invalid, c.invalid) << c.label;
         EXPECT_EQ(figures.sum, c.sum) << c.label;
@@ -179,13 +182,73 @@ TEST(ReportWording, OneDecimalRoundsAsTheListingDoes)
         {85.25, 1, "85.3"},      {85.75, 1, "85.8"},    {-0.25, 1, "-0.3"},   {85.2, 1, "85.2"},
         {341, 4, "85.3"},        {425.25, 5, "85.1"},   {-425.25, 5, "-85.1"}, {424.75, 5, "85.0"},
         {200, 3, "66.7"},        {100, 3, "33.3"},      {100, 16, "6.3"},     {0, 1, "0.0"},
-        {-0.0, 1, "-0.0"},       {0.04, 1, "0.0"},      {99.96, 1, "100.0"},  {16777216.5, 1, "16777216.5"},
+        {-0.0, 1, "0.0"},        {-0.04, 1, "0.0"},     {0.04, 1, "0.0"},      {99.96, 1, "100.0"},  {16777216.5, 1, "16777216.5"},
         {1e17, 1, "100000000000000000.0"},
         {3.4028234663852886e38, 1, "340282346638528860000000000000000000000.0"},
         {std::nan(""), 1, "nan"}, {HUGE_VAL, 1, "inf"},  {-HUGE_VAL, 1, "-inf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(one_decimal(c.numerator, c.denominator).text(), c.text) << c.numerator << " / " << c.denominator;
+}
+
+// Each shown figure is rounded on its exact value, halves away from zero: the classes are
+// built so that the exact figure is a half or lies on the other side of one from its double.
+TEST(ClassReport, FiguresAreRoundedOnTheirExactValues)
+{
+    const float tiny = std::ldexp(1.0f, -10);
+    struct Case {
+        const char* label;
+        std::vector<float> scores;  // of the first course
+        FigureRow row;
+        const char* shown;
+    } cases[] = {
+        // 4 (3/8)^2 / 25 = 9/400: exactly 0.15, whose double lies below it and its square root too.
+        {"deviation exactly 0.15", {80, 80, 80, 80, 80.375f}, deviation, "0.2"},
+        {"deviation exactly 0.05", {80, 80, 80, 80, 80.125f}, deviation, "0.1"},
+        {"deviation exactly 0.45", {80, 80, 80, 80, 81.125f}, deviation, "0.5"},
+        {"deviation exactly 0.25", {70, 70.5f}, deviation, "0.3"},
+        {"deviation just below 0.15", {80, 80, 80, 80, std::nextafter(80.375f, 0.0f)}, deviation, "0.1"},
+        {"deviation of the smallest held values", {tiny, -tiny}, deviation, "0.0"},
+        {"deviation of 1024 and -1024", {1024, -1024}, deviation, "1024.0"},
+        {"deviation beyond the held values, in doubles", {5000, 5001}, deviation, "0.5"},
+        {"mean 85.05: 425.25 / 5", {85, 85, 85, 85, 85.25f}, mean, "85.1"},
+        {"mean -85.05", {-85, -85, -85, -85, -85.25f}, mean, "-85.1"},
+        {"median 70.25, the mean of the middle two", {70, 90, 70.5f, 10}, median, "70.3"},
+        {"lowest -0.0", {-0.0f, 5}, lowest, "0.0"},
+    };
+    for (const Case& c : cases) {
+        std::vector<StudentRecord> records;
+        for (float score : c.scores)
+            records.push_back(make_record(1, "A", "B", 1, 1, {score, 0, 0, 0}));
+        ClassReport report = make_class_report(roster_of(records));
+        EXPECT_EQ(figure_text(report.subjects[0], c.row).text(), c.shown) << c.label;
+    }
+}
+
+// SOURCE_DATE_EPOCH fixes the date, by the UTC day; a value that is no whole number of
+// seconds up to the end of 9999 leaves the date to the clock.
+TEST(ReportDate, SourceDateEpochIsTheDayInUtc)
+{
+    std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    const CalendarDate today = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+    const struct {
+        const char* value;
+        CalendarDate date;
+    } cases[] = {
+        {"0", {1970, 1, 1}},           {"951782400", {2000, 2, 29}},  {"1798675199", {2026, 12, 30}},
+        {"1798675200", {2026, 12, 31}}, {"4107542400", {2100, 3, 1}}, {"253402300799", {9999, 12, 31}},
+        {"253402300800", today},       {"-1", today},                  {"12a", today},
+        {"", today},                   {" 1", today},
+    };
+    for (const auto& c : cases) {
+        setenv("SOURCE_DATE_EPOCH", c.value, 1);
+        CalendarDate date = report_date();
+        EXPECT_EQ(date_text(date), date_text(c.date)) << c.value;
+    }
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(date_text(report_date()), date_text(today));
+    EXPECT_EQ(date_text({2026, 1, 5}), gbk("2026年1月5日"));
 }
 
 }  // namespace

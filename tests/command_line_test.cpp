@@ -25,9 +25,10 @@ const std::string ZHANG_CSV = screens::CSV_HEADER + "1001,张三,男,2003,5,85.5
 const std::string LI_CSV = screens::CSV_HEADER + "1002,李四,女,2004,11,60,70,80,90,75\r\n";
 const std::string BOM = "\xef\xbb\xbf";
 
+// A usage error as GNU tools tell one: the line that names the word, then where to look.
 std::string usage_error(const std::string& message)
 {
-    return message + screens::USAGE;
+    return message + screens::HELP_HINT;
 }
 
 struct CommandCase {
@@ -82,13 +83,27 @@ TEST(CommandLine, EachArgumentListGivesItsOutputAndStatus)
         {"export and import at once", {"--export-csv", "--import-csv", "t.csv"}, "",
          usage_error(screens::option_error("--import-csv", screens::NOT_WITH_EXPORT)), 2},
         {"an import without its file", {"--import-csv", "--replace"}, "", usage_error(screens::IMPORT_NEEDS_FILE), 2},
-        {"--re: --replace or --report", {"--re"}, "", usage_error(screens::option_error("--re", screens::AMBIGUOUS)), 2},
-        {"--rep: --replace or --report", {"--import-csv", "t.csv", "--rep"}, "",
-         usage_error(screens::option_error("--rep", screens::AMBIGUOUS)), 2},
+        {"--re: the options it could be, in the usage's order", {"--re"}, "",
+         usage_error(screens::option_error("--re", screens::ambiguous("“--report”“--replace”"))), 2},
+        {"--rep=x: the name before \"=\" is what is ambiguous", {"--import-csv", "t.csv", "--rep=x"}, "",
+         usage_error(screens::option_error("--rep=x", screens::ambiguous("“--report”“--replace”"))), 2},
+        {"--h: --help or --html, so no help", {"--h"}, "",
+         usage_error(screens::option_error("--h", screens::ambiguous("“--help”“--html”"))), 2},
+        {"--output given twice", {"--export-csv", "--output", "a.csv", "--out=b.csv"}, "",
+         usage_error(screens::option_error("--out=b.csv", screens::given_twice("--output"))), 2},
+        {"--html given twice, the same file", {"--report", "--html=p.html", "--html", "p.html"}, "",
+         usage_error(screens::option_error("--html", screens::given_twice("--html"))), 2},
+        {"an action's file given twice with \"=\"", {"--export-csv=a.dat", "--export=b.dat"}, "",
+         usage_error(screens::option_error("--export=b.dat", screens::given_twice("--export-csv"))), 2},
+        {"a flag given twice is no error", {"--bom", "--export-csv", "--bom"}, BOM + ZHANG_CSV, "", 0},
         {"--html on the export", {"--export-csv", "--html", "p.html"}, "",
          usage_error(screens::option_error("--html", screens::ONLY_FOR_REPORT)), 2},
         {"--html without its file", {"--report", "--html"}, "",
          usage_error(screens::option_error("--html", screens::NEEDS_FILE)), 2},
+        {"--title on the export", {"--export-csv", "--title", "二班"}, "",
+         usage_error(screens::option_error("--title", screens::ONLY_FOR_REPORT)), 2},
+        {"--title without its title", {"--report", "--title"}, "",
+         usage_error(screens::option_error("--title", screens::NEEDS_TITLE)), 2},
         {"export and report at once", {"--export-csv", "--report"}, "",
          usage_error(screens::option_error("--report", screens::NOT_WITH_EXPORT)), 2},
         {"the first of several errors", {"--bom=1", "-x"}, "",
@@ -116,7 +131,7 @@ TEST(CommandLine, UsageOnAGbkConsoleIsGbk)
     options.arguments = {"--help"};
     EXPECT_EQ(hex(run_roster(dir, "", options).out), hex(gbk(screens::USAGE)));
     options.arguments = {"-x"};
-    EXPECT_EQ(hex(run_roster(dir, "", options).err), hex(gbk(screens::unknown_option("-x") + screens::USAGE)));
+    EXPECT_EQ(hex(run_roster(dir, "", options).err), hex(gbk(screens::unknown_option("-x") + screens::HELP_HINT)));
 }
 
 // --output FILE is written as a save writes the data file: whole or not at all.
@@ -418,10 +433,15 @@ std::vector<std::string> lines_between(const std::string& path, const std::strin
 }
 
 // --help's forms, the manual page's synopsis and the README's table of commands name the
-// same options.
+// same options, the ones of the program's option table.
 TEST(CommandLine, HelpManualPageAndReadmeNameTheSameOptions)
 {
-    std::set<std::string> in_help, in_manual, in_readme;
+    std::set<std::string> in_table, in_help, in_manual, in_readme;
+    // The table's rows: {{"name", OptionValue::...
+    std::ifstream source(ROSTER_SOURCE_DIR "/app/command_line.cpp");
+    for (std::string line; std::getline(source, line);)
+        if (std::size_t at = line.find("{{\""); at != std::string::npos && line.find("OptionValue::") != std::string::npos)
+            in_table.insert("--" + line.substr(at + 3, line.find('"', at + 3) - at - 3));
     std::istringstream usage(screens::USAGE);
     for (std::string line; std::getline(usage, line);)
         if (line.starts_with("用法：") || line.starts_with("  或："))
@@ -434,7 +454,8 @@ TEST(CommandLine, HelpManualPageAndReadmeNameTheSameOptions)
     for (const std::string& line : lines_between(ROSTER_SOURCE_DIR "/README.md", "| Command | Does |", ""))
         if (line.starts_with("| `roster"))
             in_readme.merge(options_named(line.substr(0, line.find('`', 3))));
-    EXPECT_EQ(in_help.size(), 9u);
+    EXPECT_EQ(in_help.size(), 10u);
+    EXPECT_EQ(in_help, in_table);
     EXPECT_EQ(in_manual, in_help);
     EXPECT_EQ(in_readme, in_help);
 }

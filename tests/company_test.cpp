@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
@@ -61,7 +62,7 @@ bool is_whole_roster(const std::string& bytes)
         return false;
     std::int32_t count = 0;
     std::memcpy(&count, bytes.data(), 4);
-    return count >= 0 && count <= 40 && bytes.size() == 4 + sizeof(StudentRecord) * count;
+    return count >= 0 && count <= 40 && bytes.size() == 4 + sizeof(StudentRecord) * static_cast<std::size_t>(count);
 }
 
 TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
@@ -76,13 +77,14 @@ TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
     std::vector<std::thread> runs;
     for (int r = 0; r < RUNS; ++r)
         runs.emplace_back([&, r] {
+            std::string& failed = failures[static_cast<std::size_t>(r)];
             for (int s = 0; s < SESSIONS; ++s) {
                 int number = 5000 + 100 * r + s;
                 Result run = run_roster(dir, insert_step(number) + delete_step(number) + "0\n");
                 saves += count_of(run.out, INSERT_DONE) + count_of(run.out, DELETE_DONE);
                 std::string failure = failure_told(run);
                 if (!failure.empty())
-                    failures[r] += "session " + std::to_string(s) + ": " + failure + "\n";
+                    failed += "session " + std::to_string(s) + ": " + failure + "\n";
             }
             --running;
         });
@@ -97,7 +99,7 @@ TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
     }
     for (std::thread& run : runs)
         run.join();
-    for (int r = 0; r < RUNS; ++r)
+    for (std::size_t r = 0; r < failures.size(); ++r)
         EXPECT_EQ(failures[r], "") << "run " << r;
     EXPECT_EQ(bad, 0) << "of " << reads << " reads; the first: " << first_bad;
     EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE});
@@ -116,13 +118,24 @@ TEST(Company, RunsSavingAtOnceLeaveAWholeRosterAtEveryRead)
 // run reports its success or that its save was refused because another run changed the file;
 // at the end the file holds exactly the inserts reported done whose delete was not. Meanwhile
 // a reader finds a whole roster at every read, and nothing but the data file is left.
-TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
+// Workers that each insert and delete records of their own, in runs of roster one after
+// another, all in one folder; every change a run reported done is in the file at the end.
+// folder_mode, when set, is the folder's mode, and the runs are those of its owner, nobody.
+void expect_no_change_lost(int operations_each, mode_t folder_mode = 0)
 {
     constexpr int WORKERS = 8;
-    constexpr int OPERATIONS_EACH = 128;
+    const int OPERATIONS_EACH = operations_each;
     constexpr std::size_t MAX_ALIVE = 5;  // 8 workers, at most 39 records: never a full roster
     TempDir dir;
     dir.write(DATA_FILE, data_file({}));
+    RunOptions options;
+    if (folder_mode != 0) {
+        ASSERT_EQ(geteuid(), 0u) << "the runs take on nobody, who owns the folder";
+        ASSERT_EQ(chown(dir.file(DATA_FILE).c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(dir.path().c_str(), folder_mode), 0);
+        options.as_unprivileged_user = true;
+    }
     std::vector<std::vector<int>> alive(WORKERS);
     std::vector<std::string> failures(WORKERS);
     std::atomic<int> running{WORKERS};
@@ -132,19 +145,19 @@ TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
     std::vector<std::thread> workers;
     for (int w = 0; w < WORKERS; ++w)
         workers.emplace_back([&, w] {
-            unsigned seed = 12345u + w;
+            unsigned seed = 12345u + static_cast<unsigned>(w);
             int next_number = 100000 * (w + 1);
             for (int op = 0; op < OPERATIONS_EACH; ++op) {
                 seed = seed * 1103515245u + 12345u;
-                std::vector<int>& mine = alive[w];
+                std::vector<int>& mine = alive[static_cast<std::size_t>(w)];
                 bool insert = mine.empty() || (mine.size() < MAX_ALIVE && (seed >> 16) % 2 == 0);
                 std::size_t chosen = mine.empty() ? 0 : (seed >> 8) % mine.size();
                 int number = insert ? ++next_number : mine[chosen];
-                Result run = run_roster(dir, (insert ? insert_step(number) : delete_step(number)) + "0\n");
+                Result run = run_roster(dir, (insert ? insert_step(number) : delete_step(number)) + "0\n", options);
                 bool done = run.out.find(insert ? INSERT_DONE : DELETE_DONE) != std::string::npos;
                 bool told_changed = run.out.find(CHANGED_MEANWHILE) != std::string::npos;
                 if (done == told_changed || run.status != 0) {
-                    failures[w] += (insert ? "insert " : "delete ") + std::to_string(number) + ": " + run.out + "\n";
+                    failures[static_cast<std::size_t>(w)] += (insert ? "insert " : "delete ") + std::to_string(number) + ": " + run.out + "\n";
                     continue;
                 }
                 refused += told_changed;
@@ -152,7 +165,7 @@ TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
                     mine.push_back(number);
                     ++inserts_done;
                 } else if (done) {
-                    mine.erase(mine.begin() + chosen);
+                    mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(chosen));
                     ++deletes_done;
                 }
             }
@@ -169,7 +182,7 @@ TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
     }
     for (std::thread& worker : workers)
         worker.join();
-    for (int w = 0; w < WORKERS; ++w)
+    for (std::size_t w = 0; w < failures.size(); ++w)
         EXPECT_EQ(failures[w], "") << "worker " << w;
     std::vector<int> expected;
     for (const std::vector<int>& mine : alive)
@@ -186,13 +199,25 @@ TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
     EXPECT_EQ(found, expected) << "the file holds exactly the reported inserts less the reported deletes";
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
     EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE});
-    RecordProperty("runs", WORKERS * OPERATIONS_EACH);
-    RecordProperty("refused_saves", refused);
-    RecordProperty("lost_updates", static_cast<int>(lost.size()));
+    testing::Test::RecordProperty("runs", WORKERS * OPERATIONS_EACH);
+    testing::Test::RecordProperty("refused_saves", refused);
+    testing::Test::RecordProperty("lost_updates", static_cast<int>(lost.size()));
     std::printf("%d runs by %d workers: %d inserts and %d deletes reported done, %d saves refused, "
                 "%zu lost updates; %d reads of the data file, %d torn\n",
                 WORKERS * OPERATIONS_EACH, WORKERS, inserts_done.load(), deletes_done.load(), refused.load(),
                 lost.size(), reads, torn);
+}
+
+TEST(Company, ManyRunsLoseNoChangeTheyReportedDone)
+{
+    expect_no_change_lost(128);
+}
+
+// A folder that its users may write and search but not read (mode 0333): the lock is the data
+// file's, which they may open, so no change is lost there either.
+TEST(Company, ManyRunsInAFolderTheyMayNotListLoseNothing)
+{
+    expect_no_change_lost(32, 0333);
 }
 
 // Waits for a file other than the data file to appear in the watched folder; its name, or ""
@@ -204,7 +229,7 @@ std::string wait_for_new_file(int watch, int timeout_ms)
         return "";
     alignas(inotify_event) char events[4096];
     ssize_t length = read(watch, events, sizeof events);
-    for (ssize_t at = 0; at < length;) {
+    for (std::size_t at = 0; length > 0 && at < static_cast<std::size_t>(length);) {
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
         if (event->len > 0 && event->name != DATA_FILE)
             return event->name;
@@ -249,7 +274,7 @@ TEST(Company, ARunStoppedInsideItsSaveLosesNothingAndHarmsNoOther)
         bool stopped_holding_the_lock = false;
         if (inside_save) {
             second_run = run_roster(dir, insert_step(7002) + "0\n");
-            stopped_holding_the_lock = second_run.out.find(CHANGED_MEANWHILE) != std::string::npos;
+            stopped_holding_the_lock = second_run.out.find(busy_saving(DATA_FILE)) != std::string::npos;
             if (!stopped_holding_the_lock) {
                 EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({second, zhang(), li()})))
                     << "the second run's save is in place while the first is stopped";

@@ -28,7 +28,7 @@ std::string iconv_reference(const std::string& gbk)
         char* dst = chunk;
         std::size_t dst_left = sizeof chunk;
         std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
-        out.append(chunk, dst - chunk);
+        out.append(chunk, static_cast<std::size_t>(dst - chunk));
         if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
             continue;
         out.push_back('?');

@@ -125,7 +125,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheFileIsOneWholeSavedRoster)
             continue;
         ++leftovers;
         Result later = run_roster(dir, LIST_AND_SAVE);
-        EXPECT_EQ(later.out, clean_outputs[state - states.begin()]) << "kill " << kill;
+        EXPECT_EQ(later.out, clean_outputs[static_cast<std::size_t>(state - states.begin())]) << "kill " << kill;
         EXPECT_EQ(later.status, 0) << "kill " << kill;
         EXPECT_EQ(dir.read(DATA_FILE), left) << "kill " << kill;
         EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE}) << "kill " << kill;
@@ -147,7 +147,7 @@ TEST(DiskFull, AtEveryByteOfTheSaveTheOldFileStaysAndALaterRunSaves)
         ASSERT_EQ(sorted.size(), start.size());
         ASSERT_NE(sorted, start);
     }
-    const std::string refused = MAIN_MENU + SORT_QUESTION + NOT_WRITTEN + PAUSE + MAIN_MENU;
+    const std::string refused = MAIN_MENU + SORT_QUESTION + NOT_WRITTEN + disk_full_cause(DATA_FILE) + PAUSE + MAIN_MENU;
     for (rlim_t limit = 0; limit <= sorted.size(); ++limit) {
         TempDir dir;
         dir.write(DATA_FILE, start);

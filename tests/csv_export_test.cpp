@@ -82,7 +82,7 @@ TEST(CsvExport, ValuesThatAreNotFiniteAreWrittenAsTheListingShowsThem)
     TempDir dir;
     dir.write("Kavrel.dat", data_file({with_average(make_record(1, "A", "B", 1, 1, {inf, -inf, std::nanf(""), 1}),
                                                     -std::nanf(""))}));
-    EXPECT_EQ(export_folder(dir).out, screens::CSV_HEADER + "1,A,B,1,1,inf,-inf,nan,1,nan\r\n");
+    EXPECT_EQ(export_folder(dir).out, screens::CSV_HEADER + "1,A,B,1,1,inf,-inf,nan,1,-nan\r\n");
 }
 
 TEST(CsvExport, TheByteOrderMarkComesFirstWhenAsked)
@@ -151,12 +151,16 @@ TEST(CsvExport, TextsASpreadsheetWouldMisreadCarryTheTextMark)
         {"=1+1", "'=1+1"}, {"+1", "'+1"}, {"-x", "'-x"}, {"@a", "'@a"}, {"\tx", "'\tx"}, {"\rx", "\"'\rx\""},
         {"0012", "'0012"}, {"1e5", "'1e5"}, {"1/2", "'1/2"}, {"May 5", "'May 5"}, {"1,5", "\"'1,5\""},
         {"张三2", "'张三2"}, {"１２", "'１２"}, {"true", "'true"}, {" FALSE ", "' FALSE "}, {"'", "''"},
-        {"'a", "''a"}, {"张三", "张三"}, {"Jan", "Jan"}, {"a=b", "a=b"}, {"#N/A", "#N/A"}, {"x\n", "\"x\n\""},
-        {"", ""},
+        {"'a", "''a"}, {"张三", "张三"}, {"Jan", "Jan"}, {"a=b", "a=b"}, {"x\n", "\"x\n\""}, {"", ""},
+        // What a spreadsheet that trims blanks evaluates, and the error values it reads as errors.
+        {" =NOW()", "' =NOW()"}, {"  +x", "'  +x"}, {" @a", "' @a"}, {"\n-a", "\"'\n-a\""}, {"a =b", "a =b"},
+        {"#NULL!", "'#NULL!"}, {"#DIV/0!", "'#DIV/0!"}, {"#VALUE!", "'#VALUE!"}, {"#REF!", "'#REF!"},
+        {"#NAME?", "'#NAME?"}, {"#NUM!", "'#NUM!"}, {"#N/A", "'#N/A"}, {"#n/a", "'#n/a"}, {" #REF! ", "' #REF! "},
+        {"#N/A1", "'#N/A1"}, {"#NAME", "#NAME"}, {"#", "#"},
     };
-    TempDir dir;
-    dir.write("Kavrel.dat", data_file({make_record(1, "王", "+", 2000, 1, {60, 70, 80, 90})}));
-    EXPECT_EQ(export_folder(dir).out, screens::CSV_HEADER + "1,王,'+,2000,1,60,70,80,90,75\r\n") << "the gender too";
+    TempDir gender_dir;
+    gender_dir.write("Kavrel.dat", data_file({make_record(1, "王", "+", 2000, 1, {60, 70, 80, 90})}));
+    EXPECT_EQ(export_folder(gender_dir).out, screens::CSV_HEADER + "1,王,'+,2000,1,60,70,80,90,75\r\n") << "the gender too";
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("Kavrel.dat", data_file({make_record(1, c.text, "女", 2000, 1, {60, 70, 80, 90})}));
@@ -200,9 +204,19 @@ TEST(CsvExport, OnATerminalControlBytesShowAsQuestionMarks)
 }
 
 // Export, then import in a folder of its own: the same data file, byte for byte, also for
-// texts with the text mark and with any byte a stored text may hold.
+// texts with the text mark, with any byte a stored text may hold, and with scores and averages
+// that are not finite (a NaN of either sign).
 TEST(CsvExport, ImportingTheExportGivesBackTheDataFile)
 {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<StudentRecord> not_finite = {
+        make_record(1, "A", "B", 1, 1, {nan, 1, 2, 3}),
+        make_record(2, "A", "B", 1, 1, {-nan, 1, 2, 3}),
+        make_record(3, "A", "B", 1, 1, {inf, -inf, 1, 2}),
+        make_record(4, "A", "B", 1, 1, {inf, 1, 2, 3}),
+        make_record(5, "A", "B", 1, 1, {1, 2, 3, -inf}),
+    };
     std::vector<StudentRecord> marked = {
         make_record(1, "'张三", "'", 1, 1, {1, 2, 3, 4}),
         make_record(2, "''=1+1", "''", 1, 1, {1, 2, 3, 4}),
@@ -211,7 +225,8 @@ TEST(CsvExport, ImportingTheExportGivesBackTheDataFile)
         make_record(5, "\r", "\n", 1, 1, {1, 2, 3, 4}),
         make_record(6, "a\rb\r\nc", " 1 ", 1, 1, {1, 2, 3, 4}),
     };
-    for (const std::string& file : {ZHANG_FILE, data_file(forty_records()), data_file({}), data_file(marked)}) {
+    for (const std::string& file :
+         {ZHANG_FILE, data_file(forty_records()), data_file({}), data_file(marked), data_file(not_finite)}) {
         TempDir from;
         from.write("Kavrel.dat", file);
         std::string csv = export_folder(from).out;
@@ -220,8 +235,9 @@ TEST(CsvExport, ImportingTheExportGivesBackTheDataFile)
         RunOptions options;
         options.arguments = {"--import-csv", "roster.csv"};
         Result run = run_roster(to, "", options);
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "") << csv;
+        EXPECT_EQ(run.status, 0) << csv;
+        EXPECT_EQ(run.out, screens::imported(static_cast<int>((file.size() - 4) / 48))) << csv;
         expect_folder(to, {{"Kavrel.dat", file}, {"roster.csv", csv}}, "round trip");
     }
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 #include <thread>
 
@@ -22,6 +23,17 @@ const std::string HEADER_WITHOUT_AVERAGE = "学号,姓名,性别,出生年,出�
 const std::string ZHANG_ROW = "1001,张三,男,2003,5,85.5,90,78,88.5,85.5\r\n";
 
 constexpr std::size_t CSV_FILE_CAP = 1 << 20;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED_BUILD = true;
+#elif defined(__has_feature)
+constexpr bool SANITIZED_BUILD = __has_feature(address_sanitizer);
+#else
+constexpr bool SANITIZED_BUILD = false;
+#endif
+// What AddressSanitizer adds to a run's peak: about 10 MiB of its own before the program runs,
+// and the pages of its stack for use-after-return checks, which the calls of every row walk
+// through until they have touched all of it (not memory the program holds).
+constexpr long SANITIZER_MEMORY_KIB = 16 * 1024;
 const std::string NEITHER_UTF8_NOR_GBK = "这一行既不是UTF-8也不是GBK文字：请把文件另存为UTF-8的CSV";
 
 std::string second_mark(const std::string& encoding)
@@ -33,6 +45,11 @@ std::string second_mark(const std::string& encoding)
 std::string utf16(const char* encoding, const std::string& text)
 {
     return *iconv_whole(encoding, "UTF-8", text);
+}
+
+std::string gb18030(const std::string& text)
+{
+    return *iconv_whole("GB18030", "UTF-8", text);
 }
 
 std::string with_tabs(std::string text)
@@ -64,12 +81,18 @@ TEST(CsvImport, TakesTheFormsOfCsvThatSpreadsheetsWrite)
         {"every field in quotes", HEADER + "\"1001\",\"张三\",\"男\",\"2003\",\"5\",\"85.5\",\"90\",\"78\",\"88.5\",\"85.5\"\r\n"},
         {"no average column", HEADER_WITHOUT_AVERAGE + "1001,张三,男,2003,5,85.5,90,78,88.5\r\n"},
         {"numbers written otherwise", HEADER + "+1001,张三,男,02003,5,85.50,9e1,+78,.885e2,85.500\r\n"},
-        {"empty lines", "\r\n" + HEADER + "\r\n" + ZHANG_ROW + "\r\n\r\n"},
+        {"empty lines, the one before the header skipped", "\r\n" + HEADER + "\r\n" + ZHANG_ROW + "\r\n\r\n", ZHANG_FILE,
+         screens::imported_noting(1, {screens::skipped_lines(1)})},
         {"GBK, as a spreadsheet on a Chinese Windows saves CSV", gbk(HEADER + ZHANG_ROW), ZHANG_FILE,
          screens::imported(1, "GBK")},
+        {"GB18030, its four-byte characters in a column not read",
+         gb18030("学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均,备注\r\n"
+                 "1001,张三,男,2003,5,85.5,90,78,88.5,85.5,Müller€😀\r\n"),
+         ZHANG_FILE, screens::imported_noting(1, {screens::read_as("GB18030"), screens::columns_not_read("“备注”")})},
         {"UTF-16LE with tabs, a spreadsheet's Unicode text", "\xff\xfe" + utf16("UTF-16LE", with_tabs(HEADER + ZHANG_ROW)),
          ZHANG_FILE, screens::imported(1, "UTF-16LE")},
-        {"tabs after an empty line", "\r\n" + with_tabs(HEADER + ZHANG_ROW)},
+        {"tabs after an empty line", "\r\n" + with_tabs(HEADER + ZHANG_ROW), ZHANG_FILE,
+         screens::imported_noting(1, {screens::skipped_lines(1)})},
         {"UTF-16BE with commas", "\xfe\xff" + utf16("UTF-16BE", zhang_lf), ZHANG_FILE, screens::imported(1, "UTF-16BE")},
         {"a sep= line naming the semicolon", "sep=;\r\n" + std::string("学号;姓名;性别;出生年;出生月;计算机导论;高等数学;英语;C语言;平均\r\n") +
                                                   "1001;张三;男;2003;5;85.5;90;78;88.5;85.5\r\n"},
@@ -86,6 +109,15 @@ TEST(CsvImport, TakesTheFormsOfCsvThatSpreadsheetsWrite)
          one("=1+1", "0012")},
         {"the byte limits count after the mark", HEADER + "1001,'张三李四A,'+男女,2003,5,85.5,90,78,88.5,85.5\r\n",
          one("张三李四A", "+男女")},
+        {"the values the export writes for scores that are not finite, in any case",
+         // One NaN a row, so that the average is that NaN whatever order the sum's operands take.
+         HEADER + "1,A,B,1,1,nan,Inf,60,70,nan\r\n2,C,D,1,1,-NaN,-inf,60,70,-nan\r\n",
+         data_file({make_record(1, "A", "B", 1, 1,
+                                {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 60, 70}),
+                    make_record(2, "C", "D", 1, 1,
+                                {-std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), 60,
+                                 70})}),
+         screens::imported(2)},
         {"control bytes and line ends in texts", HEADER + "1001,\"张\t三\x1b\",\"男\r\n\",2003,5,85.5,90,78,88.5,85.5\r\n",
          one("张\t三\x1b", "男\r\n")},
     };
@@ -98,6 +130,89 @@ TEST(CsvImport, TakesTheFormsOfCsvThatSpreadsheetsWrite)
         EXPECT_EQ(run.status, 0) << c.label;
         expect_folder(dir, {{"Kavrel.dat", c.file}, {"t.csv", c.csv}}, c.label);
     }
+}
+
+// The header as a teacher's sheet has it: found by its names in any order, after a title, with
+// columns of the sheet's own; each case with the import's outcome and what it says.
+TEST(CsvImport, FindsTheColumnsByTheirNames)
+{
+    using namespace screens;
+    struct Case {
+        const char* label;
+        std::string csv;
+        std::string out;          // on success
+        std::string problem = {};  // otherwise: the one problem, on line 1 unless told
+        int line = 1;
+    };
+    const std::string reordered = "姓名,学号,C语言,英语,高等数学,计算机导论,出生月,出生年,性别\r\n"
+                                  "张三,1001,88.5,78,90,85.5,5,2003,男\r\n";
+    std::string many_names;
+    for (int i = 0; i < 247; ++i)
+        many_names += ",备注" + std::to_string(i);
+    const std::string ten_titles = "一班成绩\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+    const Case cases[] = {
+        {"another column order, without 平均", reordered, imported(1)},
+        {"another column order, 平均 first", "平均,姓名,学号,性别,出生年,出生月,计算机导论,高等数学,英语,C语言\r\n"
+                                             "85.5,张三,1001,男,2003,5,85.5,90,78,88.5\r\n", imported(1)},
+        {"a column of the sheet's own", "学号,姓名,备注,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\n"
+                                        "1001,张三,转学,男,2003,5,85.5,90,78,88.5,85.5\r\n",
+         imported_noting(1, {columns_not_read("“备注”")})},
+        {"columns without a name: the ones after the last are none", "学号,姓名,,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,,\r\n"
+                                                                    "1001,张三,x,男,2003,5,85.5,90,78,88.5,,\r\n",
+         imported_noting(1, {columns_not_read("第3列")})},
+        {"a title row and a blank line", "2026年秋 一班成绩表\r\n\r\n" + HEADER + ZHANG_ROW,
+         imported_noting(1, {skipped_lines(2)})},
+        {"the header on line 11", ten_titles + HEADER + ZHANG_ROW, imported_noting(1, {skipped_lines(10)})},
+        {"a title with commas, a header with semicolons", "一班,2026年,成绩\n学号;姓名;性别;出生年;出生月;计算机导论;高等数学;英语;C语言\n"
+                                                         "1001;张三;男;2003;5;85.5;90;78;88.5\n",
+         imported_noting(1, {skipped_lines(1)})},
+        {"a title that holds two of the names", "学号,姓名\r\n" + HEADER + ZHANG_ROW, imported_noting(1, {skipped_lines(1)})},
+        {"everything at once, in the line's order",
+         gbk("一班\r\n学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均,备注,排名\r\n"
+             "1001,张三,男,2003,5,85.5,90,78,88.5,80,好,1\r\n"),
+         imported_noting(1, {read_as("GBK"), skipped_lines(1), columns_not_read("“备注”、“排名”"), averages_recomputed(1)})},
+        {"the header on line 12", "\r\n" + ten_titles + HEADER + ZHANG_ROW, "", NO_HEADER, 2},
+        {"a column missing", "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,C语言,平均\r\n1001,张三,男,2003,5,85.5,90,88.5,85.5\r\n",
+         "", "表头中没有英语一列"},
+        {"two columns missing", "学号,性别,出生年,出生月,计算机导论,高等数学,C语言\r\n", "", "表头中没有姓名、英语这些列"},
+        {"a column renamed", "学号,名字,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\n" + ZHANG_ROW, "",
+         "表头中没有姓名一列；不认识的列：“名字”"},
+        {"a name twice", "学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,英语\r\n", "", "表头中有两列都叫“英语”"},
+        {"a header of more columns than are read", HEADER.substr(0, HEADER.size() - 2) + many_names + "\r\n", "",
+         "表头有257列，最多只能有256列"},
+        {"a title, then a header that lacks a column", "成绩\r\n学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语\r\n", "",
+         "表头中没有C语言一列", 2},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("t.csv", c.csv);
+        Result run = run_with_arguments(dir, {"--import-csv", "t.csv"});
+        bool refused = !c.problem.empty();
+        EXPECT_EQ(run.out, c.out) << c.label;
+        EXPECT_EQ(run.err, refused ? csv_problem("t.csv", c.line, c.problem) : "") << c.label;
+        EXPECT_EQ(run.status, refused ? 1 : 0) << c.label;
+        if (refused)
+            EXPECT_EQ(dir.names(), std::vector<std::string>{"t.csv"}) << c.label;
+        else
+            EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE)) << c.label;
+    }
+}
+
+// The 平均 column is the sheet's, stale after an edit or rounded by its format: the average is
+// always the one the scores give, and the import counts the rows whose 平均 was another.
+TEST(CsvImport, TheAverageIsComputedAndTheRowsThatDifferedAreCounted)
+{
+    const std::string rows = "1001,张三,男,2003,5,85.5,90,78,88.5,85.50\r\n"  // the same value written otherwise
+                             "1001,张三,男,2003,5,85.5,90,78,88.5,85.6\r\n"   // rounded
+                             "1001,张三,男,2003,5,85.5,90,78,88.5,\r\n"       // empty: nothing to differ
+                             "1001,张三,男,2003,5,85.5,90,78,88.5,#DIV/0!\r\n"
+                             "1001,张三,男,2003,5,85.5,90,78,88.5,nan\r\n";
+    TempDir dir;
+    dir.write("t.csv", HEADER + rows);
+    Result run = run_with_arguments(dir, {"--import-csv", "t.csv"});
+    EXPECT_EQ(run.out, screens::imported_noting(5, {screens::averages_recomputed(3)}));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(data_file({zhang(), zhang(), zhang(), zhang(), zhang()})));
 }
 
 TEST(CsvImport, AQuotedFieldKeepsItsCommasAndQuotes)
@@ -125,8 +240,6 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
     const Case cases[] = {
         {"an empty file", "", {{1, NO_HEADER}}},
         {"no header", ZHANG_ROW, {{1, NO_HEADER}}},
-        {"a header with a name changed", "学号,名字,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均\r\n" + ZHANG_ROW,
-         {{1, NO_HEADER}}},
         {"too few fields", HEADER + "1,张三,男,2003,5,60,70,80,90\r\n", {{2, field_count(9, 10)}}},
         {"too many fields", HEADER_WITHOUT_AVERAGE + good, {{2, field_count(10, 9)}}},
         {"a number that is no integer", HEADER + "1x,张三,男,2003,5,60,70,80,90,75\r\n", {{2, not_an_integer("学号")}}},
@@ -138,15 +251,14 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
         {"a zero byte in the name", HEADER + "1,张" + std::string(1, '\0') + "三,男,2003,5,60,70,80,90,75\r\n", {{2, zero_byte("姓名")}}},
         {"a name of 10 bytes after the mark", HEADER + "1,'张三李四王,男,2003,5,60,70,80,90,75\r\n", {{2, NAME_LIMIT}}},
         {"invalid UTF-8, and no GBK either", HEADER + "1,张\xff,男,2003,5,60,70,80,90,75\r\n", {{2, NEITHER_UTF8_NOR_GBK}}},
-        {"a character GBK cannot hold", HEADER + "1,张三,\xf0\x9f\x98\x80,2003,5,60,70,80,90,75\r\n",
-         {{2, not_in_gbk("性别")}}},
+        {"a character GBK cannot hold", HEADER + "1,张三,男\xf0\x9f\x98\x80,2003,5,60,70,80,90,75\r\n",
+         {{2, not_in_gbk("性别", "\xf0\x9f\x98\x80", "U+1F600")}}},
+        {"a character that would act on the text around it, shown by its code point alone",
+         HEADER + "1,张\u202e三,男,2003,5,60,70,80,90,75\r\n", {{2, not_in_gbk("姓名", "?", "U+202E")}}},
         {"a score that is no number", HEADER + "1,张三,男,2003,5,sixty,70,80,90,75\r\n", {{2, not_a_score("计算机导论")}}},
-        {"a score that is not finite", HEADER + "1,张三,男,2003,5,60,inf,80,nan,75\r\n",
+        {"words for not finite that the export never writes", HEADER + "1,张三,男,2003,5,60,+inf,80,infinity,75\r\n",
          {{2, not_a_score("高等数学")}, {2, not_a_score("C语言")}}},
         {"a score beyond float range", HEADER + "1,张三,男,2003,5,60,70,1e39,90,75\r\n", {{2, score_beyond_range("英语")}}},
-        {"an average that is no number", HEADER + "1,张三,男,2003,5,60,70,80,90,x\r\n", {{2, not_a_score("平均")}}},
-        {"an average that the scores do not give", HEADER + "1,张三,男,2003,5,60,70,80,90,75.5\r\n",
-         {{2, average_differs("75")}}},
         {"41 rows", forty_one, {{42, TOO_MANY_ROWS}}},
         {"a quote left open", HEADER + good + "1,\"张三,男,2003,5,60,70,80,90,75\r\n" + good, {{3, OPEN_QUOTE}}},
         {"a quote inside a field", HEADER + "1,张\"三,男,2003,5,60,70,80,90,75\r\n" + good, {{2, STRAY_QUOTE}}},
@@ -158,6 +270,8 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
         {"a UTF-16 mark after the UTF-8 one", "\xef\xbb\xbf\xff\xfe" + HEADER + good, {{1, second_mark("UTF-16LE")}}},
         {"a second mark inside UTF-16", "\xff\xfe" + utf16("UTF-16LE", "\xef\xbb\xbf" + HEADER + good),
          {{1, second_mark("UTF-16LE")}}},
+        {"GB18030 with a character GBK lacks in a name", gb18030(HEADER + "1,张ä,男,2003,5,60,70,80,90,75\r\n"),
+         {{2, not_in_gbk("姓名", "ä", "U+00E4")}}},
         {"GBK with a byte that is no GBK", gbk(HEADER + good) + "1,\xff\xff,男,2003,5,60,70,80,90,75\r\n",
          {{3, NEITHER_UTF8_NOR_GBK}}},
         {"the UTF-8 mark before bytes that are not UTF-8", "\xef\xbb\xbf" + HEADER + gbk(good),
@@ -174,9 +288,8 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
          {{1, "文件不是UTF-8，按GBK读出的第一行也不是表头：文件也许是别的编码，请另存为UTF-8的CSV"}}},
         {"several problems, each on its line",
          HEADER + good + "x,张三李四王,男,2003,5,60,70,80,90,75\r\n" + "1,张三,男,2003,5,60,70,80,90\r\n" +
-             "1,\"张\n三\",男,2003,5,60,70,80,90,75\r\n" + "1,张三,男,2003,5,60,70,80,90,70\r\n",
-         {{3, not_an_integer("学号")}, {3, NAME_LIMIT}, {4, field_count(9, 10)},
-          {7, average_differs("75")}}},
+             "1,\"张\n三\",男,2003,5,60,70,80,90,75\r\n" + "1,张三,男,2003,5,60,70,80,x,70\r\n",
+         {{3, not_an_integer("学号")}, {3, NAME_LIMIT}, {4, field_count(9, 10)}, {7, not_a_score("C语言")}}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -198,7 +311,8 @@ TEST(CsvImport, ABadFileIsRefusedWithEveryProblemAndTouchesNothing)
 TEST(CsvImport, ProblemsAndMemoryAreBounded)
 {
     // Under Wine the process also holds Wine's own libraries: about 17 MiB before the program runs.
-    const long peak_memory_limit_kib = 16 * 1024 + (testing_windows_build() ? 32 * 1024 : 0);
+    const long peak_memory_limit_kib =
+        16 * 1024 + (testing_windows_build() ? 32 * 1024 : 0) + (SANITIZED_BUILD ? SANITIZER_MEMORY_KIB : 0);
     std::string bad_rows = HEADER;
     while (bad_rows.size() + 2 <= CSV_FILE_CAP)
         bad_rows += "x\n";
@@ -240,6 +354,50 @@ TEST(CsvImport, ProblemsAndMemoryAreBounded)
             EXPECT_LT(run.peak_memory_kib, peak_memory_limit_kib) << c.label;
         }
         EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE)) << c.label;
+    }
+}
+
+// A file at the size cap, of the shapes that would make the most of its bytes: a row of a
+// million fields, of quoted empty ones, a field of a million bytes, a header of a million
+// columns, GBK that becomes half again as many bytes of UTF-8. The whole run's peak stays a few
+// MiB (the program alone takes about 3).
+TEST(CsvImport, AFileAtTheCapTakesAFewMiBWhateverItsShape)
+{
+    if (!std::filesystem::exists("/usr/bin/time"))
+        GTEST_SKIP() << "GNU time (Debian's time) is not installed";
+    // Wine's own libraries take about 17 MiB before the program runs.
+    const long peak_memory_limit_kib =
+        8 * 1024 + (testing_windows_build() ? 32 * 1024 : 0) + (SANITIZED_BUILD ? SANITIZER_MEMORY_KIB : 0);
+    auto filled = [](std::string start, std::string_view piece, std::string end = {}) {
+        while (start.size() + piece.size() + end.size() <= CSV_FILE_CAP)
+            start += piece;
+        return start + end;
+    };
+    struct Case {
+        const char* label;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"commas after the header", filled(HEADER, ",")},
+        {"quoted empty fields after the header", filled(HEADER, "\"\",")},
+        {"fields of one byte after the header", filled(HEADER, "x,")},
+        {"a header of a million columns", filled("学号,姓名,性别", ",")},
+        {"a name of a million bytes", filled(HEADER + "1,\"", "x", "\",男,2003,5,60,70,80,90,75\r\n")},
+        {"a name of doubled quotes", filled(HEADER + "1,\"", "\"\"", "\",男,2003,5,60,70,80,90,75\r\n")},
+        {"GBK names in every field", gbk(filled(HEADER, "张三,"))},
+        {"empty rows", filled(HEADER, ",\n")},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TempDir measure;
+        dir.write("t.csv", c.csv);
+        RunOptions options;
+        options.arguments = {"--import-csv", "t.csv"};
+        options.peak_memory_file = measure.file("peak");
+        Result run = run_roster(dir, "", options);
+        EXPECT_NE(run.status, -1) << c.label;
+        EXPECT_GT(run.exit_peak_memory_kib, 0) << c.label << ": no peak reported";
+        EXPECT_LT(run.exit_peak_memory_kib, peak_memory_limit_kib) << c.label;
     }
 }
 
@@ -286,6 +444,11 @@ TEST(CsvImport, AnExistingDataFileIsReplacedOnlyWithReplace)
     EXPECT_EQ(refused.err, screens::WOULD_REPLACE);
     EXPECT_EQ(refused.status, 1);
     expect_folder(dir, {{"Kavrel.dat", ZHANG_FILE}, {"t.csv", csv}}, "without --replace");
+
+    // A CSV that is not there is what to mend first: --replace would not help.
+    Result missing = run_with_arguments(dir, {"--import-csv", "nofile"});
+    EXPECT_EQ(missing.err, screens::file_failure("无法读取CSV文件", "nofile", screens::NO_SUCH_FILE));
+    EXPECT_EQ(missing.status, 1);
 
     Result done = run_with_arguments(dir, {"--import-csv", "--replace", "t.csv"});
     EXPECT_EQ(done.out, screens::imported(1));

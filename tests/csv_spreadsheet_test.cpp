@@ -19,6 +19,11 @@ namespace {
 
 constexpr int TOOL_SECONDS = 180;
 
+// LibreOffice with a profile of its own in the folder, so no other LibreOffice and no user's
+// settings count; and its CSV filter that writes numbers in full.
+const std::string SOFFICE = "soffice -env:UserInstallation=file://$PWD/profile --headless ";
+const std::string LIBREOFFICE_CSV = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false";
+
 bool have_command(const std::string& name)
 {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -53,6 +58,19 @@ std::vector<StudentRecord> fixture_roster()
     };
 }
 
+// Texts that a spreadsheet would take for a formula after trimming blanks, or for an error.
+std::vector<StudentRecord> marked_roster()
+{
+    return {
+        make_record(2001, " =NOW()", "#N/A", 2000, 1, {1, 2, 3, 4}),
+        make_record(2002, "#DIV/0!", "#REF!", 2000, 2, {1, 2, 3, 4}),
+        make_record(2003, "#VALUE!", "#NUM!", 2000, 3, {1, 2, 3, 4}),
+        make_record(2004, "#NAME?", " +1", 2000, 4, {1, 2, 3, 4}),
+        make_record(2005, "#NULL!", " @A", 2000, 5, {1, 2, 3, 4}),
+        make_record(2006, "  -x", "#n/a", 2000, 6, {1, 2, 3, 4}),
+    };
+}
+
 void drop_first_byte(char* text, std::size_t size)
 {
     std::memmove(text, text + 1, size - 1);
@@ -62,7 +80,7 @@ void drop_first_byte(char* text, std::size_t size)
 void remove_byte(char* text, std::size_t size, char byte)
 {
     while (char* found = static_cast<char*>(std::memchr(text, byte, std::strlen(text))))
-        drop_first_byte(found, size - (found - text));
+        drop_first_byte(found, size - static_cast<std::size_t>(found - text));
 }
 
 // What README says a spreadsheet changes: -0.0 comes back as 0 (both programs write it "0"); a
@@ -89,11 +107,12 @@ std::vector<StudentRecord> as_given_back(std::vector<StudentRecord> records, Cha
     return records;
 }
 
-// Exports the fixture, lets convert turn roster.csv into back.csv, imports that, and compares.
-void expect_round_trip(const std::function<bool(const TempDir&)>& convert, Changes changes)
+// Exports the roster, lets convert turn roster.csv into back.csv, imports that, and compares.
+void expect_round_trip(const std::vector<StudentRecord>& roster, const std::function<bool(const TempDir&)>& convert,
+                       Changes changes)
 {
     TempDir from;
-    const std::string original = data_file(fixture_roster());
+    const std::string original = data_file(roster);
     from.write("Kavrel.dat", original);
     Result exported = run_with_arguments(from, {"--export-csv"});
     ASSERT_EQ(exported.status, 0) << exported.err;
@@ -107,8 +126,8 @@ void expect_round_trip(const std::function<bool(const TempDir&)>& convert, Chang
     to.write("back.csv", work.read("back.csv"));
     Result imported = run_with_arguments(to, {"--import-csv", "back.csv"});
     EXPECT_EQ(imported.err, "") << work.read("back.csv");
-    EXPECT_EQ(imported.out, screens::imported(10));
-    EXPECT_EQ(hex(to.read("Kavrel.dat")), hex(data_file(as_given_back(fixture_roster(), changes))))
+    EXPECT_EQ(imported.out, screens::imported(static_cast<int>(roster.size())));
+    EXPECT_EQ(hex(to.read("Kavrel.dat")), hex(data_file(as_given_back(roster, changes))))
         << work.read("back.csv");
 }
 
@@ -116,29 +135,128 @@ TEST(CsvSpreadsheet, GnumericGivesBackTheRosterButForWhatReadmeLists)
 {
     if (!have_command("ssconvert"))
         GTEST_SKIP() << "ssconvert (Debian's gnumeric) is not installed";
-    expect_round_trip(
-        [](const TempDir& dir) {
-            return run_tool(dir, "ssconvert --import-encoding=UTF-8 roster.csv roster.gnumeric") &&
-                   run_tool(dir, "ssconvert roster.gnumeric back.csv");
-        },
-        {.drops_text_mark = true, .drops_tab = false});
+    for (const auto& roster : {fixture_roster(), marked_roster()})
+        expect_round_trip(
+            roster,
+            [](const TempDir& dir) {
+                return run_tool(dir, "ssconvert --import-encoding=UTF-8 roster.csv roster.gnumeric") &&
+                       run_tool(dir, "ssconvert roster.gnumeric back.csv");
+            },
+            {.drops_text_mark = true, .drops_tab = false});
 }
 
 TEST(CsvSpreadsheet, LibreOfficeGivesBackTheRosterButForWhatReadmeLists)
 {
     if (!have_command("soffice"))
         GTEST_SKIP() << "soffice (Debian's libreoffice-calc-nogui) is not installed";
-    // A profile of its own in the folder, so no other LibreOffice and no user's settings count.
-    const std::string soffice = "soffice -env:UserInstallation=file://$PWD/profile --headless ";
-    expect_round_trip(
-        [&](const TempDir& dir) {
-            return run_tool(dir, soffice + "--infilter=CSV:44,34,76,1 --convert-to ods roster.csv") &&
-                   run_tool(dir, soffice +
-                                     "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false' "
-                                     "--outdir out roster.ods") &&
-                   run_tool(dir, "mv out/roster.csv back.csv");
-        },
-        {.drops_text_mark = false, .drops_tab = true});
+    // Read as it stands, and with "trim spaces" (the eleventh option).
+    for (const char* filter : {"CSV:44,34,76,1", "CSV:44,34,76,1,,0,false,true,false,false,true"})
+        for (const auto& roster : {fixture_roster(), marked_roster()})
+            expect_round_trip(
+                roster,
+                [&](const TempDir& dir) {
+                    return run_tool(dir, SOFFICE + "--infilter=" + filter + " --convert-to ods roster.csv") &&
+                           run_tool(dir, SOFFICE + "--convert-to '" + LIBREOFFICE_CSV + "' --outdir out roster.ods") &&
+                           run_tool(dir, "mv out/roster.csv back.csv");
+                },
+                {.drops_text_mark = false, .drops_tab = true});
+}
+
+// The marked texts read by each program: text cells, not one formula or error among them.
+TEST(CsvSpreadsheet, MarkedTextsBecomeNeitherFormulasNorErrors)
+{
+    if (!have_command("ssconvert") || !have_command("soffice"))
+        GTEST_SKIP() << "ssconvert (Debian's gnumeric) or soffice (libreoffice-calc-nogui) is not installed";
+    TempDir dir;
+    dir.write("Kavrel.dat", data_file(marked_roster()));
+    Result exported = run_with_arguments(dir, {"--export-csv", "--output", "roster.csv"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_TRUE(run_tool(dir, "ssconvert --import-encoding=UTF-8 roster.csv roster.gnumeric && sh -c 'zcat roster.gnumeric > gnumeric.xml'"))
+        << dir.read("tool.log");
+    ASSERT_TRUE(run_tool(dir, SOFFICE + "--infilter=CSV:44,34,76,1,,0,false,true,false,false,true --convert-to ods roster.csv"
+                                       " && python3 -c 'import zipfile; open(\"libreoffice.xml\", \"wb\").write("
+                                       "zipfile.ZipFile(\"roster.ods\").read(\"content.xml\"))'"))
+        << dir.read("tool.log");
+    // gnumeric: an error cell has ValueType 50, a formula cell no ValueType and text from '='.
+    const std::string gnumeric = dir.read("gnumeric.xml");
+    EXPECT_EQ(gnumeric.find("ValueType=\"50\""), std::string::npos) << gnumeric;
+    EXPECT_EQ(gnumeric.find("\">="), std::string::npos) << gnumeric;
+    EXPECT_NE(gnumeric.find(" =NOW()"), std::string::npos) << gnumeric;
+    // LibreOffice: a formula cell has table:formula, an error one the value type "error".
+    const std::string libreoffice = dir.read("libreoffice.xml");
+    EXPECT_EQ(libreoffice.find("table:formula"), std::string::npos) << libreoffice;
+    EXPECT_EQ(libreoffice.find("value-type=\"error\""), std::string::npos) << libreoffice;
+    EXPECT_NE(libreoffice.find("&apos; =NOW()"), std::string::npos) << libreoffice;
+}
+
+// A teacher's edit: the export opened in LibreOffice, one score changed (in the sheet's own
+// file, as a script can change it), saved as CSV and imported. The score is in place, the
+// stale 平均 is not a refusal: the average is computed again and the rows counted.
+TEST(CsvSpreadsheet, AScoreChangedInLibreOfficeIsImportedWithItsAverageComputed)
+{
+    if (!have_command("soffice") || !have_command("python3"))
+        GTEST_SKIP() << "soffice (Debian's libreoffice-calc-nogui) or python3 is not installed";
+    const std::vector<StudentRecord> roster = {
+        zhang(),                                                    // average 85.5
+        make_record(1002, "李四", "女", 2004, 11, {90, 85, 77.5f, 60}),  // 78.125
+        wang(),                                                     // 93
+        make_record(1004, "赵六", "女", 2003, 7, {61, 72.5f, 83, 94.25f}),  // 77.6875
+    };
+    std::vector<StudentRecord> edited = roster;
+    edited[0] = make_record(1001, "张三", "男", 2003, 5, {95.5f, 90, 78, 88.5f});
+    // 张三's 计算机导论 85.5 becomes 95.5; with the format, the 平均 column shows 0.00.
+    const std::string edit_sheet = R"(
+import re, sys, zipfile
+with zipfile.ZipFile("roster.ods") as sheet:
+    files = {name: sheet.read(name) for name in sheet.namelist()}
+content = files["content.xml"].decode()
+old = 'office:value="85.5" calcext:value-type="float"><text:p>85.5</text:p>'
+assert old in content
+content = content.replace(old, old.replace("85.5", "95.5"), 1)
+if sys.argv[1] == "0.00":
+    content = content.replace("</office:automatic-styles>",
+        '<number:number-style style:name="N2"><number:number number:decimal-places="2" '
+        'number:min-decimal-places="2" number:min-integer-digits="1"/></number:number-style>'
+        '<style:style style:name="average" style:family="table-cell" style:parent-style-name="Default" '
+        'style:data-style-name="N2"/></office:automatic-styles>', 1)
+    def format_last(row):
+        cells = row.group(0).split("<table:table-cell ")
+        cells[10] = 'table:style-name="average" ' + cells[10]
+        return "<table:table-cell ".join(cells)
+    content = re.sub(r"<table:table-row .*?</table:table-row>", format_last, content)
+files["content.xml"] = content.encode()
+with zipfile.ZipFile("roster.ods", "w") as sheet:
+    sheet.writestr(zipfile.ZipInfo("mimetype"), files.pop("mimetype"))
+    for name, data in files.items():
+        sheet.writestr(name, data, zipfile.ZIP_DEFLATED)
+)";
+    struct Case {
+        const char* label;
+        const char* format;
+        const char* as_shown;  // the ninth option of the CSV filter
+        int recomputed;
+    };
+    const Case cases[] = {
+        {"the score changed", "General", "false", 1},
+        {"the score changed, 平均 shown and saved as 0.00", "0.00", "true", 3},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", data_file(roster));
+        dir.write("edit_sheet.py", edit_sheet);
+        ASSERT_EQ(run_with_arguments(dir, {"--export-csv", "--output", "roster.csv"}).status, 0) << c.label;
+        std::string to_csv = std::string("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,") + c.as_shown +
+                             ",false,false";
+        ASSERT_TRUE(run_tool(dir, SOFFICE + "--infilter=CSV:44,34,76,1 --convert-to ods roster.csv") &&
+                    run_tool(dir, std::string("python3 edit_sheet.py ") + c.format) &&
+                    run_tool(dir, SOFFICE + "--convert-to '" + to_csv + "' --outdir out roster.ods"))
+            << c.label << dir.read("tool.log");
+        Result imported = run_with_arguments(dir, {"--import-csv", "--replace", "out/roster.csv"});
+        EXPECT_EQ(imported.err, "") << c.label << dir.read("out/roster.csv");
+        EXPECT_EQ(imported.out, screens::imported_noting(4, {screens::averages_recomputed(c.recomputed)}))
+            << c.label << dir.read("out/roster.csv");
+        EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(data_file(edited))) << c.label << dir.read("out/roster.csv");
+    }
 }
 
 }  // namespace

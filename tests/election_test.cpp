@@ -2,6 +2,7 @@
 // and the tally's name column.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -163,7 +164,8 @@ TEST(Election, FailedSaveOfTheSortEndsTheElection)
     TempDir dir;
     dir.write("Kavrel.dat", five_file());
     Result run = run_roster(dir, "6\n2\nno/such.dat\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + SAVE_AS_PROMPT + CANNOT_OPEN + PAUSE + MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + SAVE_AS_PROMPT + CANNOT_OPEN +
+                           no_folder_cause("no/such.dat") + PAUSE + MAIN_MENU);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(five_file()));
 }
 

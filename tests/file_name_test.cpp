@@ -41,7 +41,9 @@ TEST(FileNames, NamesWindowsWouldChangeAreRefusedThereAsAFileThatCannotBeCreated
         Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}, c.typed_name) + "0\n");
         Files folder = windows ? c.windows_folder : c.linux_folder;
         bool refused = folder.empty();
-        std::string after_save = refused ? CANNOT_OPEN + PAUSE + MAIN_MENU : MAIN_MENU;
+        // Refused only on Windows, as a name it does not allow, before any call is made.
+        std::string after_save =
+            refused ? CANNOT_OPEN + "原因：Windows不允许这样的文件名（windows_path）\n" + PAUSE + MAIN_MENU : MAIN_MENU;
         EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + after_save) << c.label;
         EXPECT_EQ(run.status, 0) << c.label;
         if (folder.size() == 1 && folder[0].first != "Kavrel.dat")
@@ -98,6 +100,47 @@ TEST(FileNames, CommandLineNamesOutsideGbkOpenTheirFileAndShowQuestionMarksInMes
         EXPECT_EQ(damaged.err, "数据文件" + shown + "已损坏：记录数41不在0到40之间\n") << name;
         EXPECT_EQ(damaged.status, 1) << name;
     }
+}
+
+// A name Windows does not allow, given on the command line, is told as such there, whether the
+// program's own check refused it (the last part of the name) or Windows did (a folder's part);
+// on Linux the same names are files like any other.
+TEST(FileNames, CommandLineNamesWindowsDoesNotAllowAreToldSo)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        const char* what;  // the message's start
+        std::string name;  // the name it shows
+        std::string linux_out;
+    };
+    const std::string not_allowed = "Windows不允许这样的文件名";
+    const Case cases[] = {
+        {"a device's name as the data file", {"--export-csv", "aux.dat"}, "无法读取数据文件", "aux.dat", ZHANG_CSV},
+        {"a trailing dot as the output", {"--export-csv", "--output", "名单."}, "无法写入", "名单.", ""},
+        {"a character names may not hold in the CSV's name", {"--import-csv", "a<b>.csv", "--replace"},
+         "无法读取CSV文件", "a<b>.csv", screens::imported(1)},
+        {"a device's name as the page", {"--report", "--html", "con.html"}, "无法写入", "con.html", ""},
+    };
+    const bool windows = testing_windows_build();
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        dir.write("aux.dat", ZHANG_FILE);
+        dir.write("a<b>.csv", ZHANG_CSV);
+        Result run = run_with_arguments(dir, c.arguments);
+        EXPECT_EQ(run.err, windows ? file_failure(c.what, c.name, not_allowed) : "") << c.label;
+        EXPECT_EQ(run.status, windows ? 1 : 0) << c.label;
+        if (!windows) {
+            EXPECT_EQ(run.out, c.linux_out) << c.label;
+        }
+    }
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    Result run = run_with_arguments(dir, {"--export-csv", "--output", "a|b/out.csv"});
+    EXPECT_EQ(run.err, file_failure("无法写入", "a|b/out.csv", windows ? not_allowed : screens::NO_SUCH_FILE))
+        << "a folder's name that Windows refuses";
+    EXPECT_EQ(run.status, 1);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "console/charset.h"
 #include "console/gbk_tables.h"
 #include "harness.h"
 
+using harness::hex;
 using harness::iconv_whole;
 
 namespace {
@@ -38,7 +41,7 @@ std::optional<std::string> scalar_by_tables(char32_t scalar)
     int length = gbk_bytes_of(scalar, bytes);
     if (length < 0)
         return std::nullopt;
-    return std::string(bytes, length);
+    return std::string(bytes, static_cast<std::size_t>(length));
 }
 
 TEST(GbkTables, EveryByteAndEveryPairOfBytesConvertsAsIconvConvertsIt)
@@ -65,3 +68,36 @@ TEST(GbkTables, EveryUnicodeScalarValueConvertsAsIconvConvertsIt)
 }
 
 }  // namespace
+
+// GB18030, which a file saved as Chinese text may be in, read as iconv reads it: its pairs that
+// GBK lacks (a pair GBK has keeps GBK's meaning), every four-byte sequence of the first plane,
+// and the supplementary planes' first, last and some between; a sequence past U+10FFFF or of
+// no digit where one belongs is no character.
+TEST(GbkTables, Gb18030ReadsAsIconvReadsIt)
+{
+    auto sequence = [](unsigned first, unsigned place) {
+        return std::string{static_cast<char>(first + place / 12600), static_cast<char>(0x30 + place / 1260 % 10),
+                           static_cast<char>(0x81 + place / 10 % 126), static_cast<char>(0x30 + place % 10)};
+    };
+    std::vector<std::string> sequences;
+    for (unsigned place = 0; place < GB18030_BMP_FOUR_BYTE_COUNT; ++place)
+        sequences.push_back(sequence(0x81, place));
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
+            if (std::string pair{static_cast<char>(lead), static_cast<char>(trail)}; !iconv_whole("UTF-8", "GBK", pair))
+                sequences.push_back(pair);
+    for (unsigned place : {0u, 1u, 12345u, 0xFFFFFu, 0x10000u * 15 + 1})
+        sequences.push_back(sequence(0x90, place));
+    sequences.push_back(sequence(0x90, 0x100000));  // U+110000
+    sequences.push_back("\x81\x30\x81\x3a");
+    sequences.push_back("\x81\x30\xff\x30");
+    for (const std::string& bytes : sequences) {
+        std::string utf8;
+        std::optional<std::string> expected = iconv_whole("UTF-8", "GB18030", "a" + bytes + "\xd5\xc5");
+        bool converted = convert_gb18030_to_utf8("a" + bytes + "\xd5\xc5", utf8);
+        ASSERT_EQ(converted, expected.has_value()) << hex(bytes);
+        if (converted) {
+            ASSERT_EQ(utf8, *expected) << hex(bytes);
+        }
+    }
+}

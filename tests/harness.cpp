@@ -43,7 +43,7 @@ TempDir::~TempDir()
 void TempDir::write(const std::string& name, std::string_view bytes) const
 {
     std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), bytes.size());
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string TempDir::read(const std::string& name) const
@@ -117,10 +117,11 @@ void note_peak_memory(pid_t child, long& peak_kib)
 }  // namespace
 
 RosterStart::RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
-                         const std::vector<std::string>& arguments, const std::string& locale_folder)
+                         const std::vector<std::string>& arguments, const std::string& locale_folder,
+                         const std::vector<std::string>& wrapper)
     : env_{"LC_ALL=" + locale, "LOCPATH=" + (locale_folder.empty() ? TEST_LOCALES : locale_folder), "PATH=/usr/bin:/bin",
            "TERM=" + term},
-      arguments_(arguments)
+      arguments_(arguments), wrapper_(wrapper)
 {
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = getenv(name))
@@ -129,10 +130,19 @@ RosterStart::RosterStart(const std::string& locale, const std::string& term, con
     for (std::string& entry : env_)
         envp_.push_back(entry.data());
     envp_.push_back(nullptr);
+    for (std::string& word : wrapper_)
+        argv_.push_back(word.data());
     if (const char* launcher = getenv("ROSTER_LAUNCHER"); launcher != nullptr && *launcher != '\0')
         argv_.push_back(const_cast<char*>(launcher));
-    const char* program = getenv("ROSTER_PROGRAM");
-    argv_.push_back(const_cast<char*>(program != nullptr && *program != '\0' ? program : ROSTER_BINARY));
+    const char* given = getenv("ROSTER_PROGRAM");
+    program_ = given == nullptr || *given == '\0' ? ROSTER_BINARY : given;
+    // A run given a fault plan is a run of the fault build: under Wine roster-faults.exe,
+    // which the Windows build makes beside roster.exe.
+    for (const std::string& entry : extra_env)
+        if (entry.starts_with("ROSTER_FAULTS=") || entry.starts_with("ROSTER_FAULT_LOG="))
+            program_ = program_.ends_with("roster.exe") ? program_.substr(0, program_.size() - 4) + "-faults.exe"
+                                                        : std::string(ROSTER_FAULTS_BINARY);
+    argv_.push_back(program_.data());
     for (std::string& argument : arguments_)
         argv_.push_back(argument.data());
     argv_.push_back(nullptr);
@@ -155,7 +165,11 @@ Result run_with_arguments(const TempDir& dir, std::vector<std::string> arguments
 
 Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& options)
 {
-    const RosterStart roster_start(options.locale, "xterm", options.extra_env, options.arguments, options.locale_folder);
+    std::vector<std::string> wrapper;
+    if (!options.peak_memory_file.empty())
+        wrapper = {"/usr/bin/time", "--quiet", "--format=%M", "--output=" + options.peak_memory_file};
+    const RosterStart roster_start(options.locale, "xterm", options.extra_env, options.arguments, options.locale_folder,
+                                   wrapper);
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -211,7 +225,7 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
             if (fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
                 ssize_t n = read(fd, buffer, sizeof buffer);
                 if (n > 0)
-                    (i == 0 ? result.out : result.err).append(buffer, n);
+                    (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
                 else {
                     close(fd);
                     fd = -1;
@@ -226,7 +240,7 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
         if (in[1] >= 0 && fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
             ssize_t n = write(in[1], input.data() + written, sendable - written);
             if (n > 0)
-                written += n;
+                written += static_cast<std::size_t>(n);
             bool full = n < 0 && (errno == EAGAIN || errno == EINTR);
             if ((n < 0 && !full) || written == input.size()) {
                 close(in[1]);
@@ -239,6 +253,8 @@ Result run_roster(const TempDir& dir, std::string_view input, const RunOptions& 
             close(fd);
     int status = 0;
     waitpid(child, &status, 0);
+    if (!options.peak_memory_file.empty())
+        std::ifstream(options.peak_memory_file) >> result.exit_peak_memory_kib;
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
@@ -321,6 +337,19 @@ std::string utf8(std::string_view gbk_text)
     return convert("UTF-8", "GBK", gbk_text);
 }
 
+// The average a record must be stored with, worked out here apart from the program's rule:
+// the float nearest the exact mean of the four scores. Summed in long double (64 significant
+// bits), which is exact for scores within 2^38 of each other in magnitude; beside the largest
+// float, the smallest ones it drops lie far below half a float's step, so the one rounding to
+// float is the exact mean's all the same. Infinities and NaN give what IEEE arithmetic gives.
+float expected_average(const std::array<float, 4>& scores)
+{
+    long double sum = scores[0];  // from the first score, so that four -0 give -0
+    for (std::size_t i = 1; i < scores.size(); ++i)
+        sum += scores[i];
+    return static_cast<float>(sum / 4);
+}
+
 StudentRecord make_record(std::int32_t number, std::string_view name, std::string_view gender, std::int32_t birth_year,
                           std::int32_t birth_month, std::array<float, 4> scores)
 {
@@ -330,9 +359,9 @@ StudentRecord make_record(std::int32_t number, std::string_view name, std::strin
     put_text(record.gender, gender);
     record.birth_year = birth_year;
     record.birth_month = birth_month;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < scores.size(); ++i)
         record.scores[i] = scores[i];
-    update_average(record);
+    record.average = expected_average(scores);
     return record;
 }
 
@@ -359,8 +388,8 @@ std::vector<StudentRecord> records_of(const std::string& file_bytes)
 {
     std::int32_t count = 0;
     std::memcpy(&count, file_bytes.data(), 4);
-    std::vector<StudentRecord> records(count);
-    std::memcpy(records.data(), file_bytes.data() + 4, sizeof(StudentRecord) * count);
+    std::vector<StudentRecord> records(static_cast<std::size_t>(count));  // a file the test wrote or saw saved
+    std::memcpy(records.data(), file_bytes.data() + 4, sizeof(StudentRecord) * records.size());
     return records;
 }
 
@@ -368,8 +397,8 @@ std::string hex(std::string_view bytes)
 {
     std::string text;
     char byte[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(byte, sizeof byte, "%02x ", c);
+    for (char c : bytes) {
+        std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(c));
         text += byte;
     }
     return text;

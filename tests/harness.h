@@ -47,6 +47,10 @@ struct RunOptions {
     std::chrono::microseconds kill_after{0};  // when set, SIGKILL this long after the start
     std::function<void(pid_t)> on_start;      // called with the run's process id once it is started
     bool measure_memory = false;              // sets peak_memory_kib
+    // Sets exit_peak_memory_kib: the program runs as the child of GNU time, whose report of
+    // the child's peak (its rusage, after exec from the small time process, not from a copy
+    // of the test) is written to this file.
+    std::string peak_memory_file;
     // Standard output: "" the pipe that Result::out reads; "closed" none at all; otherwise the
     // path of a file it is opened on for writing (/dev/full).
     std::string standard_output;
@@ -68,6 +72,7 @@ struct Result {
     // The program's peak resident memory, as last seen while it ran. Taken from the process
     // after its exec: the rusage of the child would count the copy of the test that fork made.
     long peak_memory_kib = 0;
+    long exit_peak_memory_kib = 0;  // with peak_memory_file: the whole run's peak
 };
 
 // Runs build/roster in dir with input on a pipe as standard input (closed after it), and
@@ -86,8 +91,10 @@ Result run_with_arguments(const TempDir& dir, std::vector<std::string> arguments
 // and its arguments (tests/wine/run-tests sets both to run the tests under Wine).
 class RosterStart {
 public:
+    // wrapper: a program and its words that run the program under test as their own child.
     RosterStart(const std::string& locale, const std::string& term, const std::vector<std::string>& extra_env,
-                const std::vector<std::string>& arguments = {}, const std::string& locale_folder = "");
+                const std::vector<std::string>& arguments = {}, const std::string& locale_folder = "",
+                const std::vector<std::string>& wrapper = {});
     // For a forked child, after it has set up its standard streams: closes every other
     // inherited descriptor and replaces the process by build/roster.
     [[noreturn]] void exec() const;
@@ -96,6 +103,8 @@ private:
     std::vector<std::string> env_;
     std::vector<char*> envp_;
     std::vector<std::string> arguments_;
+    std::vector<std::string> wrapper_;
+    std::string program_;
     std::vector<char*> argv_;
 };
 
@@ -125,7 +134,8 @@ std::string utf8(std::string_view gbk);
 std::optional<std::string> iconv_whole(const char* to, const char* from, std::string_view text);
 
 // A record as the record form would store it into a zero slot: texts given in UTF-8, the
-// average from the real rule unless one is given.
+// average the float nearest the scores' exact mean, worked out apart from the program's rule
+// (with_average gives another).
 StudentRecord make_record(std::int32_t number, std::string_view name, std::string_view gender, std::int32_t birth_year,
                           std::int32_t birth_month, std::array<float, 4> scores);
 StudentRecord with_average(StudentRecord record, float average);

@@ -63,7 +63,7 @@ public:
             if (n == 0)
                 break;
             if (n > 0)
-                said.append(buffer, n);
+                said.append(buffer, static_cast<std::size_t>(n));
         }
         close(out[0]);
         if (said.find("held") == std::string::npos)
@@ -131,9 +131,13 @@ TEST_P(HeldFile, SaveAndLoadWhileAnotherProgramHoldsTheDataFile)
         FileHolder holder(dir, "Kavrel.dat", c.sharing, c.hold_ms);
         auto held_since = std::chrono::steady_clock::now();
         Result saved = run_roster(dir, new_roster_input({TYPED_ZHANG}) + "0\n");
-        const std::string after_save = save == Save::replaced      ? ""
-                                       : save == Save::cannot_open ? CANNOT_OPEN + PAUSE
-                                                                   : NOT_WRITTEN + PAUSE;
+        const std::string after_save =
+            save == Save::replaced      ? ""
+            : save == Save::cannot_open ? CANNOT_OPEN +
+                                              cause_line(named_file("Kavrel.dat"), "文件正被其他程序使用", "CreateFileW", 32) +
+                                              PAUSE
+                                        : "保存失败：文件Kavrel.dat未能替换，原有内容保持不变\n" +
+                                              cause_line(named_file("Kavrel.dat"), "文件正被其他程序使用", "MoveFileExW", 5) + PAUSE;
         EXPECT_EQ(saved.out, MAIN_MENU + new_roster_screen(1) + after_save + MAIN_MENU) << "the save";
         EXPECT_EQ(saved.status, 0) << "the save";
         if (save == Save::replaced)
@@ -170,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"a reader that shares reading only, for a moment", "r", HELD_SHORT_MS, Save::replaced, true},
         HeldCase{"a holder that shares nothing", "", HELD_LONG_MS, Save::cannot_open, false},
         HeldCase{"a holder that shares nothing, for a moment", "", HELD_SHORT_MS, Save::replaced, true}),
-    [](const testing::TestParamInfo<HeldCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<HeldCase>& held) { return std::to_string(held.index); });
 
 // A save that gives up on a held file says that the file is in use, whichever way Windows
 // refused it: the holder below lets the open through, and only the move over it fails.

@@ -73,7 +73,7 @@ std::string with_streams(std::string_view input, const std::function<void()>& bo
         throw;
     }
     restore();
-    std::string written(lseek(out, 0, SEEK_END), '\0');
+    std::string written(static_cast<std::size_t>(lseek(out, 0, SEEK_END)), '\0');
     EXPECT_EQ(pread(out, written.data(), written.size(), 0), static_cast<ssize_t>(written.size()));
     close(out);
     return written;

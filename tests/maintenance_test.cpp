@@ -175,7 +175,7 @@ TEST(ModifyAndInsert, ComputeTheAverageFromTheScoresJustTyped)
 // is told, with its one pause, and the data file keeps its bytes.
 TEST(ModifyDeleteInsert, FailedSaveIsToldOnceWithOnePauseAndNoSuccess)
 {
-    const std::string failed = CANNOT_OPEN + PAUSE + MAINTENANCE_MENU;
+    const std::string failed = CANNOT_OPEN + NOT_WRITABLE + PAUSE + MAINTENANCE_MENU;
     struct Case {
         const char* label;
         std::string steps;

@@ -28,6 +28,7 @@ struct OddFile {
     bool loads;                               // the listing shows its roster
     bool replaced;                            // the save puts the new roster in its place
     std::function<void(const TempDir&, const std::string&)> check;  // the folder afterwards
+    std::string cause = "";                   // the line under a refused save's message
 };
 
 // Where a symbolic link points; "" when the name is no link.
@@ -102,7 +103,7 @@ void expect_load_and_save(const std::vector<OddFile>& cases)
 
         Result saved = run_roster(dir, new_roster_input({TYPED_ZHANG}) + "0\n", options);
         EXPECT_FALSE(saved.timed_out) << c.label;
-        const std::string refused = c.replaced ? "" : CANNOT_OPEN + PAUSE;
+        const std::string refused = c.replaced ? "" : CANNOT_OPEN + c.cause + PAUSE;
         EXPECT_EQ(saved.out, MAIN_MENU + new_roster_screen(1) + refused + MAIN_MENU) << c.label;
         EXPECT_EQ(saved.status, 0) << c.label;
         c.check(dir, c.label);
@@ -124,12 +125,14 @@ TEST(OddDataFile, OnlyARegularFileThisUserMayWriteIsReplaced)
          [](const TempDir& dir, const std::string& label) {
              expect_device_link_unchanged(dir, label);
              EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "node"})) << label;
-         }},
+         },
+         NOT_REGULAR_CAUSE},
         {"a FIFO", false, [](const TempDir& dir) { mkfifo(dir.file("Kavrel.dat").c_str(), 0644); }, false, false, false,
          [](const TempDir& dir, const std::string& label) {
              expect_kind(dir, label, "Kavrel.dat", S_IFIFO);
              EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << label;
-         }},
+         },
+         NOT_REGULAR_CAUSE},
         {"a link loop", false,
          [](const TempDir& dir) {
              symlink("loop", dir.file("Kavrel.dat").c_str());
@@ -140,19 +143,23 @@ TEST(OddDataFile, OnlyARegularFileThisUserMayWriteIsReplaced)
              EXPECT_EQ(link_target(dir, "Kavrel.dat"), "loop") << label;
              EXPECT_EQ(link_target(dir, "loop"), "Kavrel.dat") << label;
              EXPECT_EQ(dir.names(), (std::vector<std::string>{"Kavrel.dat", "loop"})) << label;
-         }},
+         },
+         on_each(cause_line(named_file("Kavrel.dat"), "符号链接层数太多", "readlink", ELOOP),
+                 cause_line(named_file("Kavrel.dat"), "符号链接层数太多", "CreateFileW", 1921))},
         {"a directory", false, [](const TempDir& dir) { std::filesystem::create_directory(dir.file("Kavrel.dat")); },
          false, false, false,
          [](const TempDir& dir, const std::string& label) {
              expect_kind(dir, label, "Kavrel.dat", S_IFDIR);
              EXPECT_TRUE(dir.names("Kavrel.dat").empty()) << label;
-         }},
+         },
+         a_folder_cause("Kavrel.dat")},
         {"a write-protected file, saved by an ordinary user", false,
          [me](const TempDir& dir) { write_protected(dir, me); }, true, true, false,
          [me](const TempDir& dir, const std::string& label) {
              expect_file(dir, label, STORED, 0444, me);
              EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << label;
-         }},
+         },
+         NOT_WRITABLE},
     });
 }
 

@@ -1,6 +1,7 @@
 // The pseudo-terminal runner and the small terminal screen model the terminal tests read.
 #include "pty_session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,6 +10,9 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/ioctl.h>
 #include <locale.h>
 #include <poll.h>
 #include <pty.h>
@@ -68,6 +72,8 @@ constexpr int KEY_GAP_MS = 30;
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);
     }
+    rlimit no_core{0, 0};  // a run that aborts leaves no core file behind
+    setrlimit(RLIMIT_CORE, &no_core);
     if (options.job_control)
         run_as_job(start);
     start.exec();
@@ -90,7 +96,9 @@ PtySession::PtySession(const TempDir& dir, const PtyOptions& options)
         tcsetattr(slave_, TCSANOW, &settings);
     }
     tcgetattr(slave_, &original_);
-    const RosterStart start(options.locale, options.term, {"INPUTRC=/dev/null"}, options.arguments);
+    std::vector<std::string> environment = {"INPUTRC=/dev/null"};
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    const RosterStart start(options.locale, options.term, environment, options.arguments);
     child_ = fork();
     if (child_ == 0)
         run_child(dir, options, start, slave_);
@@ -110,16 +118,123 @@ PtySession::~PtySession()
     close(slave_);
 }
 
+namespace {
+
+// What /proc says of a process: the call it is blocked in (the first field of
+// /proc/PID/syscall is its number, the second its first argument), its state, and the bytes
+// its reads have taken (rchar of /proc/PID/io). Empty where the files cannot be read.
+std::string proc_field(pid_t pid, const std::string& file, const std::string& key)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (key.empty() || line.starts_with(key))
+            return key.empty() ? line : line.substr(key.size());
+    return {};
+}
+
+// Whether the process is blocked waiting for its terminal's input: reading standard input,
+// or in poll and its kin. Unknown (nullopt) where /proc does not say.
+std::optional<bool> waits_for_input(pid_t pid)
+{
+#if defined(__x86_64__)
+    std::istringstream call(proc_field(pid, "syscall", ""));
+    std::string number, first, second, third;
+    if (!(call >> number))
+        return std::nullopt;
+    call >> first >> second >> third;
+    if (number == "0")  // read
+        return first == "0x0";
+    if (number == "7")  // poll, but not a look that does not wait (a timeout of 0)
+        return third != "0x0";
+    const char* const WAITS[] = {"23", "270", "271"};  // select, pselect6, ppoll
+    return std::find(std::begin(WAITS), std::end(WAITS), number) != std::end(WAITS);
+#else
+    (void)pid;
+    return std::nullopt;
+#endif
+}
+
+bool is_stopped(pid_t pid)
+{
+    std::string line = proc_field(pid, "stat", "");
+    std::size_t end_of_name = line.rfind(')');  // the state follows the name, which ends in the last ')'
+    return end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0;
+}
+
+long bytes_read(pid_t pid)
+{
+    std::string rchar = proc_field(pid, "io", "rchar:");
+    return rchar.empty() ? -1 : std::stol(rchar);
+}
+
+}  // namespace
+
+bool PtySession::settle(int timeout_ms)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        while (read_available(0)) {
+        }
+        pid_t program = foreground_job();
+        std::optional<bool> waiting = waits_for_input(program);
+        if (!waiting) {
+            idle(KEY_GAP_MS);  // no way to see the program wait: a moment stands in for it
+            return running();
+        }
+        int unread = 0;
+        if (*waiting && ioctl(slave_, FIONREAD, &unread) == 0 && unread == 0) {
+            while (read_available(0)) {
+            }
+            return true;
+        }
+        if (!running() || is_stopped(program) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        read_available(1);
+    }
+}
+
+// The terminal hands bytes written to the master side on to its reader a moment later: until
+// then the program seems to wait with nothing unread. Something shows that they arrived: the
+// program read them, they wait unread, the terminal echoed them or the program answered, or
+// the program stopped or ended (Ctrl-Z, Ctrl-C). Bounded, for bytes that show nothing.
+void PtySession::wait_for_arrival(long read_before, std::size_t output_before)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < deadline) {
+        read_available(0);
+        pid_t program = foreground_job();
+        int unread = 0;
+        if (output_.size() > output_before || bytes_read(program) != read_before ||
+            (ioctl(slave_, FIONREAD, &unread) == 0 && unread > 0) || !running() || is_stopped(program))
+            return;
+        read_available(1);
+    }
+}
+
+// A long paste fills the terminal's input: until the program has read some, what it writes
+// is taken, so that it never waits to write while the paste waits for it to read.
+void PtySession::wait_for_room()
+{
+    pollfd fd{master_, POLLIN | POLLOUT, 0};
+    if (poll(&fd, 1, 100) > 0 && (fd.revents & POLLIN))
+        read_available(0);
+}
+
 void PtySession::send(std::string_view keys)
 {
-    idle(KEY_GAP_MS);
+    settle();
+    const long read_before = bytes_read(foreground_job());
+    const std::size_t output_before = output_.size();
     while (!keys.empty()) {
         ssize_t n = write(master_, keys.data(), keys.size());
         if (n < 0 && errno != EINTR && errno != EAGAIN)
             throw std::runtime_error("cannot write to the pseudo-terminal");
         if (n > 0)
-            keys.remove_prefix(n);
+            keys.remove_prefix(static_cast<std::size_t>(n));
+        else
+            wait_for_room();
     }
+    wait_for_arrival(read_before, output_before);
 }
 
 bool PtySession::read_available(int timeout_ms)
@@ -131,7 +246,7 @@ bool PtySession::read_available(int timeout_ms)
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0)
         return false;
-    output_.append(buffer, n);
+    output_.append(buffer, static_cast<std::size_t>(n));
     return true;
 }
 
@@ -149,6 +264,29 @@ bool PtySession::wait_for(std::string_view text, int timeout_ms)
             return false;
         read_available(static_cast<int>(std::min<long>(left.count(), 50)));
     }
+}
+
+bool PtySession::resize(unsigned short columns)
+{
+    winsize size{};
+    ioctl(master_, TIOCGWINSZ, &size);
+    size.ws_col = columns;
+    const std::size_t before = output_.size();
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0)  // the terminal's foreground job gets SIGWINCH
+        return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    while (std::chrono::steady_clock::now() < deadline) {
+        read_available(1);
+        std::istringstream call(proc_field(foreground_job(), "syscall", ""));
+        std::string number, first;
+        bool reading = (call >> number >> first) && number == "0" && first == "0x0";
+        if (reading && output_.find("\x1b[J", before) != std::string::npos) {
+            while (read_available(0)) {
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 void PtySession::idle(int milliseconds)
@@ -193,18 +331,12 @@ pid_t PtySession::foreground_job() const
 bool PtySession::wait_for_stop(int timeout_ms)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        // The state is the field after the command's name, which ends in the line's last ')'.
-        std::ifstream stat_file("/proc/" + std::to_string(foreground_job()) + "/stat");
-        std::string line;
-        std::getline(stat_file, line);
-        std::size_t end_of_name = line.rfind(')');
-        if (end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0)
-            return true;
+    while (!is_stopped(foreground_job())) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         idle(10);
     }
+    return true;
 }
 
 long PtySession::peak_memory_kib() const
@@ -293,8 +425,21 @@ int parameter(std::string_view parameters, std::size_t index, int fallback)
 }  // namespace
 
 Screen::Screen(int columns, int rows)
-    : columns_(columns), rows_count_(rows), cells_(rows, std::vector<std::string>(columns, " ")), wrapped_(rows, false)
+    : columns_(columns), rows_count_(rows), cells_(count(rows), std::vector<std::string>(count(columns), " ")),
+      wrapped_(count(rows), false)
 {
+}
+
+void Screen::resize(int columns)
+{
+    const auto kept = static_cast<std::size_t>(columns);
+    for (std::vector<std::string>& row : cells_) {
+        if (kept < row.size() && row[kept].empty())
+            row[kept - 1] = " ";  // a wide character cut in two
+        row.resize(kept, " ");
+    }
+    columns_ = columns;
+    column_ = std::min(column_, columns_ - 1);
 }
 
 void Screen::feed(std::string_view bytes)
@@ -326,20 +471,20 @@ void Screen::put(const std::string& character, int width)
 {
     if (width == 0) {  // a combining mark: part of the character before it
         int column = std::min(column_, columns_) - 1;
-        while (column > 0 && cells_[row_][column].empty())
+        while (column > 0 && cell(row_, column).empty())
             --column;
         if (column >= 0)
-            cells_[row_][column] += character;
+            cell(row_, column) += character;
         return;
     }
     if (column_ + width > columns_) {
-        wrapped_[row_] = true;
+        wrapped_at(row_) = true;
         column_ = 0;
         line_feed();
     }
-    cells_[row_][column_] = character;
+    cell(row_, column_) = character;
     if (width == 2)
-        cells_[row_][column_ + 1] = "";
+        cell(row_, column_ + 1) = "";
     column_ += width;
 }
 
@@ -350,7 +495,7 @@ void Screen::line_feed()
         return;
     }
     cells_.erase(cells_.begin());
-    cells_.emplace_back(columns_, " ");
+    cells_.emplace_back(count(columns_), " ");
     wrapped_.erase(wrapped_.begin());
     wrapped_.push_back(false);
 }
@@ -359,7 +504,7 @@ void Screen::line_feed()
 void Screen::unwrap_from(int row)
 {
     for (int r = row; r < rows_count_; ++r)
-        wrapped_[r] = false;
+        wrapped_at(r) = false;
 }
 
 void Screen::control(char byte)
@@ -370,7 +515,8 @@ void Screen::control(char byte)
     case '\v':
     case '\f': line_feed(); break;
     case '\b': column_ = std::max(0, std::min(column_, columns_ - 1) - 1); break;
-    case '\a': break;
+    case '\a':
+    case '\0': break;  // NUL: the padding that slow terminals' descriptions ask for
     case '\t': column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8); break;
     default: unknown_ += "^" + std::to_string(static_cast<int>(byte)) + " ";
     }
@@ -379,7 +525,7 @@ void Screen::control(char byte)
 void Screen::escape_sequence(std::string_view parameters, char final_byte)
 {
     int n = parameter(parameters, 0, 1);
-    std::vector<std::string>& line = cells_[row_];
+    std::vector<std::string>& line = cells_of(row_);
     if (final_byte != 'H' && final_byte != 'm')
         column_ = std::min(column_, columns_ - 1);  // as xterm: a full row's cursor is on its last column
     switch (final_byte) {
@@ -390,30 +536,30 @@ void Screen::escape_sequence(std::string_view parameters, char final_byte)
     case 'J':
         if (parameter(parameters, 0, 0) == 2) {
             for (auto& each : cells_)
-                each.assign(columns_, " ");
+                each.assign(count(columns_), " ");
             unwrap_from(0);
         } else if (parameter(parameters, 0, 0) == 0) {
             std::fill(line.begin() + column_, line.end(), " ");
             for (int r = row_ + 1; r < rows_count_; ++r)
-                cells_[r].assign(columns_, " ");
+                cells_of(r).assign(count(columns_), " ");
             unwrap_from(row_);
         }
         break;
     case 'K':
         std::fill(line.begin() + column_, line.end(), " ");
-        wrapped_[row_] = false;
+        wrapped_at(row_) = false;
         break;
     case 'A': row_ = std::max(0, row_ - n); break;
     case 'B': row_ = std::min(rows_count_ - 1, row_ + n); break;
     case 'C': column_ = std::min(columns_ - 1, column_ + n); break;
     case 'D': column_ = std::max(0, column_ - n); break;
     case '@':
-        line.insert(line.begin() + column_, n, " ");
-        line.resize(columns_);
+        line.insert(line.begin() + column_, count(n), " ");
+        line.resize(count(columns_));
         break;
     case 'P':
         line.erase(line.begin() + column_, line.begin() + std::min(columns_, column_ + n));
-        line.resize(columns_, " ");
+        line.resize(count(columns_), " ");
         break;
     case 'm': break;
     default: unknown_ += "CSI " + std::string(parameters) + final_byte + " ";
@@ -423,8 +569,8 @@ void Screen::escape_sequence(std::string_view parameters, char final_byte)
 std::string Screen::row(int index) const
 {
     std::string text;
-    for (const std::string& cell : cells_[index])
-        text += cell;
+    for (const std::string& each : cells_of(index))
+        text += each;
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
@@ -441,9 +587,9 @@ std::vector<std::string> Screen::lines() const
     std::vector<std::string> all;
     std::string joined;
     for (int i = 0; i < rows_count_; ++i) {
-        for (const std::string& cell : cells_[i])
-            joined += cell;
-        if (!wrapped_[i]) {
+        for (const std::string& each : cells_of(i))
+            joined += each;
+        if (!wrapped_at(i)) {
             all.push_back(joined.substr(0, joined.find_last_not_of(' ') + 1));
             joined.clear();
         }

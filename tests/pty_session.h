@@ -45,6 +45,9 @@ struct PtyOptions {
     // A file of the run's folder that standard error is written to in place of the terminal.
     std::string error_file;
     std::vector<std::string> arguments;      // after the program's name; none starts the menus
+    // More of the run's environment, as NAME=VALUE; a fault plan (ROSTER_FAULTS) runs the
+    // fault build.
+    std::vector<std::string> environment;
     // The terminal's own editing characters set as stty would (VERASE '#', ...), before the
     // program starts.
     std::vector<std::pair<int, cc_t>> control_characters;
@@ -59,13 +62,23 @@ public:
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
-    // Sends bytes as typed keys, after giving the program a moment to take the ones before:
-    // a terminal's keys arrive one press at a time.
+    // Sends bytes as typed keys once the program has taken the ones before (settle): a
+    // terminal's keys arrive one press at a time.
     void send(std::string_view keys);
+
+    // Waits until the program has read every byte sent and waits for more, blocked reading
+    // its terminal, with what it wrote meanwhile gathered; false when it ended or the timeout
+    // ran out. Where the program's waiting cannot be seen, waits a moment instead.
+    bool settle(int timeout_ms = 5000);
 
     // Waits until text appears in the output after the previous match; false after the
     // timeout. Each match moves on, so waiting twice for a menu waits for two menus.
     bool wait_for(std::string_view text, int timeout_ms = 5000);
+
+    // Changes the terminal's width, as a window does, and waits (bounded) until the program
+    // has drawn again for it: cleared to the screen's end and gone back to reading keys.
+    // False when it did not.
+    bool resize(unsigned short columns);
 
     // Gathers output for a while, for the checks that nothing more comes.
     void idle(int milliseconds);
@@ -91,6 +104,8 @@ public:
 
 private:
     bool read_available(int timeout_ms);
+    void wait_for_arrival(long read_before, std::size_t output_before);
+    void wait_for_room();
 
     int master_ = -1;
     int slave_ = -1;  // kept open, so that the settings can be read after the program ends
@@ -120,6 +135,9 @@ public:
     // The rows joined where the terminal wrapped, not where a line end came.
     std::vector<std::string> lines() const;
     const std::string& unknown_sequences() const { return unknown_; }
+    // The window's width changed, as xterm takes it: every row stays where it is, cut at the
+    // new width or with blanks after it, and the cursor stays on its row.
+    void resize(int columns);
 
 private:
     void put(const std::string& character, int width);
@@ -127,6 +145,13 @@ private:
     void escape_sequence(std::string_view parameters, char final_byte);
     void line_feed();
     void unwrap_from(int row);
+    // The cursor's arithmetic is in ints; these index the rows and cells by them.
+    static std::size_t count(int n) { return static_cast<std::size_t>(n); }
+    std::vector<std::string>& cells_of(int row) { return cells_[count(row)]; }
+    const std::vector<std::string>& cells_of(int row) const { return cells_[count(row)]; }
+    std::string& cell(int row, int column) { return cells_of(row)[count(column)]; }
+    std::vector<bool>::reference wrapped_at(int row) { return wrapped_[count(row)]; }
+    bool wrapped_at(int row) const { return wrapped_[count(row)]; }
 
     int columns_;
     int rows_count_;

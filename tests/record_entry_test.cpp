@@ -192,7 +192,7 @@ StudentRecord good_attempt_over_first_entry()
     record.scores[1] = 71;
     record.scores[2] = 81;
     record.scores[3] = 91;
-    update_average(record);
+    record.average = 76;  // (61 + 71 + 81 + 91) / 4
     return record;
 }
 
@@ -267,7 +267,8 @@ TEST(RecordEntry, EmptyNewNameFailsTheSaveAndKeepsTheRecordsForEntryThree)
     for (const Case& c : cases) {
         TempDir dir;
         Result run = run_roster(dir, "1\n1\n" + ZHANG_SAN + "n\n" + c.answer + "3\n0\n");
-        EXPECT_EQ(run.out, MAIN_MENU + START + form(1) + CONTINUE + rename_question() + NEW_NAME + CANNOT_OPEN + PAUSE +
+        EXPECT_EQ(run.out, MAIN_MENU + START + form(1) + CONTINUE + rename_question() + NEW_NAME + CANNOT_OPEN +
+                               on_each("原因：没有这个文件或目录（open，错误码2）\n", "原因：Windows不允许这样的文件名（windows_path）\n") + PAUSE +
                                MAIN_MENU + MAIN_MENU)
             << c.label;
         EXPECT_EQ(run.status, 0) << c.label;

@@ -21,8 +21,11 @@ namespace {
 // means 424.5 / 6 = 70.75 and 78.75 (median of 英语) lie halfway and go up; 高等数学 counts the
 // NaN and the inf apart; the ranking shares second place and leaves the NaN and the inf average
 // unranked, last; the name 1006 holds a control byte, which passes unchanged off a terminal.
-const std::string FIXTURE_REPORT =
+// Under the title, which is the name of the folder that holds the data file unless --title
+// gives one, the date of SOURCE_DATE_EPOCH that every run here is given, 2026-12-30.
+const std::string FIXTURE_REPORT_BODY =
     "班级成绩分析报告\n"
+    "报告日期：2026年12月30日\n"
     "数据文件：Kavrel.dat\n"
     "学生人数：6\n"
     "\n"
@@ -84,14 +87,14 @@ const std::string FIXTURE_REPORT =
     "  良好      0\n"
     "  优秀      0\n"
     "\n"
-    "按平均成绩排名\n"
-    "名次    学号        姓名       平均成绩\n"
-    "1       1003        <b>&       79.6\n"
-    "2       1001        张三       78.1\n"
-    "2       1006        A\x01" "B        78.1\n"
-    "4       1002        李四       75.0\n"
-    "不排名  1004        王五       nan\n"
-    "不排名  1005        赵六       inf\n"
+    "学生成绩（按平均成绩排名）\n"
+    "学号    姓名       性别  计算机导论  高等数学  英语    C语言   平均成绩  名次\n"
+    "1003    <b>&       男    59.5        69.5      89.5    100.0   79.6      1\n"
+    "1001    张三       男    90.0        85.0      77.5    60.0    78.1      2\n"
+    "1006    A\x01" "B        女    80.0        80.0      76.3    76.3    78.1      2\n"
+    "1002    李四       女    60.0        70.0      80.0    90.0    75.0      4\n"
+    "1004    王五       女    90.0        nan       70.0    80.0    nan       不排名\n"
+    "1005    赵六             45.0        inf       80.0    95.0    inf       不排名\n"
     "平均成绩无效的学生不排名，按名单顺序列在最后。\n"
     "\n"
     "各性别平均成绩\n"
@@ -102,11 +105,21 @@ const std::string FIXTURE_REPORT =
 
 const std::string FIXTURE_FILE = data_file(report_class_records());
 
+// 2026-12-30 00:00 UTC.
+const char* const FIXED_DATE = "SOURCE_DATE_EPOCH=1798588800";
+
+// The report of the fixture in the folder dir, whose name is its title.
+std::string fixture_report(const TempDir& dir)
+{
+    return std::filesystem::path(dir.path()).filename().string() + "\n" + FIXTURE_REPORT_BODY;
+}
+
 Result report_of(const TempDir& dir, std::vector<std::string> arguments = {"--report"}, const std::string& locale = "C.UTF-8")
 {
     RunOptions options;
     options.arguments = std::move(arguments);
     options.locale = locale;
+    options.extra_env = {FIXED_DATE};
     return run_roster(dir, "", options);
 }
 
@@ -128,7 +141,7 @@ TEST(Report, TheTextReportOfTheClassWhole)
     TempDir dir;
     dir.write("Kavrel.dat", FIXTURE_FILE);
     Result run = report_of(dir);
-    EXPECT_EQ(run.out, FIXTURE_REPORT);
+    EXPECT_EQ(run.out, fixture_report(dir));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     expect_folder(dir, {{"Kavrel.dat", FIXTURE_FILE}}, "the report only reads");
@@ -138,7 +151,7 @@ TEST(Report, OnAGbkConsoleTheReportIsGbk)
 {
     TempDir dir;
     dir.write("Kavrel.dat", FIXTURE_FILE);
-    EXPECT_EQ(hex(report_of(dir, {"--report"}, GBK_LOCALE).out), hex(gbk(FIXTURE_REPORT)));
+    EXPECT_EQ(hex(report_of(dir, {"--report"}, GBK_LOCALE).out), hex(gbk(fixture_report(dir))));
 }
 
 // The command line as getopt_long reads it: a prefix, the =FILE forms, the file anywhere.
@@ -149,7 +162,7 @@ TEST(Report, TheReportsWordsAsGetoptLongReadsThem)
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--repo"}, {"--report=Kavrel.dat"}, {"Kavrel.dat", "--report"}}) {
         Result run = report_of(dir, arguments);
-        EXPECT_EQ(run.out, FIXTURE_REPORT) << arguments[0];
+        EXPECT_EQ(run.out, fixture_report(dir)) << arguments[0];
         EXPECT_EQ(run.status, 0) << arguments[0];
     }
     std::string page = report_of(dir, {"--report", "--html", "-"}).out;
@@ -162,9 +175,59 @@ TEST(Report, AnotherDataFileIsReportedByItsName)
     TempDir dir;
     dir.write("Kavrel.dat", ZHANG_FILE);
     dir.write("二班.dat", FIXTURE_FILE);
-    std::string expected = FIXTURE_REPORT;
+    std::string expected = fixture_report(dir);
     expected.replace(expected.find("Kavrel.dat"), 10, "二班.dat");
     EXPECT_EQ(report_of(dir, {"--report", "二班.dat"}).out, expected);
+}
+
+// The heading: the title given, else the name of the folder that holds the data file; on the
+// console what GBK cannot hold shows as '?', on the page it shows whole.
+TEST(Report, TheHeadingIsTheTitleAboveTheReportsNameAndDate)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string locale;
+        std::string text_heading;  // the text's first lines, in the console's set
+        std::string page_heading;  // the page's <h1> and what follows it
+    };
+    const std::string under = "班级成绩分析报告\n报告日期：2026年12月30日\n";
+    const Case cases[] = {
+        {"the data file's folder", {"--report", "三年二班/Kavrel.dat"}, "C.UTF-8", "三年二班\n" + under,
+         "<h1>三年二班</h1>\n<p class=\"subtitle\">班级成绩分析报告</p>"},
+        {"the folder of a path through .. and a link", {"--report", "link/../三年二班/./Kavrel.dat"}, "C.UTF-8",
+         "三年二班\n" + under, "<h1>三年二班</h1>"},
+        {"--title", {"--report", "--title", "高一（3）班 期末", "三年二班/Kavrel.dat"}, "C.UTF-8",
+         "高一（3）班 期末\n" + under, "<h1>高一（3）班 期末</h1>"},
+        {"--title=TITLE, markup in it", {"--title=<i>&", "--report", "三年二班/Kavrel.dat"}, "C.UTF-8",
+         "<i>&\n" + under, "<title>&lt;i&gt;&amp;</title>"},
+        {"what GBK cannot hold", {"--report", "--title", "一班\xF0\x9F\x98\x80", "三年二班/Kavrel.dat"}, "C.UTF-8",
+         "一班?\n" + under, "<h1>一班\xF0\x9F\x98\x80</h1>"},
+        {"a GBK console", {"--report", "--title", gbk("一班")}, GBK_LOCALE, gbk("一班\n" + under),
+         "<h1>一班</h1>"},
+        {"a title longer than the report's lines", {"--report", "--title", std::string(20000, 'x')}, "C.UTF-8",
+         std::string(20000, 'x') + "\n" + under, "<h1>" + std::string(20000, 'x') + "</h1>"},
+        {"an empty title: the report's name alone", {"--report", "--title", "", "三年二班/Kavrel.dat"}, "C.UTF-8", under,
+         "<h1>班级成绩分析报告</h1>\n\n<p>"},
+    };
+    for (const Case& c : cases) {
+        // Wine reads the words it is started with in the set of its own Unix locale: GBK bytes
+        // given to it there never reach roster.exe as the words of a GBK console.
+        if (testing_windows_build() && c.locale == GBK_LOCALE)
+            continue;
+        TempDir dir;
+        std::filesystem::create_directory(dir.file("三年二班"));
+        std::filesystem::create_directory_symlink("三年二班", dir.file("link"));
+        dir.write("三年二班/Kavrel.dat", FIXTURE_FILE);
+        dir.write("Kavrel.dat", FIXTURE_FILE);
+        Result text = report_of(dir, c.arguments, c.locale);
+        EXPECT_EQ(text.status, 0) << c.label;
+        EXPECT_TRUE(text.out.starts_with(c.text_heading)) << c.label << ":\n" << text.out.substr(0, 200);
+        std::vector<std::string> page_arguments = c.arguments;
+        page_arguments.insert(page_arguments.end(), {"--html", "-"});
+        std::string page = report_of(dir, page_arguments, c.locale).out;
+        EXPECT_TRUE(contains(page, c.page_heading)) << c.label << ":\n" << page.substr(0, 3000);
+    }
 }
 
 // No class is too small or too large: every section is there and every figure is sound.
@@ -185,7 +248,7 @@ TEST(Report, ClassesOfEverySizeGiveASoundReport)
           "及格率      —          —          —          —          —\n",
           "计算机导论  最高 —\n            最低 —\n",
           "  不及格    0\n",
-          "按平均成绩排名\n（没有学生）\n\n各性别平均成绩\n（没有学生）\n"}},
+          "学生成绩（按平均成绩排名）\n（没有学生）\n\n各性别平均成绩\n（没有学生）\n"}},
         {"a data file of 0 bytes: the empty roster of the start", "", {"学生人数：0\n", "（没有学生）\n"}},
         {"one record",
          ZHANG_FILE,
@@ -194,8 +257,13 @@ TEST(Report, ClassesOfEverySizeGiveASoundReport)
           "标准差      0.0         0.0         0.0         0.0         0.0\n",
           "优秀率      0.0%        100.0%      0.0%        0.0%        0.0%\n",
           "计算机导论  最高 85.5   张三\n            最低 85.5   张三\n",
-          "1       1001        张三       85.5\n",
+          "1001    张三       男    85.5        90.0      78.0    88.5    85.5      1\n",
           "男      1       85.5        0\n"}},
+        {"wide figures: one blank at least before the next column or name",
+         data_file({make_record(1001, "张三", "男", 2003, 5, {12345, 1234567936, 78, 60})}),
+         {"最高分      12345.0     1234567936.0 78.0        60.0        ",
+          "计算机导论  最高 12345.0 张三\n",
+          "高等数学    最高 1234567936.0 张三\n"}},
         {"forty records",
          data_file(forty),
          {"学生人数：40\n",
@@ -203,8 +271,8 @@ TEST(Report, ClassesOfEverySizeGiveASoundReport)
           "平均分      60.0        70.0        80.0        90.0        75.0\n",
           "优秀率      0.0%        0.0%        0.0%        100.0%      0.0%\n",
           "  中等     40  " + std::string(40, '#') + "\n",
-          "1       1001        学生       75.0\n1       1002 ",
-          "1       1040        学生       75.0\n",
+          "1001    学生       女    60.0        70.0      80.0    90.0    75.0      1\n1002 ",
+          "1040    学生       女    60.0        70.0      80.0    90.0    75.0      1\n",
           "女      40      75.0        0\n"}},
     };
     for (const Case& c : cases) {
@@ -247,11 +315,14 @@ TEST(Report, AFileThatCannotBeLoadedIsRefusedAsTheExportRefusesIt)
         }
 }
 
+// The fixture's page under a title of its own, the same in every folder.
+const char* const PAGE_TITLE = "高一（3）班";
+
 std::string fixture_page()
 {
     TempDir dir;
     dir.write("Kavrel.dat", FIXTURE_FILE);
-    Result run = report_of(dir, {"--report", "--html", "-"});
+    Result run = report_of(dir, {"--report", "--html", "-", "--title", PAGE_TITLE});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     return run.out;
@@ -281,10 +352,13 @@ TEST(ReportHtml, ThePageHoldsTheFiguresWorkedOutByHand)
         figure_row("优秀率", {"33.3%", "0.0%", "0.0%", "50.0%", "0.0%"}),
         figure_row("不及格 低于60分", {"2", "0", "0", "0", "0"}),
         figure_row("优秀 90分及以上", {"2", "0", "0", "3", "0"}),
-        "<tr><th class=\"name\">计算机导论</th><td>90.0</td><td class=\"name\">张三、王五</td>"
-        "<td>45.0</td><td class=\"name\">赵六</td></tr>",
-        "<tr><td class=\"name\">2</td><td>1006</td><td class=\"name\">A?B</td><td>78.1</td></tr>",
-        "<tr><td class=\"name\">不排名</td><td>1005</td><td class=\"name\">赵六</td><td>inf</td></tr>",
+        // A list of names may break between names, never inside one.
+        "<tr><th class=\"name\">计算机导论</th><td>90.0</td><td class=\"list\"><span>张三、</span><span>王五</span></td>"
+        "<td>45.0</td><td class=\"list\"><span>赵六</span></td></tr>",
+        "<tr><td>1006</td><td class=\"name\">A?B</td><td class=\"name\">女</td><td>80.0</td><td>80.0</td><td>76.3</td>"
+        "<td>76.3</td><td>78.1</td><td>2</td></tr>",
+        "<tr><td>1005</td><td class=\"name\">赵六</td><td class=\"name\"></td><td>45.0</td><td>inf</td><td>80.0</td>"
+        "<td>95.0</td><td>inf</td><td>不排名</td></tr>",
         "<tr><td class=\"name\">（空）</td><td>1</td><td>—</td><td>1</td></tr>",
     };
     for (const std::string& row : rows)
@@ -297,26 +371,37 @@ TEST(ReportHtml, ThePageHoldsTheFiguresWorkedOutByHand)
 TEST(ReportHtml, StoredTextIsEscapedAndNothingComesFromElsewhere)
 {
     std::string page = fixture_page();
-    // Four highest or lowest scores and one place in the ranking.
-    EXPECT_EQ(occurrences(page, "<td class=\"name\">&lt;b&gt;&amp;</td>"), 5u);
+    // Four highest or lowest scores and one row of the students' table.
+    EXPECT_EQ(occurrences(page, "<span>&lt;b&gt;&amp;</span>"), 4u);
+    EXPECT_EQ(occurrences(page, "<td class=\"name\">&lt;b&gt;&amp;</td>"), 1u);
     EXPECT_FALSE(contains(page, "<b>")) << "the name is text, not markup";
     EXPECT_TRUE(std::none_of(page.begin(), page.end(), [](char c) { return (c >= 0 && c < 0x20 && c != '\n') || c == 0x7f; }))
         << "control bytes show as '?'";
     for (std::string_view outside : {"<script", "src=", "href=", "url(", "@import", "<link", "http", "<img", "<iframe"})
         EXPECT_FALSE(contains(page, outside)) << outside;
     EXPECT_TRUE(contains(page, "@page{size:A4")) << "a print style for A4";
+    EXPECT_TRUE(contains(page, "无效成绩指")) << "the fixture has invalid scores";
 
     // The file name is stored text too; a name that is no GBK text shows '?' for each byte that
     // begins no character, and the page stays UTF-8.
     TempDir dir;
     dir.write("a&b'.dat", FIXTURE_FILE);  // a name Windows can hold too
-    EXPECT_TRUE(contains(report_of(dir, {"--report", "--html", "-", "a&b'.dat"}).out, "<p>数据文件：a&amp;b&#39;.dat</p>"));
+    EXPECT_TRUE(contains(report_of(dir, {"--report", "--html", "-", "a&b'.dat"}).out, "数据文件：a&amp;b&#39;.dat　"));
     StudentRecord broken = make_record(1, "x", "y", 1, 1, {1, 2, 3, 4});
     std::memcpy(broken.name, "\xff\xd5<\x81", 5);
     dir.write("Kavrel.dat", data_file({broken}));
     std::string broken_page = report_of(dir, {"--report", "--html", "-"}).out;
     EXPECT_TRUE(contains(broken_page, "<td class=\"name\">??&lt;?</td>"));
     EXPECT_TRUE(iconv_whole("UTF-8", "UTF-8", broken_page).has_value());
+}
+
+TEST(ReportHtml, WithoutInvalidScoresThereIsNoNoteOnThem)
+{
+    TempDir dir;
+    dir.write("Kavrel.dat", ZHANG_FILE);
+    Result run = report_of(dir, {"--report", "--html", "-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(contains(run.out, "无效成绩指")) << run.out;
 }
 
 // A chart for each course and one for the average, each bar labelled with its count.
@@ -341,7 +426,7 @@ TEST(ReportHtml, TheFileIsWrittenWholeInPlaceOfAnyFormerOne)
     TempDir dir;
     dir.write("Kavrel.dat", FIXTURE_FILE);
     dir.write("report.html", "an older report");
-    Result run = report_of(dir, {"--report", "--html", "report.html"});
+    Result run = report_of(dir, {"--report", "--html", "report.html", "--title", PAGE_TITLE});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
@@ -349,7 +434,7 @@ TEST(ReportHtml, TheFileIsWrittenWholeInPlaceOfAnyFormerOne)
 
     TempDir other;
     other.write("Kavrel.dat", FIXTURE_FILE);
-    EXPECT_EQ(report_of(other, {"--report", "--html", "新报告.html"}).status, 0);
+    EXPECT_EQ(report_of(other, {"--report", "--html", "新报告.html", "--title", PAGE_TITLE}).status, 0);
     EXPECT_EQ(other.read("新报告.html"), page) << "named as typed";
 }
 
@@ -376,10 +461,11 @@ TEST(TerminalReport, ControlBytesOfStoredTextShowAsQuestionMarks)
     dir.write("Kavrel.dat", FIXTURE_FILE);
     PtyOptions options;
     options.arguments = {"--report"};
+    options.environment = {FIXED_DATE};
     PtySession session(dir, options);
     ASSERT_TRUE(session.wait_for_exit());
     EXPECT_EQ(session.status(), 0);
-    std::string shown = FIXTURE_REPORT;
+    std::string shown = fixture_report(dir);
     shown.replace(shown.find("A\x01" "B"), 3, "A?B");
     // The terminal turns each line end into CR LF.
     std::string on_terminal;

@@ -33,13 +33,13 @@ TEST(SaveFailure, FullDiskLeavesTheOldFile)
 {
     const std::string old_file = data_file({li(), wang(), zhang(), li(), wang()});
     const std::vector<TypedRecord> typed = {TYPED_ZHANG, TYPED_LI, TYPED_WANG};  // a file of 148 bytes
-    for (rlim_t limit : {0, 4, 51, 100}) {
+    for (rlim_t limit : {0u, 4u, 51u, 100u}) {
         std::string label = "file size limit " + std::to_string(limit);
         TempDir dir;
         dir.write("Kavrel.dat", old_file);
         RunOptions options;
         options.file_size_limit = limit;
-        expect_failed_twice(dir, options, typed, NOT_WRITTEN, label);
+        expect_failed_twice(dir, options, typed, NOT_WRITTEN + disk_full_cause("Kavrel.dat"), label);
         EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(old_file)) << label;
         EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"}) << label;
     }
@@ -52,7 +52,7 @@ TEST(SaveFailure, FullDiskLeavesAnExistingFileUnderATypedNameAsItWas)
 {
     const std::string name = "新 名单.dat";
     const std::string old_file = data_file({li(), wang()});
-    for (rlim_t limit : {0, 4, 51, 52}) {
+    for (rlim_t limit : {0u, 4u, 51u, 52u}) {
         std::string label = "file size limit " + std::to_string(limit);
         TempDir dir;
         dir.write(name, old_file);
@@ -60,7 +60,7 @@ TEST(SaveFailure, FullDiskLeavesAnExistingFileUnderATypedNameAsItWas)
         options.file_size_limit = limit;
         Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}, name) + "0\n", options);
         bool room = limit >= ZHANG_FILE.size();
-        std::string told = room ? "" : not_written(name) + PAUSE;
+        std::string told = room ? "" : not_written(name) + disk_full_cause(name) + PAUSE;
         EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + told + MAIN_MENU) << label;
         expect_folder(dir, {{name, room ? ZHANG_FILE : old_file}}, label);
     }
@@ -81,7 +81,8 @@ TEST(SaveFailure, DirectoryWhereTheDataFileShouldBe)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.file("Kavrel.dat"));
-    expect_failed_twice(dir, {}, {TYPED_ZHANG}, CANNOT_OPEN, "a directory named Kavrel.dat");
+    expect_failed_twice(dir, {}, {TYPED_ZHANG}, CANNOT_OPEN + a_folder_cause("Kavrel.dat"),
+                        "a directory named Kavrel.dat");
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("Kavrel.dat")));
     EXPECT_TRUE(dir.names("Kavrel.dat").empty());
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
@@ -121,7 +122,7 @@ TEST(SaveFailure, FolderThatCannotBeWritten)
     if (probe != 1)
         GTEST_SKIP() << (probe == 0 ? "this user can write into a folder of mode 0555"
                                     : "cannot run as an unprivileged user here");
-    expect_failed_twice(dir, options, {TYPED_ZHANG}, CANNOT_OPEN, "folder of mode 0555");
+    expect_failed_twice(dir, options, {TYPED_ZHANG}, CANNOT_OPEN + NOT_WRITABLE, "folder of mode 0555");
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(old_file));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
 }
@@ -134,7 +135,8 @@ TEST(SaveFailure, RosterStaysForTheNextSave)
     dir.write("Kavrel.dat", data_file({li(), wang()}));
     std::filesystem::create_directory(dir.file("sub"));
     Result run = run_roster(dir, new_roster_input({TYPED_ZHANG}, "sub") + "3\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN + PAUSE + MAIN_MENU + MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN +
+                           a_folder_cause("sub") + PAUSE + MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
     EXPECT_TRUE(dir.names("sub").empty());
@@ -150,14 +152,15 @@ TEST(SaveFailure, RecordsAppendedToAnEmptyFileAreSavedByEntry3)
     std::filesystem::create_directory(dir.file("sub"));
     std::string input = "1\n2\n" + ZHANG_SAN + "n\ny\nsub\n3\n0\n";
     Result run = run_roster(dir, input);
-    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN + PAUSE + MAIN_MENU + MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + new_roster_screen(1, true) + CANNOT_OPEN +
+                           a_folder_cause("sub") + PAUSE + MAIN_MENU + MAIN_MENU);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(ZHANG_FILE));
 }
 
 TEST(SaveOver, PermissionBitsAreKept)
 {
-    for (mode_t mode : {0600, 0640, 0604}) {
+    for (mode_t mode : {0600u, 0640u, 0604u}) {
         TempDir dir;
         dir.write("Kavrel.dat", data_file({li(), wang()}));
         chmod(dir.file("Kavrel.dat").c_str(), mode);

@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "harness.h"
 
 namespace screens {
 
@@ -46,6 +49,63 @@ inline std::string changed_meanwhile(const std::string& file_name)
     return "保存失败：文件" + file_name + "已被另一个程序修改，这次的修改没有保存\n";
 }
 inline const std::string CHANGED_MEANWHILE = changed_meanwhile("Kavrel.dat");
+// A save kept from its end by another save that held the lock too long, and by another program's
+// read lock on the file.
+inline std::string busy_saving(const std::string& file_name)
+{
+    return "保存失败：文件" + file_name + "正在被另一个程序保存，这次的修改没有保存\n";
+}
+inline std::string read_locked(const std::string& file_name)
+{
+    return "保存失败：文件" + file_name + "被另一个程序加了读锁，这次的修改没有保存\n";
+}
+// The line under a failed save's message: which file the failure met ("文件Kavrel.dat", its
+// temporary file "文件Kavrel.dat的临时文件", its folder "文件Kavrel.dat所在的文件夹"), why, and
+// the call with its error number, or the check alone.
+inline std::string cause_line(const std::string& where, const std::string& why, const std::string& call, int code = 0)
+{
+    std::string origin = code == 0 ? call : call + "，错误码" + std::to_string(code);
+    return "原因：" + where + "：" + why + "（" + origin + "）\n";
+}
+inline std::string named_file(const std::string& name)
+{
+    return "文件" + name;
+}
+inline std::string temporary_file_of(const std::string& name)
+{
+    return "文件" + name + "的临时文件";
+}
+inline std::string folder_of_file(const std::string& name)
+{
+    return "文件" + name + "所在的文件夹";
+}
+// What a test expects on Linux, and against roster.exe under Wine, whose twin names its own calls.
+inline std::string on_each(const std::string& posix, const std::string& windows)
+{
+    return harness::testing_windows_build() ? windows : posix;
+}
+// A save stopped by the run's file size limit (the disk full), met writing the temporary file
+// (Wine gives a write past the limit ERROR_GEN_FAILURE).
+inline std::string disk_full_cause(const std::string& name)
+{
+    return on_each(cause_line(temporary_file_of(name), "磁盘空间不足", "write", 27),
+                   "原因：" + temporary_file_of(name) + "：WriteFile失败（错误码31）\n");
+}
+// The data file of a run as another user, which that user may not write.
+inline const std::string NOT_WRITABLE = on_each(cause_line(named_file("Kavrel.dat"), "权限不够", "faccessat", 13),
+                                                cause_line(named_file("Kavrel.dat"), "权限不够", "CreateFileW", 5));
+// A folder where the file should be, and a device or FIFO, refused by the check before any open.
+inline std::string a_folder_cause(const std::string& name)
+{
+    return cause_line(named_file(name), "这是一个文件夹", on_each("stat", "GetFileInformationByHandle"));
+}
+inline const std::string NOT_REGULAR_CAUSE = cause_line(named_file("Kavrel.dat"), "不是普通文件", on_each("stat", "GetFileType"));
+// A typed name whose folder does not exist.
+inline std::string no_folder_cause(const std::string& name)
+{
+    return on_each(cause_line(folder_of_file(name), "没有这个文件或目录", "open", 2),
+                   cause_line(folder_of_file(name), "没有这个文件或目录", "CreateFileW", 3));
+}
 
 // The listing's header line: 66 GBK bytes and the newline.
 inline const std::string LISTING_HEADER = "序号  学号   姓名  性别  出生年月  导论  高数  英语  C语言  平均  \n";
@@ -156,7 +216,7 @@ inline const std::string NOT_FOUND = "未找到学生信息\n";
 // The election.
 inline const std::string BALLOT_PROMPT = "请根据上列的学生的学号输入选择你最想选的人,(输入其他数字弃权)\n";
 
-// The command line: the usage, and the refusals that it follows on standard error.
+// The command line: the usage, and the refusals on standard error.
 inline const std::string USAGE =
     "用法：roster                       进入菜单，管理当前文件夹中的Kavrel.dat\n"
     "  或：roster --export-csv [--bom] [--output 文件] [数据文件]\n"
@@ -166,9 +226,10 @@ inline const std::string USAGE =
     "  或：roster --import-csv [--replace] CSV文件\n"
     "                                   把CSV文件（“-”为标准输入）中的记录写入当前文件夹中的\n"
     "                                   Kavrel.dat；--replace：替换已有的Kavrel.dat\n"
-    "  或：roster --report [--html 网页文件] [数据文件]\n"
+    "  或：roster --report [--html 网页文件] [--title 标题] [数据文件]\n"
     "                                   把数据文件（默认Kavrel.dat）的成绩分析报告写到标准输出；\n"
-    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）\n"
+    "                                   --html：写成一个可以打印的网页（写完才替换它，“-”为标准输出）；\n"
+    "                                   --title：报告的标题（默认为数据文件所在文件夹的名字）\n"
     "  或：roster --help                显示本说明\n"
     "  或：roster --version             显示版本\n"
     "选项可以缩写（如--vers），位置不限；文件可以写在选项后面，也可以用“=”连上\n"
@@ -193,11 +254,21 @@ inline std::string option_error(const std::string& word, const std::string& what
 }
 inline const std::string TAKES_NO_VALUE = "不带参数";
 inline const std::string NEEDS_FILE = "后面要给出文件名";
+inline const std::string NEEDS_TITLE = "后面要给出标题";
 inline const std::string ONLY_FOR_EXPORT = "只用于--export-csv";
 inline const std::string ONLY_FOR_IMPORT = "只用于--import-csv";
 inline const std::string NOT_WITH_EXPORT = "不能与--export-csv同用";
 inline const std::string ONLY_FOR_REPORT = "只用于--report";
-inline const std::string AMBIGUOUS = "有歧义，可以是不止一个选项";
+inline std::string ambiguous(const std::string& candidates)
+{
+    return "有歧义，可以是" + candidates;
+}
+inline std::string given_twice(const std::string& option)
+{
+    return "重复了：" + option + "只能给一次";
+}
+// The line after every usage error.
+inline const std::string HELP_HINT = "请用'roster --help'查看用法\n";
 
 // A file the command line could not read or write, and why.
 inline std::string file_failure(const std::string& what, const std::string& file, const std::string& cause)
@@ -245,10 +316,36 @@ inline std::string imported(int count)
     return "已把" + std::to_string(count) + "条记录写入Kavrel.dat\n";
 }
 
+// The same with what the reading did besides, in brackets: each of the notes below, in their
+// order.
+inline std::string imported_noting(int count, const std::vector<std::string>& notes)
+{
+    std::string line = "已把" + std::to_string(count) + "条记录写入Kavrel.dat";
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        line += (i == 0 ? "（" : "；") + notes[i];
+    return line + (notes.empty() ? "\n" : "）\n");
+}
+inline std::string read_as(const std::string& encoding)
+{
+    return "CSV文件按" + encoding + "编码读入";
+}
+inline std::string skipped_lines(int count)
+{
+    return "跳过了表头之前的" + std::to_string(count) + "行";
+}
+inline std::string columns_not_read(const std::string& list)
+{
+    return "没有读入这些列：" + list;
+}
+inline std::string averages_recomputed(int count)
+{
+    return std::to_string(count) + "条记录的平均与四门成绩不符，已按四门成绩重新算出";
+}
+
 // The same for a CSV file that was not UTF-8.
 inline std::string imported(int count, const std::string& encoding)
 {
-    return "已把" + std::to_string(count) + "条记录写入Kavrel.dat（CSV文件按" + encoding + "编码读入）\n";
+    return imported_noting(count, {read_as(encoding)});
 }
 
 // One problem of an imported file, as "FILE:LINE: reason".
@@ -258,7 +355,8 @@ inline std::string csv_problem(const std::string& file, int line, const std::str
 }
 
 inline const std::string NO_HEADER =
-    "第一行必须是表头：学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均（平均一列可以没有）";
+    "前11行中没有表头：表头一行写着各列的名字，学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言,平均"
+    "（顺序不限，平均一列可以没有）";
 inline const std::string OPEN_QUOTE = "引号没有闭合";
 inline const std::string STRAY_QUOTE = "引号的位置不对：含有逗号、引号或换行的字段要整个括在引号里，其中的引号写成两个";
 inline const std::string TOO_MANY_ROWS = "记录超过40条，数据文件最多存放40条";
@@ -273,14 +371,10 @@ inline std::string zero_byte(const std::string& field)
     return field + "中不能有零字节";
 }
 
-inline std::string not_in_gbk(const std::string& field)
+// The character is shown itself on a UTF-8 console, as '?' on a GBK one.
+inline std::string not_in_gbk(const std::string& field, const std::string& character, const std::string& code_point)
 {
-    return field + "中有GBK无法表示的字符";
-}
-
-inline std::string average_differs(const std::string& computed)
-{
-    return "平均与四门成绩算出的" + computed + "不符";
+    return field + "中有GBK无法表示的字符“" + character + "”（" + code_point + "）";
 }
 
 }  // namespace screens

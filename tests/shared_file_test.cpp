@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -157,24 +158,76 @@ TEST(SharedFile, ALinkToTheDataFileTypedAsTheNewNameIsTheDataFile)
     EXPECT_EQ(hex(linked.read("hard.dat")), hex(data_file({li(), wang()}))) << "the other link keeps the former file";
 }
 
-// Another program holds the save lock (flock on the data file's folder) past the bound: a
-// checked save gives up with the message and keeps its roster; main menu 3 goes on without it.
-TEST(SharedFile, ALockHeldPastTheBoundRefusesACheckedSaveOnly)
+// Another program holds a lock past the bound while a checked save (delete) and a save by intent
+// (main menu 3) run: a save's own lock, as a stalled save holds it, refuses both as busy; a
+// read lock over the whole file refuses both and says so; shared flocks on the file and its
+// folder, which any reader may take, block no save.
+TEST(SharedFile, ALockHeldPastTheBoundRefusesEverySave)
 {
-    TempDir dir;
-    dir.write(DATA_FILE, data_file({zhang(), li()}));
-    int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(flock(folder, LOCK_EX), 0);
-    auto started = std::chrono::steady_clock::now();
-    Result run = run_roster(dir, "7\n2\n1002\n0\n3\n0\n");
-    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    close(folder);
-    EXPECT_EQ(run.out, MAIN_MENU + MAINTENANCE_MENU + DELETE_PROMPT + CHANGED_MEANWHILE + PAUSE + MAINTENANCE_MENU +
-                           MAIN_MENU + MAIN_MENU);
-    EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({zhang()}))) << "main menu 3 saved without the lock";
-    EXPECT_GE(waited, 2.0) << "each save waited its bound of about a second and a half";
-    EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE});
+    const std::string start = data_file({zhang(), li()});
+    const std::string refused_delete = MAIN_MENU + MAINTENANCE_MENU + DELETE_PROMPT;
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&, std::vector<int>&)> hold;
+        std::string refusal;  // "" when both saves go through
+    } cases[] = {
+        {"the lock of a stalled save",
+         [](const std::string& dir, std::vector<int>& held) {
+             int fd = open((dir + "/Kavrel.dat").c_str(), O_RDWR | O_CLOEXEC);
+             struct flock range{};
+             range.l_type = F_WRLCK;
+             range.l_whence = SEEK_SET;
+             range.l_start = 1LL << 30;
+             range.l_len = 1;
+             ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &range), 0);
+             held.push_back(fd);
+         },
+         busy_saving("Kavrel.dat")},
+        {"a read lock over the whole file",
+         [](const std::string& dir, std::vector<int>& held) {
+             int fd = open((dir + "/Kavrel.dat").c_str(), O_RDONLY | O_CLOEXEC);
+             struct flock range{};
+             range.l_type = F_RDLCK;
+             range.l_whence = SEEK_SET;
+             ASSERT_EQ(fcntl(fd, F_SETLK, &range), 0);
+             held.push_back(fd);
+         },
+         read_locked("Kavrel.dat")},
+        {"a reader's shared flock on the file and on the folder",
+         [](const std::string& dir, std::vector<int>& held) {
+             for (const std::string& path : {dir + "/Kavrel.dat", dir}) {
+                 int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                 ASSERT_EQ(flock(fd, LOCK_SH), 0);
+                 held.push_back(fd);
+             }
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write(DATA_FILE, start);
+        std::vector<int> held;
+        c.hold(dir.path(), held);
+        auto started = std::chrono::steady_clock::now();
+        Result run = run_roster(dir, "7\n2\n1002\n0\n3\n0\n");
+        double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        for (int fd : held)
+            close(fd);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(run.out, MAIN_MENU + MAINTENANCE_MENU + DELETE_PROMPT + DELETE_DONE + MAINTENANCE_MENU + MAIN_MENU +
+                                   MAIN_MENU)
+                << c.label;
+            EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(data_file({zhang()}))) << c.label;
+        } else {
+            EXPECT_EQ(run.out, MAIN_MENU + MAINTENANCE_MENU + DELETE_PROMPT + c.refusal + PAUSE + MAINTENANCE_MENU +
+                                   MAIN_MENU + c.refusal + PAUSE + MAIN_MENU)
+                << c.label;
+            EXPECT_EQ(hex(dir.read(DATA_FILE)), hex(start)) << c.label << ": no save went on without the lock";
+            EXPECT_GE(waited, 2.0) << c.label << ": each save waited its bound of about a second and a half";
+        }
+        EXPECT_EQ(run.status, 0) << c.label;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{DATA_FILE}) << c.label;
+    }
 }
 
 // Two imports without --replace into a folder with no data file, started together: one

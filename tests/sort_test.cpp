@@ -2,6 +2,7 @@
 // answer to the save question writes and what the listing after it shows.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -97,7 +98,8 @@ TEST(Sort, FailedSaveEndsTheEntryWithoutListing)
     TempDir dir;
     dir.write("Kavrel.dat", file_of({P, Q, R}));
     Result run = run_roster(dir, "4\n2\nno/such.dat\n0\n");
-    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + SAVE_AS_PROMPT + CANNOT_OPEN + PAUSE + MAIN_MENU);
+    EXPECT_EQ(run.out, MAIN_MENU + SORT_QUESTION + SAVE_AS_PROMPT + CANNOT_OPEN +
+                           no_folder_cause("no/such.dat") + PAUSE + MAIN_MENU);
     EXPECT_EQ(hex(dir.read("Kavrel.dat")), hex(file_of({P, Q, R})));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Kavrel.dat"});
 }

@@ -74,7 +74,7 @@ void for_mixed_texts(const std::vector<std::string>& fragments, Check check)
     std::mt19937 random(11);
     std::uniform_int_distribution<int> length(1, 24);
     std::uniform_int_distribution<int> byte(0, 255);
-    std::uniform_int_distribution<int> pick(0, 2 * static_cast<int>(fragments.size()) - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, 2 * fragments.size() - 1);
     for (int i = 0; i < 20000; ++i) {
         std::string text;
         for (int n = length(random); n > 0; --n) {

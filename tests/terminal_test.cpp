@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <random>
+#include <fstream>
+#include <cstdlib>
+#include <unistd.h>
+#include <cstdio>
 
 #include "harness.h"
 #include "pty_session.h"
@@ -82,7 +88,10 @@ std::vector<std::string> settled_screen(PtySession& session, const std::vector<s
 {
     std::vector<std::string> rows;
     for (int waited = 0; waited < 2000; waited += 50) {
-        session.idle(50);
+        if (waited == 0)
+            session.settle();
+        else
+            session.idle(50);
         Screen screen(options.columns, options.rows);
         try {
             screen.feed(decode ? decode(session.output()) : session.output());
@@ -239,8 +248,10 @@ TEST(TerminalScreen, StoredControlBytesShowAsQuestionMarksOfTheSameWidth)
     std::string without_clears = shown;
     for (std::size_t at; (at = without_clears.find(XTERM_CLEAR)) != std::string::npos;)
         without_clears.erase(at, XTERM_CLEAR.size());
-    for (unsigned char byte : without_clears)
+    for (char c : without_clears) {
+        auto byte = static_cast<unsigned char>(c);
         EXPECT_TRUE(byte >= 0x20 ? byte != 0x7f : byte == '\r' || byte == '\n') << "control byte " << int(byte);
+    }
     EXPECT_EQ(session.status(), 0);
 }
 
@@ -302,6 +313,10 @@ TEST(TerminalPause, TakesOneKeyAndLeavesWhatFollows)
         {"F5, five bytes", false, "\x1b[15~"},
         {"F1, an SS3 sequence", false, "\x1bOP"},
         {"Alt-Right as rxvt sends it, Escape and a sequence", false, "\x1b\x1b[C"},
+        {"the Linux console's F1, ESC [ [ and one byte", false, "\x1b[[A"},
+        {"rxvt's Shift-Del, ending in $", false, "\x1b[3$"},
+        {"Shift-F1 as SS3 with parameters", false, "\x1bO1;2P"},
+        {"an unknown sequence with an intermediate byte", false, "\x1b[1 q"},
         {"a Chinese character, three bytes of UTF-8", false, "张"},
         {"a Chinese character, two bytes on a GBK console", true, gbk("张")},
     };
@@ -338,6 +353,7 @@ TEST(TerminalPause, CtrlZGivesTheTerminalBackWhileStopped)
         << "while stopped: " << describe_settings(session.settings());
     kill(-session.foreground_job(), SIGCONT);
     ASSERT_TRUE(wait_for_key_mode(session)) << "after SIGCONT: " << describe_settings(session.settings());
+    ASSERT_TRUE(session.wait_for(PAUSE_PROMPT)) << "the prompt is shown again";
     session.idle(200);
     EXPECT_TRUE(session.running()) << "the pause ended without a key";
     session.send("x");
@@ -346,7 +362,9 @@ TEST(TerminalPause, CtrlZGivesTheTerminalBackWhileStopped)
     session.send(k::ENTER);
     ASSERT_TRUE(session.wait_for_exit());
     EXPECT_EQ(session.status(), 0);
-    EXPECT_EQ(session.output(), LISTED_ZHANG + MENU_SCREEN + "0\r\n");
+    // The prompt again from the start of the row where the shell left the cursor.
+    EXPECT_EQ(session.output(), LISTED_ZHANG.substr(0, LISTED_ZHANG.size() - 2) + "\r" + on_terminal(PAUSE) +
+                                    MENU_SCREEN + "0\r\n");
     EXPECT_TRUE(same_settings(session.settings(), session.original_settings()));
 }
 
@@ -420,53 +438,77 @@ TEST(LineEditor, EditsGbkTextCharacterByCharacterOnAGbkConsole)
     check_editing_in_place(GBK_LOCALE, gbk, utf8);
 }
 
+// Keys that are no text, each typed between the two letters of a name in the record form: the
+// name is stored as AB, whatever the terminal sends for the key, and the B after it is kept.
+// Under TERM=dumb the terminal reads the line itself and passes the key's bytes on: they are
+// taken out of the line.
 TEST(LineEditor, KeysThatAreNotTextNeverLandInAField)
 {
     struct Case {
         const char* label;
         std::string_view key;
     } cases[] = {
-        {"Left and Right", "\x1b[D\x1b[C"},
+        {"xterm's Left and Right", "\x1b[D\x1b[C"},
         {"Down with no later line", k::DOWN},
-        {"F1", "\x1bOP"},
-        {"F5", "\x1b[15~"},
-        {"F12", "\x1b[24~"},
-        {"Page Up", "\x1b[5~"},
-        {"Page Down", "\x1b[6~"},
+        {"xterm's F1, SS3", "\x1bOP"},
+        {"xterm's F5", "\x1b[15~"},
+        {"xterm's F12", "\x1b[24~"},
+        {"Page Up and Page Down", "\x1b[5~\x1b[6~"},
+        {"xterm's Ctrl-Shift-F1, CSI with parameters", "\x1b[1;6P"},
+        {"Shift-F1 as SS3 with a parameter", "\x1bO2P"},
+        {"Shift-F1 as SS3 with two parameters", "\x1bO1;2P"},
+        {"the Linux console's F1", "\x1b[[A"},
+        {"the Linux console's F5", "\x1b[[E"},
+        {"rxvt's Shift-Del, ending in $", "\x1b[3$"},
+        {"rxvt's Shift-Home", "\x1b[7$"},
+        {"rxvt's Shift-F11", "\x1b[23$"},
+        {"rxvt's Ctrl-F1, ending in ^", "\x1b[11^"},
+        {"rxvt's Ctrl-Shift-F1, ending in @", "\x1b[23@"},
+        {"rxvt's Shift-Left", "\x1b[d"},
+        {"an unknown sequence with an intermediate byte", "\x1b[1 q"},
+        {"an unknown sequence with intermediates and no parameter", "\x1b[!\"p"},
+        {"Home and End, as xterm sends them", "\x1b[H\x1b[F"},
+        {"Home and End, as the Linux console sends them", "\x1b[1~\x1b[4~"},
+        {"Home and End, as rxvt sends them", "\x1b[7~\x1b[8~"},
+        {"Home and End as SS3", "\x1bOH\x1bOF"},
     };
-    TempDir dir;
-    PtySession session(dir);
-    ASSERT_TRUE(session.wait_for(MENU_END));
-    session.send("1");
-    session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(on_terminal(START)));
-    session.send("1");
-    session.send(k::ENTER);
-    std::vector<StudentRecord> expected;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        ASSERT_TRUE(session.wait_for(on_terminal(fields_prompt(static_cast<int>(i + 1))))) << cases[i].label;
-        // The key comes between the two characters of the name.
-        session.send(std::to_string(i + 1) + " 王");
-        session.send(cases[i].key);
-        session.send("五 男 2000 1");
+    for (const char* term : {"xterm", "dumb"}) {
+        TempDir dir;
+        PtyOptions options;
+        options.term = term;
+        PtySession session(dir, options);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << term;
+        session.send("1");
         session.send(k::ENTER);
-        ASSERT_TRUE(session.wait_for(on_terminal(scores_prompt(static_cast<int>(i + 1))))) << cases[i].label;
-        session.send("90 80 70 60");
+        ASSERT_TRUE(session.wait_for(on_terminal(START))) << term;
+        session.send("1");
         session.send(k::ENTER);
-        ASSERT_TRUE(session.wait_for(on_terminal(CONTINUE))) << cases[i].label;
-        session.send(i + 1 < std::size(cases) ? "c" : "n");
+        std::vector<StudentRecord> expected;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            ASSERT_TRUE(session.wait_for(on_terminal(fields_prompt(static_cast<int>(i + 1))))) << term << ": " << c.label;
+            session.send(std::to_string(i + 1) + " A");
+            session.send(c.key);
+            session.send("B 男 2000 1");
+            session.send(k::ENTER);
+            ASSERT_TRUE(session.wait_for(on_terminal(scores_prompt(static_cast<int>(i + 1))))) << term << ": " << c.label;
+            session.send("90 80 70 60");
+            session.send(k::ENTER);
+            ASSERT_TRUE(session.wait_for(on_terminal(CONTINUE))) << term << ": " << c.label;
+            session.send(i + 1 < std::size(cases) ? "c" : "n");
+            session.send(k::ENTER);
+            expected.push_back(make_record(static_cast<std::int32_t>(i + 1), "AB", "男", 2000, 1, {90, 80, 70, 60}));
+        }
+        ASSERT_TRUE(session.wait_for(on_terminal(rename_question()))) << term;
         session.send(k::ENTER);
-        expected.push_back(make_record(static_cast<std::int32_t>(i + 1), "王五", "男", 2000, 1, {90, 80, 70, 60}));
+        ASSERT_TRUE(session.wait_for(MENU_END)) << term;
+        session.send(k::CTRL_D);
+        ASSERT_TRUE(session.wait_for_exit()) << term;
+        std::vector<StudentRecord> stored = records_of(dir.read("Kavrel.dat"));
+        ASSERT_EQ(stored.size(), expected.size()) << term;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(hex(record_bytes(stored[i])), hex(record_bytes(expected[i]))) << term << ": " << cases[i].label;
     }
-    ASSERT_TRUE(session.wait_for(on_terminal(rename_question())));
-    session.send(k::ENTER);
-    ASSERT_TRUE(session.wait_for(MENU_END));
-    session.send(k::CTRL_D);
-    ASSERT_TRUE(session.wait_for_exit());
-    std::vector<StudentRecord> stored = records_of(dir.read("Kavrel.dat"));
-    ASSERT_EQ(stored.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(hex(record_bytes(stored[i])), hex(record_bytes(expected[i]))) << cases[i].label;
 }
 
 // The number of bells in text.
@@ -476,8 +518,9 @@ long bells_in(std::string_view text)
 }
 
 // The editor holds a line to the terminal's own limit: at 4095 bytes a key that would take it
-// further is refused with one bell, a character of several bytes as a whole, and editing goes
-// on: Backspace takes the last byte back and the line is handed over.
+// further is refused with the bell, a character of several bytes as a whole (one bell for
+// keys refused together), and editing goes on: Backspace takes the last byte back and the
+// line is handed over.
 TEST(LineEditor, AtTheLimitKeysAreRefusedWithTheBellAndEditingGoesOn)
 {
     TempDir dir;
@@ -488,10 +531,8 @@ TEST(LineEditor, AtTheLimitKeysAreRefusedWithTheBellAndEditingGoesOn)
     session.idle(200);
     std::size_t full = session.output().size();
     session.send("3中");  // two keys past the limit in one paste, the second of three bytes
-    for (int waited = 0; waited < 2000 && bells_in(session.output().substr(full)) < 2; waited += 20)
-        session.idle(20);
-    session.idle(100);
-    EXPECT_EQ(bells_in(session.output().substr(full)), 2) << "one bell for each refused key";
+    session.settle();
+    EXPECT_EQ(bells_in(session.output().substr(full)), 1) << "one bell for the keys refused together";
     EXPECT_EQ(bells_in(session.output().substr(0, full)), 0);
     session.send(k::BACKSPACE);
     session.send("2");
@@ -504,6 +545,233 @@ TEST(LineEditor, AtTheLimitKeysAreRefusedWithTheBellAndEditingGoesOn)
     ASSERT_TRUE(session.wait_for_exit());
     EXPECT_EQ(session.status(), 0);
     EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE);
+}
+
+// 1 MiB pasted into a full line: each key is refused, but the bell rings at most once in
+// 100 ms, so the terminal gets a few bytes, not one a key, and memory stays as it was (a bell
+// a key would take 1 MiB).
+TEST(LineEditor, AHugePasteIntoAFullLineRingsRarelyAndKeepsMemoryBounded)
+{
+    TempDir dir;
+    PtySession session(dir);
+    ASSERT_TRUE(session.wait_for(MENU_END));
+    session.send(std::string(4095, 'x'));  // the line is full
+    session.settle();
+    long before = session.peak_memory_kib();
+    ASSERT_GT(before, 0);
+    std::size_t full = session.output().size();
+    auto start = std::chrono::steady_clock::now();
+    session.send(std::string(1 << 20, 'y'));
+    ASSERT_TRUE(session.settle(120000));
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    long after = session.peak_memory_kib();
+    std::size_t written = session.output().size() - full;
+    EXPECT_LE(bells_in(session.output().substr(full)), 1 + static_cast<long>(seconds * 10)) << seconds << " s";
+    EXPECT_LT(written, 4096 + static_cast<std::size_t>(seconds * 100)) << written << " bytes in " << seconds << " s";
+    EXPECT_LT(after - before, 512) << before << " KiB before, " << after << " KiB after";
+    session.send("\x15");  // Ctrl-U, then 0 leaves
+    session.send("0");
+    session.send(k::ENTER);
+    ASSERT_TRUE(session.wait_for_exit());
+    EXPECT_EQ(session.status(), 0);
+}
+
+// The program in a window of tmux, which wraps its rows again when the window's width changes:
+// keys go in with send-keys, and the screen is what capture-pane gives, its wrapped rows joined
+// into the lines they were typed as, the rows gone up out of the window included.
+class TmuxWindow {
+public:
+    TmuxWindow(const TempDir& dir, int columns, int rows)
+        : socket_(dir.path() + "/tmux.socket"), written_(dir.path() + "/written")
+    {
+        const char* program = getenv("ROSTER_PROGRAM");
+        tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+             " 'cd " + dir.path() + " && exec env LC_ALL=C.UTF-8 LOCPATH=" + TEST_LOCALES +
+             " TERM=screen INPUTRC=/dev/null " + (program != nullptr && *program ? program : ROSTER_BINARY) + "'");
+        tmux("pipe-pane -o 'cat >> " + written_ + "'");
+        std::string pid = output_of("display -p '#{pane_pid}'");
+        program_ = pid.empty() ? -1 : std::stoi(pid);
+    }
+    ~TmuxWindow() { tmux("kill-server"); }
+    TmuxWindow(const TmuxWindow&) = delete;
+    TmuxWindow& operator=(const TmuxWindow&) = delete;
+
+    void type(const std::string& text) { tmux("send-keys -l '" + text + "'"); }
+    void press(const std::string& keys) { tmux("send-keys " + keys); }
+    // Changes the window's width and waits until the program has drawn its line again for it
+    // (bounded): a clearing to the screen's end more than before, and the program waiting in a
+    // read of its terminal once more.
+    void resize(int columns)
+    {
+        std::size_t clears = count_clears();
+        tmux("resize-window -x " + std::to_string(columns));
+        for (int waited = 0; waited < 3000; waited += 5) {
+            if (count_clears() > clears && reading())
+                return;
+            usleep(5'000);
+        }
+        ADD_FAILURE() << "no drawing after the resize to " << columns;
+    }
+
+    // The lines, each without its trailing blanks, and no empty lines at the end.
+    std::vector<std::string> lines() { return trimmed(output_of("capture-pane -p -J -S -")); }
+
+    // The lines once they are the expected ones (bounded wait), as they are then.
+    std::vector<std::string> settled_lines(const std::vector<std::string>& expected)
+    {
+        std::vector<std::string> now = lines();
+        for (int waited = 0; now != expected && waited < 3000; waited += 20) {
+            usleep(20'000);
+            now = lines();
+        }
+        return now;
+    }
+
+    static std::vector<std::string> trimmed(std::string_view text)
+    {
+        std::vector<std::string> result;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = std::min(text.find('\n', start), text.size());
+            std::string line(text.substr(start, end - start));
+            line.erase(line.find_last_not_of(' ') + 1);
+            result.push_back(line);
+            start = end + 1;
+        }
+        while (!result.empty() && result.back().empty())
+            result.pop_back();
+        return result;
+    }
+
+private:
+    std::string output_of(const std::string& command)
+    {
+        std::string text;
+        FILE* out = popen(("tmux -S " + socket_ + " " + command + " 2>/dev/null").c_str(), "r");
+        if (out == nullptr)
+            return {};
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;)
+            text.append(buffer, n);
+        pclose(out);
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    std::size_t count_clears()
+    {
+        std::ifstream in(written_, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = bytes.find("\x1b[J", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    }
+
+    // Blocked in read on standard input: the first two fields of /proc/PID/syscall.
+    bool reading()
+    {
+        std::ifstream call("/proc/" + std::to_string(program_) + "/syscall");
+        std::string number, first;
+        return (call >> number >> first) && number == "0" && first == "0x0";
+    }
+
+    void tmux(const std::string& command)
+    {
+        std::string line = "tmux -S " + socket_ + " " + command + " >/dev/null 2>&1";
+        if (std::system(line.c_str()) != 0 && command != "kill-server")
+            ADD_FAILURE() << "failed: " << line;
+    }
+
+    std::string socket_;
+    std::string written_;  // what the program wrote, as tmux's pipe-pane passes it on
+    pid_t program_ = -1;
+};
+
+// 100 characters on rows of 40, the cursor 30 back from the end; then the window's width
+// changes two or three times, each change drawn before the next, and X is typed: the screen
+// holds the menu and the line as typed, without a row left over from a drawing before.
+TEST(LineEditor, TheLineStaysWholeThroughResizesInTmux)
+{
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs Debian's tmux";
+    const std::vector<std::vector<int>> widths = {{30, 60}, {50, 60}, {60, 25, 45}};
+    const std::string typed(100, 'a');
+    std::vector<std::string> menu = TmuxWindow::trimmed(std::string_view(MAIN_MENU).substr(MAIN_MENU[0] == '\f'));
+    for (const std::vector<int>& sequence : widths) {
+        std::string label = "40";
+        for (int width : sequence)
+            label += " to " + std::to_string(width);
+        TempDir dir;
+        TmuxWindow window(dir, 40, 12);
+        ASSERT_EQ(window.settled_lines(menu), menu) << label;
+        window.type(typed);
+        std::string lefts;
+        for (int i = 0; i < 30; ++i)
+            lefts += " Left";
+        window.press(lefts);
+        window.type("-");  // where the cursor is, seen on the screen
+        std::vector<std::string> expected = menu;
+        expected.push_back(typed.substr(0, 70) + "-" + typed.substr(70));
+        ASSERT_EQ(window.settled_lines(expected), expected) << label;
+        for (int width : sequence) {
+            window.resize(width);
+            EXPECT_EQ(window.settled_lines(expected), expected) << label << ", at " << width;
+        }
+        window.type("X");
+        expected.back() = typed.substr(0, 70) + "-X" + typed.substr(70);
+        EXPECT_EQ(window.settled_lines(expected), expected) << label;
+    }
+}
+
+// The same resizes on a terminal that keeps its rows as they are when its width changes (a
+// model of xterm): the line's own rows, at the bottom of what is shown, are the line as typed
+// at the last width, and the X typed after the changes goes in its place.
+TEST(LineEditor, TheLineIsDrawnAgainThroughResizesOnATerminalThatKeepsItsRows)
+{
+    const std::vector<std::vector<unsigned short>> widths = {{30, 60}, {50, 60}, {60, 25, 45}};
+    const std::string typed(100, 'a');
+    const std::string final_line = typed.substr(0, 70) + "-X" + typed.substr(70);
+    for (const std::vector<unsigned short>& sequence : widths) {
+        std::string label = "40";
+        for (int width : sequence)
+            label += " to " + std::to_string(width);
+        PtyOptions options;
+        options.columns = 40;
+        options.rows = 12;
+        TempDir dir;
+        PtySession session(dir, options);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << label;
+        session.send(typed);
+        for (int i = 0; i < 30; ++i)
+            session.send(k::LEFT);
+        session.send("-");
+        session.settle();
+        Screen screen(options.columns, options.rows);
+        std::size_t fed = 0;
+        for (unsigned short width : sequence) {
+            screen.feed(std::string_view(session.output()).substr(fed));
+            fed = session.output().size();
+            screen.resize(width);
+            ASSERT_TRUE(session.resize(width)) << label << ": no drawing at " << width;
+        }
+        session.send("X");
+        session.settle();
+        screen.feed(std::string_view(session.output()).substr(fed));
+        EXPECT_EQ(screen.unknown_sequences(), "") << label;
+        Screen alone(sequence.back(), options.rows);
+        alone.feed(final_line);
+        std::vector<std::string> line_rows = alone.rows();
+        while (!line_rows.empty() && line_rows.back().empty())
+            line_rows.pop_back();
+        std::vector<std::string> rows = screen.rows();
+        while (!rows.empty() && rows.back().empty())
+            rows.pop_back();
+        ASSERT_GE(rows.size(), line_rows.size()) << label;
+        EXPECT_EQ(std::vector<std::string>(rows.end() - static_cast<std::ptrdiff_t>(line_rows.size()), rows.end()),
+                  line_rows)
+            << label << ": the screen's rows " << testing::PrintToString(rows);
+    }
 }
 
 // 7 opens the maintenance menu, 0 comes back, an empty line joins no history; then Up goes
@@ -699,9 +967,54 @@ TEST(TerminalExit, CtrlCRestoresTheTerminal)
         session.send(k::CTRL_C);
         ASSERT_TRUE(session.wait_for_exit(2000)) << c.label;
         EXPECT_EQ(session.signal(), SIGINT) << c.label;
+        // The key echoed after what was shown, and the row ended, as a shell's line editor does.
+        EXPECT_TRUE(session.output().ends_with(c.waiting_for + "^C\r\n")) << c.label << ": " << hex(session.output());
         EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
             << c.label << ": " << describe_settings(session.settings());
         EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE) << c.label;
+    }
+}
+
+// Every other way out puts the terminal back too: an exception of any type that reaches main,
+// abort and std::terminate, each forced by the fault build's plan at a read of a key, in the
+// line editor (a key typed, the next awaited) and in the pause. The program ends by SIGABRT,
+// std::terminate naming the exception after the output so far.
+TEST(TerminalExit, EveryOtherWayOutRestoresTheTerminal)
+{
+    struct Case {
+        const char* action;
+        bool in_pause;
+        std::string told;  // on standard error
+    } cases[] = {
+        {"throw_bad_alloc", false, "std::bad_alloc"},
+        {"throw_bad_alloc", true, "std::bad_alloc"},
+        {"throw_error", false, "a planned failure at key"},
+        {"throw_other", false, "PlannedThrow"},
+        {"abort", false, ""},
+        {"abort", true, ""},
+        {"terminate", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string label = std::string(c.action) + (c.in_pause ? " in the pause" : " in the line editor");
+        TempDir dir;
+        dir.write("Kavrel.dat", ZHANG_FILE);
+        PtyOptions options;
+        // The menu's line editor reads "2" and Enter one key at a time; the pause reads next.
+        options.environment = {std::string("ROSTER_FAULTS=key:") + (c.in_pause ? "3=" : "2=") + c.action};
+        PtySession session(dir, options);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << label;
+        session.send("2");
+        if (c.in_pause) {
+            ASSERT_TRUE(session.wait_for("2")) << label;
+            session.send(k::ENTER);
+            EXPECT_TRUE(session.wait_for(PAUSE_PROMPT)) << label;
+        }
+        ASSERT_TRUE(session.wait_for_exit(2000)) << label;
+        EXPECT_EQ(session.signal(), SIGABRT) << label;
+        EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
+            << label << ": " << describe_settings(session.settings());
+        EXPECT_NE(session.output().find(c.told), std::string::npos) << label << ": " << session.output();
+        EXPECT_EQ(dir.read("Kavrel.dat"), ZHANG_FILE) << label;
     }
 }
 
@@ -737,7 +1050,10 @@ TEST(TerminalExit, CtrlDOnAnEmptyLineEndsTheInput)
 Screen settled(PtySession& session, const Screen& expected, const PtyOptions& options)
 {
     for (int waited = 0;; waited += 50) {
-        session.idle(50);
+        if (waited == 0)
+            session.settle();
+        else
+            session.idle(50);
         Screen screen(options.columns, options.rows);
         try {
             screen.feed(options.locale == GBK_LOCALE ? utf8(session.output()) : session.output());
@@ -775,8 +1091,10 @@ const std::string CTRL_V = "\x16";
 const std::string CTRL_W = "\x17";
 const std::string CTRL_Y = "\x19";
 const std::string UNDO = "\x1f";  // Ctrl-_
-// Not a key: a pause longer than the gap after which Escape is a key of its own.
+// Not keys: a pause longer than the wait after which Escape is a key of its own, and a
+// shorter one, as a slow link may put in the middle of a key.
 const std::string GAP = "(gap)";
+const std::string SLOW_LINK = "(150 ms)";
 }  // namespace more_keys
 
 // One fault of the line editor met at a real terminal beside Readline: the keys typed at the
@@ -832,7 +1150,9 @@ void check_edit_case(const EditCase& c)
     ASSERT_TRUE(session.wait_for(encode(SAVE_AS_PROMPT))) << c.label;
     for (const std::string& keys : c.keys) {
         if (keys == more_keys::GAP)
-            session.idle(250);
+            session.idle(600);
+        else if (keys == more_keys::SLOW_LINK)
+            session.idle(150);
         else
             session.send(encode(keys));
     }
@@ -883,7 +1203,6 @@ TEST(LineEditor, KeysAsPeopleExpectThemFromReadline)
         // Escape and Alt never type text.
         {"Esc then Right (rxvt's Alt-Right): a word to the right", {"张三", HOME, ALT_RIGHT_RXVT, "x"}, "张三x", "张三x"},
         {"xterm's Alt-Right: a word to the right", {"ab cd", HOME, ALT_RIGHT, "x"}, "abx cd", "abx cd"},
-        {"Esc alone, then a gap: a key of its own that does nothing", {"ab", "\x1b", GAP, "c"}, "abc", "abc"},
         {"sequences without a meaning here, short or overlong, are dropped whole",
          {"a", "\x1b[99;99~", "\x1b[1;2P", "\x1bOq", "\x1b[" + std::string(300, '1') + "~", "b"}, "ab", "ab"},
         // Words, kills, yank, undo, transpose.
@@ -917,6 +1236,22 @@ TEST(LineEditor, KeysAsPeopleExpectThemFromReadline)
         {"Backspace takes a letter with its mark", {"ae\u0301b", LEFT, BACKSPACE}, "ab", "ab"},
         {"a mark of another script takes no column", {"क\u0951b", LEFT, LEFT, "x", END, "y"}, "xक\u0951by", ""},
         {"Ctrl-V quotes one whole character", {"a", CTRL_V + "中", "b"}, "a中b", "a中b"},
+    };
+    for (const EditCase& c : cases)
+        check_edit_case(c);
+}
+
+// What depends on the time between bytes: Escape alone is a key of its own once the wait for
+// the rest of a sequence has run out.
+TEST(LineEditor, KeysThatDependOnTheTimeBetweenTheirBytes)
+{
+    using namespace more_keys;
+    const EditCase cases[] = {
+        {"Esc alone, then a gap: a key of its own that does nothing", {"ab", "\x1b", GAP, "c"}, "abc", "abc"},
+        {"Left with its bytes 150 ms apart over a slow link", {"ab", "\x1b", SLOW_LINK, "[D", "c"}, "acb", "acb"},
+        {"F5 split after its parameter", {"ab", "\x1b[15", SLOW_LINK, "~c"}, "abc", "abc"},
+        {"Alt-B split after its Escape", {"ab cd", "\x1b", SLOW_LINK, "b", "x"}, "ab xcd", "ab xcd"},
+        {"the Linux console's F1 split before its last byte", {"ab", "\x1b[[", SLOW_LINK, "A", "c"}, "abc", "abc"},
     };
     for (const EditCase& c : cases)
         check_edit_case(c);
@@ -974,6 +1309,119 @@ TEST(LineEditor, APasteInTheMiddleWritesAtMostSixteenBytesACharacter)
     EXPECT_EQ(session.status(), 0);
 }
 
+// A key at Home of a line of 2,000 characters on rows of 80: where the terminal can insert and
+// delete columns (xterm-256color), the rest of the line is moved along by the terminal, and
+// only the cells that move over each later row's start are written again: at most 16 bytes a
+// row, not the 2,000 characters again. Where it cannot (vt100), the line is drawn again from
+// the key on. Either way the screen shows the line as typed.
+TEST(LineEditor, AKeyAtTheStartOfALongLineCostsBytesInProportionToItsRows)
+{
+    struct Case {
+        const char* label;
+        const char* term;
+        std::string key;
+        std::string shown;
+        std::size_t most_bytes;
+    };
+    std::string line;
+    while (line.size() < 2000)
+        line += "0123456789";
+    const Case cases[] = {
+        {"a letter typed, xterm-256color", "xterm-256color", "x", "x" + line, 1 + 16 * 25},
+        {"a wide character typed", "xterm-256color", "中", "中" + line, 3 + 16 * 25},
+        {"Delete", "xterm-256color", std::string(k::DELETE), line.substr(1), 16 * 25},
+        {"Backspace after the first character", "xterm-256color", std::string(k::RIGHT) + std::string(k::BACKSPACE),
+         line.substr(1), 16 * 25},
+        {"a letter typed, vt100: the line drawn again", "vt100", "x", "x" + line, 4000},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        PtyOptions options;
+        options.term = c.term;
+        options.columns = 80;
+        PtySession session(dir, options);
+        ASSERT_TRUE(session.wait_for(MENU_END)) << c.label;
+        session.send(line);
+        session.send(k::HOME);
+        session.settle();
+        std::size_t before = session.output().size();
+        session.send(c.key);
+        Screen plain(options.columns, options.rows);
+        plain.feed(MENU_SCREEN + c.shown);
+        Screen screen = settled(session, plain, options);
+        std::size_t written = session.output().size() - before;
+        EXPECT_EQ(screen.rows(), plain.rows()) << c.label;
+        EXPECT_EQ(text_lines(screen), text_lines(plain)) << c.label;
+        EXPECT_LE(written, c.most_bytes) << c.label << ": " << written << " bytes";
+        session.send(k::END);
+        session.send("\x15");  // Ctrl-U, then 0 leaves
+        session.send("0");
+        session.send(k::ENTER);
+        ASSERT_TRUE(session.wait_for_exit()) << c.label;
+        EXPECT_EQ(session.status(), 0) << c.label;
+    }
+}
+
+// Edit scripts drawn at random (fixed seeds) at narrow widths, where every line runs over
+// several rows and wide characters meet the rows' ends: letters and Chinese characters typed,
+// the cursor moved, characters deleted on either side, each key sent on its own. The screen
+// shows the line as typed after each script, with the terminal's insert and delete of
+// characters (xterm) and without them (vt100).
+TEST(LineEditor, RandomEditsAtNarrowWidthsShowTheLineAsTyped)
+{
+    const std::vector<std::string> typed = {"a", "b", "c", "中", "文"};
+    for (const char* term : {"xterm", "vt100"}) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            std::mt19937 random(seed);
+            PtyOptions options;
+            options.term = term;
+            options.columns = static_cast<unsigned short>(11 + random() % 13);
+            std::vector<std::string> line;  // one character a place
+            std::size_t cursor = 0;
+            std::string label = std::string(term) + ", seed " + std::to_string(seed) + ", " +
+                                std::to_string(options.columns) + " columns:";
+            TempDir dir;
+            PtySession session(dir, options);
+            ASSERT_TRUE(session.wait_for(MENU_END)) << label;
+            for (int step = 0; step < 40; ++step) {
+                auto choice = random() % 10;
+                std::string key;
+                if (choice < 5) {
+                    key = typed[random() % typed.size()];
+                    line.insert(line.begin() + static_cast<std::ptrdiff_t>(cursor++), key);
+                } else if (choice == 5) {
+                    key = k::LEFT;
+                    cursor -= cursor > 0;
+                } else if (choice == 6) {
+                    key = k::RIGHT;
+                    cursor += cursor < line.size();
+                } else if (choice == 7) {
+                    key = random() % 2 ? k::HOME : k::END;
+                    cursor = key == k::HOME ? 0 : line.size();
+                } else if (choice == 8 && cursor > 0) {
+                    key = k::BACKSPACE;
+                    line.erase(line.begin() + static_cast<std::ptrdiff_t>(--cursor));
+                } else if (cursor < line.size()) {
+                    key = k::DELETE;
+                    line.erase(line.begin() + static_cast<std::ptrdiff_t>(cursor));
+                } else {
+                    continue;
+                }
+                label += " " + (key[0] == '\x1b' ? hex(key) : key == k::BACKSPACE ? "BS" : key);
+                session.send(key);
+            }
+            std::string shown;
+            for (const std::string& character : line)
+                shown += character;
+            Screen plain(options.columns, options.rows);
+            plain.feed((std::string(term) == "xterm" ? XTERM_CLEAR : std::string("\x1b[H\x1b[J")) + MENU + shown);
+            Screen screen = settled(session, plain, options);
+            EXPECT_EQ(screen.rows(), plain.rows()) << label;
+            EXPECT_EQ(text_lines(screen), text_lines(plain)) << label;
+        }
+    }
+}
+
 // ESC [ and a million parameter bytes at the main menu: the program's memory stays as it was,
 // and the sequence is dropped whole once its final byte comes. A shorter one goes first, so
 // that what a first long key costs once (under AddressSanitizer, about 2 MiB of its own) is
@@ -984,7 +1432,7 @@ TEST(LineEditor, MemoryStaysBoundedWhileEscapeParametersArrive)
     PtySession session(dir);
     ASSERT_TRUE(session.wait_for(MENU_END));
     long before = 0;
-    for (std::size_t parameters : {100'000, 1'000'000}) {
+    for (std::size_t parameters : {100'000u, 1'000'000u}) {
         before = session.peak_memory_kib();
         ASSERT_GT(before, 0);
         session.send("\x1b[" + std::string(parameters, '1'));

@@ -9,7 +9,10 @@ roster=$(realpath "${1:-build}")/roster
 out=$PWD/docs/report.png
 work=$(mktemp -d /tmp/roster-picture.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+# The class's folder names the report; its date is fixed, so the picture is made again the same.
+mkdir "$work/三年二班"
+cd "$work/三年二班"
+export SOURCE_DATE_EPOCH=1798588800  # 2026-12-30
 
 cat >class.csv <<'CSV'
 学号,姓名,性别,出生年,出生月,计算机导论,高等数学,英语,C语言
@@ -32,8 +35,8 @@ root_flag=()
 [ "$(id -u)" = 0 ] && root_flag=(--no-sandbox)
 HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work chromium --headless --disable-gpu --no-first-run \
   --disable-background-networking --disable-component-update --disable-sync --no-pdf-header-footer \
-  --user-data-dir="$work/profile" "${root_flag[@]}" --print-to-pdf="$work/report.pdf" \
-  "file://$work/report.html" 2>/dev/null
+  --user-data-dir="$work/profile" "${root_flag[@]}" --print-to-pdf="$PWD/report.pdf" \
+  "file://$PWD/report.html" 2>/dev/null
 pdftoppm -png -r 72 -f 1 -l 1 -singlefile report.pdf page
 cp page.png "$out"
 echo "wrote $out"

@@ -1,7 +1,8 @@
 // The data file through POSIX calls. The replace writes a temporary file of its own beside the
 // target, syncs it and renames it over the target, so a failure or a crash at any moment
 // leaves either the old file or the new one, never a mixture, and runs saving in the same
-// folder at once never touch each other's temporary files.
+// folder at once never touch each other's temporary files. The file calls go through
+// platform/posix/file_calls.h, which the build chooses.
 #include "platform/data_file.h"
 
 #include <cerrno>
@@ -15,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/posix/write_all.h"
+#include "platform/posix/file_calls.h"
 #include "platform/random.h"
 #include "platform/save_check.h"
 #include "platform/temporary_name.h"
@@ -24,20 +25,35 @@ namespace {
 
 constexpr int MAX_LINK_DEPTH = 40;
 constexpr int CREATE_ATTEMPTS = 100;
+constexpr int REOPEN_ATTEMPTS = 100;
+
+// Makes the call again while a signal interrupts it.
+template <class Call>
+auto uninterrupted(Call call)
+{
+    for (;;) {
+        auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+
+int open_file(const char* path, int flags, mode_t mode = 0)
+{
+    return uninterrupted([&] { return file_calls::open(path, flags, mode); });
+}
 
 // Reads up to size bytes, fewer only at the end of the file; -1 on a read error.
 long read_fully(int fd, unsigned char* buffer, std::size_t size)
 {
     std::size_t done = 0;
     while (done < size) {
-        ssize_t n = read(fd, buffer + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        ssize_t n = uninterrupted([&] { return file_calls::read(fd, buffer + done, size - done); });
         if (n < 0)
             return -1;
         if (n == 0)
             break;
-        done += n;
+        done += static_cast<std::size_t>(n);
     }
     return static_cast<long>(done);
 }
@@ -56,7 +72,7 @@ bool resolve_links(std::string& path)
         ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
         if (length < 0)
             return true;
-        std::string next(target, length);
+        std::string next(target, static_cast<std::size_t>(length));
         std::size_t slash = path.rfind('/');
         if (next[0] != '/' && slash != std::string::npos)
             next = path.substr(0, slash + 1) + next;
@@ -77,59 +93,78 @@ std::string name_in_folder(const std::string& path)
     return path.substr(folder_of(path).size());
 }
 
+const char* folder_name(const std::string& folder)
+{
+    return folder.empty() ? "." : folder.c_str();
+}
+
 // A killed save leaves its temporary file behind. A live save holds a lock on its temporary
 // file from before it can be found until after its rename, so a file of that shape that can
-// be locked belongs to no running save and is removed, and a locked one is left alone.
+// be locked belongs to no running save and is removed, and a locked one is left alone. A
+// folder that cannot be listed keeps its leftovers.
 void remove_leftovers(const std::string& folder, const std::string& name)
 {
-    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+    DIR* entries = file_calls::opendir(folder_name(folder));
     if (entries == nullptr)
         return;
-    while (const dirent* entry = readdir(entries)) {
+    while (const dirent* entry = file_calls::readdir(entries)) {
         if (!is_temporary_of<char>(entry->d_name, name))
             continue;
         std::string path = folder + entry->d_name;
-        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int fd = open_file(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat held;
         struct stat named;
         // Still the same file under that name: no other save removed it and made a new one.
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            lstat(path.c_str(), &named) == 0 && same_file(held, named))
-            unlink(path.c_str());
-        close(fd);
+        if (uninterrupted([&] { return file_calls::flock(fd, LOCK_EX | LOCK_NB); }) == 0 && fstat(fd, &held) == 0 &&
+            S_ISREG(held.st_mode) && lstat(path.c_str(), &named) == 0 && same_file(held, named))
+            file_calls::unlink(path.c_str());
+        file_calls::close(fd);
     }
-    closedir(entries);
+    file_calls::closedir(entries);
+}
+
+// Whether the name still names the file open at fd.
+bool names_file(const std::string& path, int fd)
+{
+    struct stat held;
+    struct stat named;
+    return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && same_file(held, named);
 }
 
 // Creates a temporary file of this save's own beside the target and locks it; -1 when none
-// can be created.
+// can be created. The folder refuses the create; a failure of the lock is the temporary's.
 int create_temporary(const std::string& target, std::string& temporary, SystemFailure& failure)
 {
     const std::string folder = folder_of(target);
     const std::string name = name_in_folder(target);
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         temporary = folder + temporary_name<char>(name, random_tag_number());
-        int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = open_file(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
-            failure = last_failure("open");
+            failure = met(last_failure("open"), FailedFile::folder);
             return -1;
         }
         // Between the create and the lock another save may have taken it for a leftover: it
         // then removes it, and this save starts again under a new name. A file system without
-        // locks has no leftovers removed, so no lock is needed there.
-        bool locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
-        struct stat held;
-        struct stat named;
-        if ((locked || errno != EWOULDBLOCK) && fstat(fd, &held) == 0 && lstat(temporary.c_str(), &named) == 0 &&
-            same_file(held, named))
+        // these locks has no leftovers removed, so it goes on unlocked there.
+        int locked = uninterrupted([&] { return file_calls::flock(fd, LOCK_EX | LOCK_NB); });
+        if (locked != 0 && errno == EWOULDBLOCK) {
+            failure = met(last_failure("flock"), FailedFile::temporary);
+            if (names_file(temporary, fd))
+                file_calls::unlink(temporary.c_str());
+            file_calls::close(fd);
+            continue;
+        }
+        if (names_file(temporary, fd))
             return fd;
-        close(fd);
+        file_calls::close(fd);
     }
-    failure = {FailureKind::other, "open", EEXIST};  // every name this save drew was taken
+    if (failure.kind == FailureKind::none)
+        failure = {FailureKind::other, "open", EEXIST, FailedFile::folder};  // every name this save drew was taken
     return -1;
 }
 
@@ -141,11 +176,11 @@ bool take_over_attributes(int fd, const struct stat& former, SystemFailure& fail
     bool owner_done = fchown(fd, former.st_uid, former.st_gid) == 0 ||
                       fchown(fd, static_cast<uid_t>(-1), former.st_gid) == 0 || errno == EPERM;
     if (!owner_done) {
-        failure = last_failure("fchown");
+        failure = met(last_failure("fchown"), FailedFile::temporary);
         return false;
     }
     if (fchmod(fd, former.st_mode & 07777) != 0) {
-        failure = last_failure("fchmod");
+        failure = met(last_failure("fchmod"), FailedFile::temporary);
         return false;
     }
     return true;
@@ -153,29 +188,45 @@ bool take_over_attributes(int fd, const struct stat& former, SystemFailure& fail
 
 bool write_bytes(int fd, const void* bytes, std::size_t size, SystemFailure& failure)
 {
-    errno = 0;
-    if (write_all(fd, bytes, size))
-        return true;
-    failure = errno != 0 ? last_failure("write") : SystemFailure{FailureKind::disk_full, "write", 0};
-    return false;
+    const char* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        ssize_t n = uninterrupted([&] { return file_calls::write(fd, next, size); });
+        if (n <= 0) {
+            failure = n < 0 ? met(last_failure("write"), FailedFile::temporary)
+                            : SystemFailure{FailureKind::disk_full, "write", 0, FailedFile::temporary};
+            return false;
+        }
+        next += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool sync_file(int fd, SystemFailure& failure)
 {
-    if (fsync(fd) == 0)
+    if (uninterrupted([&] { return file_calls::fsync(fd); }) == 0)
         return true;
-    failure = last_failure("fsync");
+    failure = met(last_failure("fsync"), FailedFile::temporary);
     return false;
 }
 
-void sync_folder(const std::string& target)
+// Syncs the folder after the move, so that the new name is on the disk. A folder that this
+// user may write but not read cannot be opened to be synced: its whole file system is, through
+// the file just moved. False, with the cause in failure, when neither could be done.
+bool sync_folder(const std::string& target, int moved_fd, SystemFailure& failure)
 {
-    std::string folder = folder_of(target);
-    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+    int fd = open_file(folder_name(folder_of(target)), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (uninterrupted([&] { return file_calls::syncfs(moved_fd); }) == 0)
+            return true;
+        failure = met(last_failure("syncfs"), FailedFile::folder);
+        return false;
     }
+    bool synced = uninterrupted([&] { return file_calls::fsync(fd); }) == 0;
+    if (!synced)
+        failure = met(last_failure("fsync"), FailedFile::folder);
+    file_calls::close(fd);
+    return synced;
 }
 
 // Whether the target may be replaced: absent, or a regular file this run may write.
@@ -185,15 +236,16 @@ bool may_replace(const std::string& target, bool& exists, struct stat& status, S
     if (!exists) {
         if (errno == ENOENT)
             return true;
-        failure = last_failure("stat");
+        failure = met(last_failure("stat"), FailedFile::data_file);
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
-        failure = refusal("stat", S_ISDIR(status.st_mode) ? FailureKind::is_folder : FailureKind::not_regular_file);
+        failure = met(refusal("stat", S_ISDIR(status.st_mode) ? FailureKind::is_folder : FailureKind::not_regular_file),
+                      FailedFile::data_file);
         return false;
     }
     if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        failure = last_failure("faccessat");
+        failure = met(last_failure("faccessat"), FailedFile::data_file);
         return false;
     }
     return true;
@@ -215,102 +267,189 @@ long long milliseconds_now()
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// The lock that every save in a folder takes around its check and its rename: flock on the
-// folder itself, opened for reading. It leaves no file behind, the rename does not touch it,
-// and the system releases it when the run ends, however it ends.
-class FolderLock {
+// The lock that every save of a file takes around its check and its move: a write lock of the
+// open file description on one byte of the file, opened for writing. The system releases it
+// when the run ends, however it ends; a save replaces the file, so a lock taken on a file that
+// the name no longer names is let go and the file now named is locked.
+class FileLock {
 public:
-    enum State { held, busy, unsupported };
+    enum State { held, no_file, unsupported, busy, read_locked, failed };
 
-    explicit FolderLock(const std::string& target)
+    FileLock(const std::string& target, SystemFailure& failure)
     {
-        std::string folder = folder_of(target);
-        fd_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) {
-            state_ = unsupported;
-            return;
-        }
         const long long give_up = milliseconds_now() + SAVE_LOCK_WAIT_MS;
-        for (;;) {
-            if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                state_ = held;
+        bool first_call = true;
+        for (int opened = 0; opened < REOPEN_ATTEMPTS; ++opened) {
+            close_file();
+            fd_ = open_file(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd_ < 0) {
+                state_ = errno == ENOENT ? no_file : failed;
+                if (state_ == failed)
+                    failure = met(last_failure("open"), FailedFile::data_file);
                 return;
             }
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                state_ = unsupported;  // a file system without these locks
-                return;
+            struct flock range = byte_range(F_WRLCK);
+            for (;;) {
+                int result = uninterrupted([&] { return file_calls::lock(fd_, F_OFD_SETLK, &range); });
+                int code = errno;
+                bool was_first = first_call;
+                first_call = false;
+                if (result == 0) {
+                    if (names_file(target, fd_)) {
+                        state_ = held;
+                        return;
+                    }
+                    break;  // another save moved a new file in: lock that one
+                }
+                if (code == ESTALE)
+                    break;
+                if (was_first && (code == EINVAL || code == EOPNOTSUPP || code == ENOSYS)) {
+                    state_ = unsupported;
+                    return;
+                }
+                if (code != EAGAIN && code != EACCES) {
+                    errno = code;
+                    failure = met(last_failure("fcntl"), FailedFile::data_file);
+                    state_ = failed;
+                    return;
+                }
+                if (milliseconds_now() >= give_up) {
+                    state_ = read_lock_holds() ? read_locked : busy;
+                    return;
+                }
+                const timespec pause{0, SAVE_LOCK_POLL_MS * 1000000L};
+                nanosleep(&pause, nullptr);
             }
-            if (milliseconds_now() >= give_up) {
-                state_ = busy;
-                return;
-            }
-            const timespec pause{0, SAVE_LOCK_POLL_MS * 1000000L};
-            nanosleep(&pause, nullptr);
         }
+        failure = {FailureKind::stale, "fcntl", ESTALE, FailedFile::data_file};
+        state_ = failed;
     }
-    ~FolderLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);  // releases the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+    ~FileLock() { close_file(); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
     State state() const { return state_; }
 
 private:
+    static struct flock byte_range(short type)
+    {
+        struct flock range {};
+        range.l_type = type;
+        range.l_whence = SEEK_SET;
+        range.l_start = static_cast<off_t>(SAVE_LOCK_OFFSET);
+        range.l_len = 1;
+        return range;
+    }
+    // Whether what keeps this save from the byte is a read lock: saves take write locks only,
+    // so it is another program's.
+    bool read_lock_holds() const
+    {
+        struct flock range = byte_range(F_WRLCK);
+        return uninterrupted([&] { return file_calls::lock(fd_, F_OFD_GETLK, &range); }) == 0 &&
+               range.l_type == F_RDLCK;
+    }
+    void close_file()
+    {
+        if (fd_ >= 0)
+            file_calls::close(fd_);  // releases the lock
+        fd_ = -1;
+    }
+
     int fd_ = -1;
-    State state_ = unsupported;
+    State state_ = failed;
 };
+
+// A move refused: a folder's rules (write permission, the sticky bit, a read-only mount)
+// refuse for the folder, anything else for the data file.
+ReplaceOutcome move_refused(const char* call, SystemFailure& failure)
+{
+    failure = last_failure(call);
+    bool folder = failure.code == EACCES || failure.code == EPERM || failure.code == EROFS;
+    failure.file = folder ? FailedFile::folder : FailedFile::data_file;
+    return ReplaceOutcome::move_failed;
+}
 
 ReplaceOutcome rename_over(const std::string& temporary, const std::string& target, SystemFailure& failure)
 {
-    if (rename(temporary.c_str(), target.c_str()) == 0)
+    if (uninterrupted([&] { return file_calls::rename(temporary.c_str(), target.c_str()); }) == 0)
         return ReplaceOutcome::replaced;
-    failure = last_failure("rename");
-    return ReplaceOutcome::write_failed;
+    return move_refused("rename", failure);
 }
 
-// Moves the temporary file to the target's name only where no file is there: one step where
-// the file system can make it, else under the folder's lock.
+// Moves the temporary file to the target's name only where no file is there, in one step:
+// a rename that never replaces, else a hard link; a file system with neither gets the rename
+// after a look. exists: a file is there.
 ReplaceOutcome create_in_place(const std::string& temporary, const std::string& target, SystemFailure& failure)
 {
-#ifdef RENAME_NOREPLACE
-    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    const char* from = temporary.c_str();
+    const char* to = target.c_str();
+    if (uninterrupted([&] { return file_calls::rename_noreplace(from, to); }) == 0)
         return ReplaceOutcome::replaced;
     if (errno == EEXIST)
         return ReplaceOutcome::exists;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        failure = last_failure("renameat2");
-        return ReplaceOutcome::write_failed;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return move_refused("renameat2", failure);
+    if (uninterrupted([&] { return file_calls::link(from, to); }) == 0) {
+        file_calls::unlink(from);
+        return ReplaceOutcome::replaced;
     }
-#endif
-    FolderLock lock(target);
+    if (errno == EEXIST)
+        return ReplaceOutcome::exists;
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return move_refused("link", failure);
     struct stat status;
-    if (lstat(target.c_str(), &status) == 0)
+    if (lstat(to, &status) == 0)
         return ReplaceOutcome::exists;
     return rename_over(temporary, target, failure);
 }
 
-// Whether the target holds what the condition expects, read as a load reads it.
-bool still_expected(const std::string& target, const ReplaceCondition& condition)
+// Whether the target holds what the condition expects, read as a load reads it: unread when
+// it cannot be read, changed when it holds other bytes or is gone.
+ReplaceOutcome compare(const std::string& target, const ReplaceCondition& condition, SystemFailure& failure)
 {
     std::vector<unsigned char> found(condition.read_limit);
     std::size_t size = 0;
-    SystemFailure unread;  // a file that cannot be read is not what was loaded
-    bool read = read_file_start(target.c_str(), found.data(), found.size(), size, unread);
-    return holds_expected_bytes(read, found.data(), size, condition);
+    SystemFailure unread;
+    if (!read_file_start(target.c_str(), found.data(), found.size(), size, unread)) {
+        if (unread.code == ENOENT)
+            return ReplaceOutcome::changed;
+        failure = met(unread, FailedFile::data_file);
+        return ReplaceOutcome::unread;
+    }
+    return holds_expected_bytes(true, found.data(), size, condition) ? ReplaceOutcome::replaced
+                                                                      : ReplaceOutcome::changed;
 }
 
-// Puts the synced temporary file in the target's place as the condition allows.
+// Puts the synced temporary file in the target's place as the condition allows, under the lock.
 ReplaceOutcome move_into_place(const std::string& temporary, const std::string& target,
                                const ReplaceCondition& condition, SystemFailure& failure)
 {
-    if (condition.rule == ReplaceRule::absent)
-        return create_in_place(temporary, target, failure);
-    FolderLock lock(target);
-    if (condition.rule == ReplaceRule::unchanged && (lock.state() == FolderLock::busy || !still_expected(target, condition)))
-        return ReplaceOutcome::changed;
-    return rename_over(temporary, target, failure);
+    for (int attempt = 0; attempt < REOPEN_ATTEMPTS; ++attempt) {
+        FileLock lock(target, failure);
+        switch (lock.state()) {
+        case FileLock::busy: return ReplaceOutcome::busy;
+        case FileLock::read_locked: return ReplaceOutcome::read_locked;
+        case FileLock::failed: return ReplaceOutcome::lock_failed;
+        case FileLock::no_file: {
+            if (condition.rule == ReplaceRule::unchanged)
+                return ReplaceOutcome::changed;
+            ReplaceOutcome created = create_in_place(temporary, target, failure);
+            if (created == ReplaceOutcome::exists && condition.rule == ReplaceRule::anything)
+                continue;  // a file appeared: lock it and replace it as any existing one
+            return created;
+        }
+        case FileLock::held:
+        case FileLock::unsupported: break;
+        }
+        if (condition.rule == ReplaceRule::absent)
+            return ReplaceOutcome::exists;
+        if (condition.rule == ReplaceRule::unchanged) {
+            ReplaceOutcome compared = compare(target, condition, failure);
+            if (compared != ReplaceOutcome::replaced)
+                return compared;
+        }
+        return rename_over(temporary, target, failure);
+    }
+    return ReplaceOutcome::busy;  // files appeared and vanished under the name at every look
 }
 
 }  // namespace
@@ -327,7 +466,7 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
     }
     if (!is_regular(status, failure))
         return false;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = open_file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         failure = last_failure("open");
         return false;
@@ -337,7 +476,7 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
         failure = last_failure("fstat");
     else if (is_regular(status, failure) && (read_size = read_fully(fd, buffer, capacity)) < 0)
         failure = last_failure("read");
-    close(fd);
+    file_calls::close(fd);
     if (read_size < 0)
         return false;
     size = static_cast<std::size_t>(read_size);
@@ -357,11 +496,11 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
     bool exists = false;
     struct stat former;
     if (target.empty()) {
-        failure = {FailureKind::not_found, "open", ENOENT};
+        failure = {FailureKind::not_found, "open", ENOENT, FailedFile::unknown};  // no name, no file
         return ReplaceOutcome::cannot_create;
     }
     if (!resolve_links(target)) {
-        failure = {FailureKind::link_loop, "readlink", ELOOP};
+        failure = {FailureKind::link_loop, "readlink", ELOOP, FailedFile::data_file};
         return ReplaceOutcome::cannot_create;
     }
     if (!may_replace(target, exists, former, failure))
@@ -379,10 +518,14 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
     ReplaceOutcome outcome =
         written ? move_into_place(temporary, target, condition, failure) : ReplaceOutcome::write_failed;
     if (outcome != ReplaceOutcome::replaced)
-        unlink(temporary.c_str());
-    close(fd);
-    if (outcome == ReplaceOutcome::replaced)
-        sync_folder(target);
+        file_calls::unlink(temporary.c_str());
+    // Once moved, a folder that cannot be synced leaves the save done but unconfirmed; no
+    // failure that the save got past (a name taken, a lock held for a moment) is told.
+    if (outcome == ReplaceOutcome::replaced) {
+        failure = {};
+        sync_folder(target, fd, failure);
+    }
+    file_calls::close(fd);
     return outcome;
 }
 

@@ -27,8 +27,8 @@ bool read_input_start(const char* path, std::size_t capacity, std::string& bytes
                 failure = last_failure("read");
             break;
         }
-        bytes.append(chunk, n);
-        left -= n;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        left -= static_cast<std::size_t>(n);
     }
     if (!standard_input)
         close(fd);

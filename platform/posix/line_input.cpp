@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/console_charset.h"
@@ -26,6 +28,8 @@ constexpr unsigned char control(char letter)
 constexpr unsigned char DELETE_BYTE = 0x7f;
 constexpr unsigned char UNDO_BYTE = 0x1f;      // Ctrl-_ (also Ctrl-/ on most terminals)
 constexpr std::size_t MAX_UNDO_STEPS = 100;    // each a copy of a line of at most 4095 bytes
+constexpr std::chrono::milliseconds REFUSAL_BELL_GAP{100};
+constexpr int RESIZES_SETTLE_MS = 50;
 
 enum class Command {
     none, insert, quote, left, right, word_left, word_right, home, end, backspace, erase, erase_or_end,
@@ -58,6 +62,9 @@ struct Editor {
     int bottom_row = 0;         // the last row that the drawing has reached
     bool whole = false;         // the prompt and the line are to be drawn again from the start
     int bells = 0;              // bells due with the next drawing
+    std::chrono::steady_clock::time_point last_refusal_bell;  // the last bell for a key past max_bytes
+    bool refused = false;       // the last key was refused for max_bytes: nothing to draw for it
+    bool undrawn = false;       // a key changed something since the last drawing
 
     std::size_t recalled = 0;   // the history entry shown; history.size() is the new line
     std::string new_line;       // the new line, kept while an earlier one is shown
@@ -144,6 +151,235 @@ bool drawing_start(const Editor& editor, std::size_t& from, Spot& start)
     }
 }
 
+// Where the drawing of the line starts: from its first change on, at a spot already on the
+// terminal. True when the prompt and the line are to be drawn whole instead.
+bool needs_whole_drawing(Editor& editor, std::size_t& from, Spot& start)
+{
+    if (editor.whole)
+        return true;
+    from = first_change(editor);
+    Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, editor.columns);
+    if (from == editor.line.size() && editor.shown.size() == from && from > 0 && target.row > editor.bottom_row)
+        from = previous_cluster(editor.line, from, editor.gbk);  // the row after a full last row is not there yet
+    return from < std::max(editor.line.size(), editor.shown.size()) && !drawing_start(editor, from, start);
+}
+
+// Clears from the prompt's first row down and writes the prompt again: the line is then drawn
+// from its start.
+void draw_prompt(Editor& editor, std::string& out)
+{
+    append_move(out, editor.at.row, 'A');
+    out += "\r\x1b[J";
+    editor.prompt_end = {};
+    lay_out(editor.prompt, editor.gbk, editor.prompt_end, editor.columns, &out);
+    editor.at = editor.prompt_end;
+    editor.shown.clear();
+    editor.shown_end = editor.prompt_end;
+    editor.bottom_row = editor.prompt_end.row;
+    editor.whole = false;
+}
+
+// Writes the line from line[from] on, starting at start, and clears what is left of a longer
+// line drawn before.
+void draw_line_from(Editor& editor, std::size_t from, Spot start, std::string& out)
+{
+    const int columns = editor.columns;
+    const Spot end = end_of(editor, editor.line.size());
+    move_to(editor.at, columns, out, start);
+    Spot written = start;
+    lay_out(std::string_view(editor.line).substr(from), editor.gbk, written, columns, &out);
+    editor.at = written;
+    if (end < editor.shown_end) {
+        if (written.column >= columns) {
+            out += " \r";
+            editor.at = {written.row + 1, 0};
+        }
+        out += "\x1b[J";
+        editor.bottom_row = editor.at.row;
+    } else {
+        editor.bottom_row = std::max(editor.bottom_row, editor.at.row);
+    }
+    editor.shown = editor.line;
+    editor.shown_end = end;
+}
+
+// Puts the terminal's cursor where the editor's is.
+void place_cursor(Editor& editor, std::string& out)
+{
+    const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, editor.columns);
+    if (editor.at.column >= editor.columns && target.row == editor.at.row + 1 && target.column == 0) {
+        out += " \r";  // the terminal's own wrap takes the cursor to the next row
+        editor.at = target;
+        editor.bottom_row = std::max(editor.bottom_row, target.row);
+    } else {
+        move_to(editor.at, editor.columns, out, target);
+    }
+}
+
+// A cluster of a line as laid out on the terminal: its bytes and the cells it takes, counted
+// from the prompt's first cell, row after row.
+struct PlacedCluster {
+    std::size_t at;
+    std::size_t size;
+    long first_cell;
+    long end_cell;
+};
+
+long cell_of(Spot spot, int columns)
+{
+    return static_cast<long>(spot.row) * columns + spot.column;
+}
+
+Spot spot_of(long cell, int columns)
+{
+    return {static_cast<int>(cell / columns), static_cast<int>(cell % columns)};
+}
+
+std::vector<PlacedCluster> placed_clusters(const Editor& editor, std::string_view text)
+{
+    std::vector<PlacedCluster> clusters;
+    Spot spot = editor.prompt_end;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t size = cluster_length(text, at, editor.gbk);
+        long first = cell_of(spot, editor.columns);
+        lay_out(text.substr(at, size), editor.gbk, spot, editor.columns);
+        clusters.push_back({at, size, first, cell_of(spot, editor.columns)});
+        at += size;
+    }
+    return clusters;
+}
+
+// A change that the terminal can make by moving the rest of the line along its rows: text put
+// in or taken out at one place, every cluster after it the same and as many cells further on
+// (or back), none of them moving over a row's end as a whole (a wide character that no longer
+// fits, a tab whose width changes).
+struct Shift {
+    std::size_t from;      // where the text goes in or comes out, in the longer line
+    std::size_t bytes;     // how much of it
+    long cell;             // its first cell
+    int cells;             // the cells it takes
+    bool insertion;
+    std::vector<PlacedCluster> longer;  // the longer of the two lines, laid out
+};
+
+bool find_shift(const Editor& editor, Shift& shift)
+{
+    const std::string& before = editor.shown;
+    const std::string& after = editor.line;
+    if (before.size() == after.size())
+        return false;
+    shift.insertion = after.size() > before.size();
+    const std::string& longer = shift.insertion ? after : before;
+    const std::string& shorter = shift.insertion ? before : after;
+    shift.from = first_change(editor);
+    shift.bytes = longer.size() - shorter.size();
+    if (shift.from >= shorter.size() ||
+        std::string_view(longer).substr(shift.from + shift.bytes) != std::string_view(shorter).substr(shift.from))
+        return false;  // a change at the end is cheap already; anything else is no shift
+    shift.longer = placed_clusters(editor, longer);
+    std::vector<PlacedCluster> short_clusters = placed_clusters(editor, shorter);
+    auto moved = std::find_if(shift.longer.begin(), shift.longer.end(),
+                              [&](const PlacedCluster& c) { return c.at >= shift.from + shift.bytes; });
+    auto stayed = std::find_if(short_clusters.begin(), short_clusters.end(),
+                               [&](const PlacedCluster& c) { return c.at >= shift.from; });
+    auto start = std::find_if(shift.longer.begin(), shift.longer.end(),
+                              [&](const PlacedCluster& c) { return c.at >= shift.from; });
+    if (moved == shift.longer.end() || stayed == short_clusters.end() || start == shift.longer.end() ||
+        moved->at != shift.from + shift.bytes || stayed->at != shift.from || start->at != shift.from ||
+        shift.longer.end() - moved != short_clusters.end() - stayed)
+        return false;
+    shift.cell = start->first_cell;
+    long cells = moved->first_cell - shift.cell;
+    if (stayed->first_cell != shift.cell || cells <= 0 || cells >= editor.columns)
+        return false;
+    shift.cells = static_cast<int>(cells);
+    for (auto a = moved, b = stayed; a != shift.longer.end(); ++a, ++b)
+        if (a->first_cell != b->first_cell + cells || a->end_cell != b->end_cell + cells)
+            return false;
+    return true;
+}
+
+// The bytes that draw the clusters of the longer line whose cells start in [first, end), from
+// the spot of first on; false when a cluster there runs on past end or starts before first.
+bool draw_cells(const Editor& editor, const Shift& shift, long first, long end, std::string& out, Spot& at)
+{
+    const std::string& longer = shift.insertion ? editor.line : editor.shown;
+    for (const PlacedCluster& c : shift.longer) {
+        if (c.end_cell <= first || c.first_cell >= end || c.first_cell == c.end_cell)
+            continue;
+        if (c.first_cell < first || c.end_cell > end)
+            return false;
+        move_to(at, editor.columns, out, spot_of(c.first_cell, editor.columns));
+        lay_out(std::string_view(longer).substr(c.at, c.size), editor.gbk, at, editor.columns, &out);
+    }
+    return true;
+}
+
+// Text typed or taken out in the middle of a line, made by the terminal's own insert or
+// delete of columns: on the row of the change, and on each later row of the line the cells
+// that move over its start are written again. False, with nothing written, where the terminal
+// cannot or the change is no shift, or the line would need a row not on the terminal yet.
+bool draw_by_shifting(Editor& editor, std::string& out)
+{
+    Shift shift;
+    if (!find_shift(editor, shift))
+        return false;
+    const int columns = editor.columns;
+    const std::string room = shift.insertion ? columns_inserted(shift.cells) : columns_deleted(shift.cells);
+    long end = shift.longer.back().end_cell;  // the longer line's end
+    if (room.empty() || end >= static_cast<long>(editor.bottom_row + 1) * columns)
+        return false;
+    std::string bytes;
+    Spot at = editor.at;
+    const long width = shift.cells;
+    const int first_row = static_cast<int>(shift.cell / columns);
+    const int last_row = static_cast<int>((end - 1) / columns);
+    if (shift.insertion) {
+        move_to(at, columns, bytes, spot_of(shift.cell, columns));
+        bytes += room;
+        if (!draw_cells(editor, shift, shift.cell, shift.cell + width, bytes, at))
+            return false;
+        for (int row = first_row + 1; row <= last_row; ++row) {
+            long row_start = static_cast<long>(row) * columns;
+            move_to(at, columns, bytes, {row, 0});
+            if (row_start < end - width)
+                bytes += room;  // the row has text to move along
+            if (!draw_cells(editor, shift, row_start, row_start + width, bytes, at))
+                return false;
+        }
+    } else {
+        move_to(at, columns, bytes, spot_of(shift.cell, columns));
+        bytes += room;
+        for (int row = first_row + 1; row <= last_row; ++row) {
+            long row_start = static_cast<long>(row) * columns;
+            // The shorter line's cells at the end of the row before are the longer's at this
+            // row's start, drawn where they come to be.
+            std::string moved;
+            Spot there = spot_of(row_start - width, columns);
+            Spot drawn = there;
+            for (const PlacedCluster& c : shift.longer) {
+                if (c.first_cell >= row_start && c.first_cell < row_start + width && c.first_cell != c.end_cell) {
+                    if (c.end_cell > row_start + width)
+                        return false;
+                    lay_out(std::string_view(editor.shown).substr(c.at, c.size), editor.gbk, drawn, columns, &moved);
+                }
+            }
+            if (!moved.empty()) {
+                move_to(at, columns, bytes, there);
+                bytes += moved;
+                at = drawn;
+            }
+            move_to(at, columns, bytes, {row, 0});
+            bytes += room;
+        }
+    }
+    out += bytes;
+    editor.at = at;
+    editor.shown = editor.line;
+    editor.shown_end = end_of(editor, editor.line.size());
+    return true;
+}
+
 void set_echo(Editor& editor);
 
 // Brings the terminal up to date with the line in one write: the prompt and the line from the
@@ -154,83 +390,36 @@ void draw(Editor& editor)
 {
     std::string out(static_cast<std::size_t>(editor.bells), '\a');
     editor.bells = 0;
-    const int columns = editor.columns;
     std::size_t from = editor.line.size();
     Spot start;
-    if (!editor.whole) {
-        from = first_change(editor);
-        Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, columns);
-        if (from == editor.line.size() && editor.shown.size() == from && from > 0 && target.row > editor.bottom_row)
-            from = previous_cluster(editor.line, from, editor.gbk);  // the row after a full last row is not there yet
-        if (from < std::max(editor.line.size(), editor.shown.size()) && !drawing_start(editor, from, start))
-            editor.whole = true;
-    }
-    if (editor.whole) {
-        append_move(out, editor.at.row, 'A');
-        out += "\r\x1b[J";
-        editor.prompt_end = {};
-        lay_out(editor.prompt, editor.gbk, editor.prompt_end, columns, &out);
-        editor.at = editor.prompt_end;
-        editor.shown.clear();
-        editor.shown_end = editor.prompt_end;
-        editor.bottom_row = editor.prompt_end.row;
-        editor.whole = false;
+    if (needs_whole_drawing(editor, from, start)) {
+        draw_prompt(editor, out);
         from = 0;
         start = editor.at;
     }
-    const Spot target = cursor_spot(editor.prompt_end, editor.line, editor.cursor, editor.gbk, columns);
-    if (from < std::max(editor.line.size(), editor.shown.size())) {
-        const Spot end = end_of(editor, editor.line.size());
-        move_to(editor.at, editor.columns, out, start);
-        Spot written = start;
-        lay_out(std::string_view(editor.line).substr(from), editor.gbk, written, columns, &out);
-        editor.at = written;
-        if (end < editor.shown_end) {  // what is left of a longer line drawn before
-            if (written.column >= columns) {
-                out += " \r";
-                editor.at = {written.row + 1, 0};
-            }
-            out += "\x1b[J";
-            editor.bottom_row = editor.at.row;
-        } else {
-            editor.bottom_row = std::max(editor.bottom_row, editor.at.row);
-        }
-        editor.shown = editor.line;
-        editor.shown_end = end;
-    }
-    if (editor.at.column >= columns && target.row == editor.at.row + 1 && target.column == 0) {
-        out += " \r";  // the terminal's own wrap takes the cursor to the next row
-        editor.at = target;
-        editor.bottom_row = std::max(editor.bottom_row, target.row);
-    } else {
-        move_to(editor.at, editor.columns, out, target);
-    }
+    if (from < std::max(editor.line.size(), editor.shown.size()) && !draw_by_shifting(editor, out))
+        draw_line_from(editor, from, start, out);
+    place_cursor(editor, out);
     if (!out.empty())
         write_out(out);
+    editor.undrawn = false;
     set_echo(editor);
 }
 
-// What Ctrl-C leaves on the terminal from here: the cursor after the line, ^C and a line end.
+// What Ctrl-C leaves on the terminal from here: the cursor after the line, then the
+// terminal's echo of Ctrl-C and a line end.
 void set_echo(Editor& editor)
 {
     Spot at = editor.at;
-    std::string echo;
+    std::string moves;
     Spot end = cursor_spot(editor.prompt_end, editor.line, editor.line.size(), editor.gbk, editor.columns);
     if (end.row > editor.bottom_row) {
-        move_to(at, editor.columns, echo, {editor.shown_end.row, 0});
-        echo += '\n';
+        move_to(at, editor.columns, moves, {editor.shown_end.row, 0});
+        moves += '\n';
     } else {
-        move_to(at, editor.columns, echo, end);
+        move_to(at, editor.columns, moves, end);
     }
-    int interrupt = editor.characters.interrupt;
-    if (interrupt >= 0 && (interrupt < 0x20 || interrupt == DELETE_BYTE)) {
-        echo += '^';
-        echo += static_cast<char>(interrupt ^ 0x40);
-    } else if (interrupt >= 0) {
-        echo += static_cast<char>(interrupt);
-    }
-    echo += '\n';
-    set_interrupt_echo(echo);
+    set_interrupt_echo(moves);
 }
 
 void ring_bell(Editor& editor)
@@ -248,11 +437,18 @@ void remember(Editor& editor, Command command)
     editor.undo.push_back({editor.line, editor.cursor});
 }
 
-// Text goes in at the cursor, whole or not at all: past max_bytes the bell instead.
+// Text goes in at the cursor, whole or not at all: past max_bytes the bell instead, once in
+// REFUSAL_BELL_GAP however fast refused keys come, so that a long paste into a full line
+// rings a few times and is not answered byte for byte.
 bool insert(Editor& editor, Command command, const std::string& text)
 {
     if (editor.line.size() + text.size() > editor.max_bytes) {
-        ring_bell(editor);
+        auto now = std::chrono::steady_clock::now();
+        if (now - editor.last_refusal_bell >= REFUSAL_BELL_GAP) {
+            editor.last_refusal_bell = now;
+            ring_bell(editor);
+        }
+        editor.refused = true;
         return false;
     }
     remember(editor, command);
@@ -450,24 +646,27 @@ Command command_of(const Editor& editor, const Key& key)
     return Command::insert;
 }
 
-// Carries out one command on the line; the drawing comes later.
-void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
+// Text typed, quoted with Ctrl-V or yanked goes in at the cursor.
+void type_in(Editor& editor, Command command, const Key& key, KeyReader& keys)
 {
-    const std::size_t size = editor.line.size();
-    switch (command) {
-    case Command::insert: insert(editor, command, key.text); break;
-    case Command::quote: {
+    if (command == Command::insert) {
+        insert(editor, command, key.text);
+    } else if (command == Command::quote) {
         Key quoted = keys.read_quoted();
         if (quoted.name == KeyName::character)
             insert(editor, command, quoted.text);
-        break;
+    } else if (editor.killed.empty()) {
+        ring_bell(editor);
+    } else {
+        insert(editor, command, editor.killed);
     }
-    case Command::yank:
-        if (editor.killed.empty())
-            ring_bell(editor);
-        else
-            insert(editor, command, editor.killed);
-        break;
+}
+
+// The cursor moves over clusters or words, or to an end; the bell where it cannot.
+void move_cursor(Editor& editor, Command command)
+{
+    const std::size_t size = editor.line.size();
+    switch (command) {
     case Command::left:
         if (editor.cursor == 0)
             ring_bell(editor);
@@ -483,7 +682,15 @@ void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
     case Command::word_left: editor.cursor = word_start(editor); break;
     case Command::word_right: editor.cursor = word_end(editor); break;
     case Command::home: editor.cursor = 0; break;
-    case Command::end: editor.cursor = size; break;
+    default: editor.cursor = size; break;
+    }
+}
+
+// A cluster erased on either side of the cursor, or text killed for Ctrl-Y.
+void take_out(Editor& editor, Command command)
+{
+    const std::size_t size = editor.line.size();
+    switch (command) {
     case Command::backspace:
         if (editor.cursor == 0)
             ring_bell(editor);
@@ -497,13 +704,37 @@ void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
         else
             erase(editor, command, editor.cursor, next_cluster(editor, editor.cursor));
         break;
-    case Command::older: recall(editor, command, true); break;
-    case Command::newer: recall(editor, command, false); break;
     case Command::kill_to_end: kill(editor, command, editor.cursor, size); break;
     case Command::kill_to_start: kill(editor, command, 0, editor.cursor); break;
     case Command::kill_word_back: kill(editor, command, word_start(editor), editor.cursor); break;
     case Command::kill_word_forward: kill(editor, command, editor.cursor, word_end(editor)); break;
-    case Command::kill_blank_word: kill(editor, command, blank_word_start(editor), editor.cursor); break;
+    default: kill(editor, command, blank_word_start(editor), editor.cursor); break;
+    }
+}
+
+// Carries out one command on the line; the drawing comes later.
+void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
+{
+    switch (command) {
+    case Command::insert:
+    case Command::quote:
+    case Command::yank: type_in(editor, command, key, keys); break;
+    case Command::left:
+    case Command::right:
+    case Command::word_left:
+    case Command::word_right:
+    case Command::home:
+    case Command::end: move_cursor(editor, command); break;
+    case Command::backspace:
+    case Command::erase:
+    case Command::erase_or_end:
+    case Command::kill_to_end:
+    case Command::kill_to_start:
+    case Command::kill_word_back:
+    case Command::kill_word_forward:
+    case Command::kill_blank_word: take_out(editor, command); break;
+    case Command::older: recall(editor, command, true); break;
+    case Command::newer: recall(editor, command, false); break;
     case Command::undo: undo(editor); break;
     case Command::transpose: transpose(editor, command); break;
     case Command::clear_screen:
@@ -518,6 +749,18 @@ void carry_out(Editor& editor, Command command, const Key& key, KeyReader& keys)
     editor.last = command;
 }
 
+// Where the terminal's cursor is after the window's width changed, counted from the prompt's
+// first row, for a terminal that wraps its rows again to the new width, as tmux and most
+// terminals today do: the cells from the prompt's start stay one run, so the cursor stays
+// after as many cells as before. Resizes one after another each keep that count. (A terminal
+// that does not wrap again keeps its rows: narrower, the drawing then starts rows higher, over
+// what was above the prompt; wider, the rows of the prompt drawn before stay above it.)
+Spot rewrapped(Spot at, int from_columns, int to_columns)
+{
+    int cells = at.row * from_columns + at.column;
+    return {cells / to_columns, cells % to_columns};
+}
+
 // The keys' bytes from the terminal. Meanwhile the line is drawn again, whole, after the
 // program went on from Ctrl-Z (on the row where the shell left the cursor) or the window
 // changed its width.
@@ -528,11 +771,20 @@ public:
     int next(int timeout_ms) override
     {
         for (;;) {
-            int byte = next_edit_byte(timeout_ms);
+            int byte = ahead_ != NOTHING_AHEAD ? std::exchange(ahead_, NOTHING_AHEAD) : next_edit_byte(timeout_ms);
             if (byte == KEYS_CONTINUED) {
                 editor_.at = {};
             } else if (byte == KEYS_RESIZED) {
-                editor_.columns = terminal_columns();
+                int columns = terminal_columns();
+                editor_.at = rewrapped(editor_.at, editor_.columns, columns);
+                editor_.columns = columns;
+                // A window dragged to its size sends one change after another: the line is
+                // drawn once they stop, so that no drawing meant for one width meets the next.
+                ahead_ = next_edit_byte(RESIZES_SETTLE_MS);
+                if (ahead_ == KEYS_ENDED)
+                    ahead_ = NOTHING_AHEAD;
+                else if (ahead_ == KEYS_RESIZED)
+                    continue;
             } else {
                 return byte;
             }
@@ -543,7 +795,9 @@ public:
     }
 
 private:
+    static constexpr int NOTHING_AHEAD = -100;
     Editor& editor_;
+    int ahead_ = NOTHING_AHEAD;  // what came while the window's changes settled, taken next
 };
 
 // Non-empty lines join the history for Up and Down, a line the same as the one before
@@ -570,8 +824,12 @@ EditedLine edit(Editor& editor)
         }
         if (command == Command::enter)
             break;
+        editor.refused = false;
         carry_out(editor, command, key, keys);
-        if (!input_waiting())
+        editor.undrawn = editor.undrawn || !editor.refused;
+        // A refused key costs no look at the input: a paste into a full line goes at the speed
+        // of its reads.
+        if ((editor.undrawn || editor.bells > 0) && !input_waiting() && !resize_waiting())
             draw(editor);
     }
     editor.cursor = editor.line.size();
@@ -612,7 +870,6 @@ EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::si
         return EditedLine::ended;
     editor.characters = editing_characters();
     EditedLine outcome = edit(editor);
-    set_interrupt_echo({});
     end_key_wait(terminal);
     if (outcome == EditedLine::typed) {
         remember_line(editor.history, editor.line);

@@ -22,6 +22,9 @@ FailureKind kind_of(int code)
     case ETXTBSY:
     case EBUSY: return FailureKind::in_use;
     case EBADF: return FailureKind::not_open;
+    case EIO: return FailureKind::io_error;
+    case ESTALE: return FailureKind::stale;
+    case ENOLCK: return FailureKind::no_locks;
     case EPIPE: return FailureKind::reader_gone;
     default: return FailureKind::other;
     }
@@ -32,5 +35,5 @@ FailureKind kind_of(int code)
 SystemFailure last_failure(const char* call)
 {
     int code = errno;
-    return {kind_of(code), call, code};
+    return {kind_of(code), call, code, FailedFile::unknown};
 }

@@ -15,6 +15,7 @@
 
 #include "platform/console_output.h"
 #include "platform/posix/editor_terminal.h"
+#include "platform/posix/file_calls.h"
 
 #include <term.h>  // last: it defines macros with common names
 
@@ -46,7 +47,8 @@ void leave_on_signal(int signal_number)
 {
     int shown = interrupt_echo_shown;
     if (signal_number == SIGINT && shown >= 0) {
-        ssize_t written = write(STDOUT_FILENO, interrupt_echoes[shown].bytes, interrupt_echoes[shown].size);
+        ssize_t written = write(STDOUT_FILENO, interrupt_echoes[shown].bytes,
+                                static_cast<std::size_t>(interrupt_echoes[shown].size));
         (void)written;  // the program ends either way
     }
     restore_terminal();
@@ -135,6 +137,11 @@ bool output_is_terminal()
     return isatty(STDOUT_FILENO);
 }
 
+bool error_is_terminal()
+{
+    return isatty(STDERR_FILENO);
+}
+
 bool terminal_moves_cursor(TerminalState& terminal)
 {
     read_description(terminal);
@@ -143,7 +150,8 @@ bool terminal_moves_cursor(TerminalState& terminal)
 
 void install_terminal_guards()
 {
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    // SIGABRT: abort, and std::terminate, which an exception that nothing catches also ends in.
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
         std::signal(signal_number, leave_on_signal);
     // A file-size limit then makes a write fail, which the save reports, instead of killing
     // the process in the middle of it.
@@ -170,7 +178,7 @@ bool begin_key_wait(TerminalState& terminal)
     if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
         return false;
     key_settings = saved_settings;
-    key_settings.c_lflag &= ~(ICANON | ECHO);
+    key_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     key_settings.c_cc[VMIN] = 1;
     key_settings.c_cc[VTIME] = 0;
     continued = 0;
@@ -178,31 +186,25 @@ bool begin_key_wait(TerminalState& terminal)
     catch_during_key_wait(SIGTSTP, stop_with_terminal_given_back, &stop_action_before);
     catch_during_key_wait(SIGWINCH, note_resize, &resize_action_before);
     key_mode_active = 1;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0)
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0) {
+        set_interrupt_echo({});  // the pause's: ^C after its prompt
         return true;
+    }
     end_key_wait(terminal);
     return false;
 }
 
 int next_key_byte(TerminalState&, int timeout_ms)
 {
-    if (timeout_ms >= 0) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        int ready;
-        while ((ready = poll(&input, 1, timeout_ms)) < 0 && errno == EINTR) {
-        }
-        if (ready <= 0)
-            return -1;
+    int byte;
+    while ((byte = next_edit_byte(timeout_ms)) == KEYS_RESIZED) {
     }
-    unsigned char byte;
-    ssize_t n;
-    while ((n = read(STDIN_FILENO, &byte, 1)) < 0 && errno == EINTR) {
-    }
-    return n == 1 ? byte : -1;
+    return byte;
 }
 
 void end_key_wait(TerminalState&)
 {
+    interrupt_echo_shown = -1;
     restore_terminal();
     sigaction(SIGTSTP, &stop_action_before, nullptr);
     sigaction(SIGWINCH, &resize_action_before, nullptr);
@@ -228,7 +230,7 @@ int next_edit_byte(int timeout_ms)
                 return KEYS_ENDED;
         }
         unsigned char byte;
-        ssize_t n = read(STDIN_FILENO, &byte, 1);
+        ssize_t n = file_calls::read_key(STDIN_FILENO, &byte, 1);
         if (n == 1)
             return byte;
         if (n == 0 || errno != EINTR)
@@ -242,23 +244,33 @@ bool input_waiting()
     return poll(&input, 1, 0) > 0;
 }
 
+bool resize_waiting()
+{
+    return resized != 0;
+}
+
 EditingCharacters editing_characters()
 {
     auto character = [](cc_t value) { return value == _POSIX_VDISABLE ? -1 : static_cast<int>(value); };
     return {character(saved_settings.c_cc[VERASE]), character(saved_settings.c_cc[VKILL]),
-            character(saved_settings.c_cc[VWERASE]), character(saved_settings.c_cc[VINTR])};
+            character(saved_settings.c_cc[VWERASE])};
 }
 
-void set_interrupt_echo(std::string_view bytes)
+void set_interrupt_echo(std::string_view moves)
 {
-    if (bytes.empty()) {
-        interrupt_echo_shown = -1;
-        return;
+    std::string echo(moves);
+    cc_t interrupt = saved_settings.c_cc[VINTR];
+    if (interrupt != _POSIX_VDISABLE) {
+        if (interrupt < 0x20 || interrupt == 0x7f)
+            echo += {'^', static_cast<char>(interrupt ^ 0x40)};
+        else
+            echo += static_cast<char>(interrupt);
     }
+    echo += '\n';
     int spare = interrupt_echo_shown == 0 ? 1 : 0;
-    InterruptEcho& echo = interrupt_echoes[spare];
-    echo.size = static_cast<sig_atomic_t>(std::min(bytes.size(), sizeof echo.bytes));
-    std::memcpy(echo.bytes, bytes.data(), static_cast<std::size_t>(echo.size));
+    InterruptEcho& copy = interrupt_echoes[spare];
+    copy.size = static_cast<sig_atomic_t>(std::min(echo.size(), sizeof copy.bytes));
+    std::memcpy(copy.bytes, echo.data(), static_cast<std::size_t>(copy.size));
     interrupt_echo_shown = spare;
 }
 

@@ -17,7 +17,7 @@ inline bool write_all(int fd, const void* data, std::size_t size)
         if (n <= 0)
             return false;
         bytes += n;
-        size -= n;
+        size -= static_cast<std::size_t>(n);
     }
     return true;
 }

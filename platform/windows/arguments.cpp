@@ -20,8 +20,8 @@ std::vector<std::string> program_arguments(int argc, char** argv)
     int new_mode = 0;
     if (__wgetmainargs(&count, &words, &environment, 0, &new_mode) != 0 || words == nullptr)
         return {argv, argv + argc};
-    std::vector<std::string> arguments(count);
-    for (int i = 0; i < count; ++i)
+    std::vector<std::string> arguments(static_cast<std::size_t>(count));  // never negative
+    for (std::size_t i = 0; i < arguments.size(); ++i)
         append_command_line_word(words[i], arguments[i]);
     return arguments;
 }

@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/save_check.h"
 #include "platform/temporary_name.h"
+#include "platform/windows/file_calls.h"
 #include "platform/windows/file_path.h"
 #include "platform/windows/file_protection.h"
 #include "platform/windows/held_file.h"
@@ -47,7 +48,7 @@ HANDLE open_shared(const std::wstring& path, DWORD access, DWORD disposition, DW
     HeldFileWait wait(path);
     HANDLE file;
     do
-        file = CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, disposition, flags, nullptr);
+        file = file_calls::CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, disposition, flags, nullptr);
     while (file == INVALID_HANDLE_VALUE && wait.again());
     return file;
 }
@@ -74,7 +75,7 @@ std::wstring file_to_replace(const std::wstring& path, SystemFailure& failure)
         failure = refusal("GetFileType", FailureKind::not_regular_file);
         return L"";
     }
-    if (!GetFileInformationByHandle(file.get(), &information)) {
+    if (!file_calls::GetFileInformationByHandle(file.get(), &information)) {
         failure = last_failure("GetFileInformationByHandle");
         return L"";
     }
@@ -116,17 +117,17 @@ void remove_leftovers(const std::wstring& target)
     const std::wstring folder = folder_of(target);
     const std::wstring name = name_in_folder(target);
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + temporary_pattern<wchar_t>(name)).c_str(), &entry);
+    HANDLE search = file_calls::FindFirstFileW((folder + temporary_pattern<wchar_t>(name)).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
         if (!is_temporary_of<wchar_t>(entry.cFileName, name))
             continue;
-        HANDLE alone = CreateFileW((folder + entry.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        HANDLE alone = file_calls::CreateFileW((folder + entry.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                               FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (alone != INVALID_HANDLE_VALUE)
             CloseHandle(alone);
-    } while (FindNextFileW(search, &entry));
+    } while (file_calls::FindNextFileW(search, &entry));
     FindClose(search);
 }
 
@@ -140,7 +141,7 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, Sys
         HANDLE file = open_shared(temporary, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
         if (file != INVALID_HANDLE_VALUE)
             return file;
-        failure = last_failure("CreateFileW");
+        failure = met(last_failure("CreateFileW"), FailedFile::folder);
         if (failure.code != ERROR_FILE_EXISTS)
             return file;
     }
@@ -154,7 +155,8 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary, Sys
 bool move_over(const std::wstring& temporary, const std::wstring& target, SystemFailure& failure)
 {
     HeldFileWait wait(target);
-    while (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    while (!file_calls::MoveFileExW(temporary.c_str(), target.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         if (!wait.again()) {
             failure = wait.failure("MoveFileExW");
             return false;
@@ -182,7 +184,7 @@ bool read_wide_start(const std::wstring& path, unsigned char* buffer, std::size_
     size = 0;
     while (size < capacity) {
         DWORD done = 0;
-        if (!ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr)) {
+        if (!file_calls::ReadFile(file.get(), buffer + size, static_cast<DWORD>(capacity - size), &done, nullptr)) {
             failure = last_failure("ReadFile");
             return false;
         }
@@ -193,39 +195,56 @@ bool read_wide_start(const std::wstring& path, unsigned char* buffer, std::size_
     return true;
 }
 
-// Whether the target holds what the condition expects, read as a load reads it.
-bool still_expected(const std::wstring& target, const ReplaceCondition& condition)
+// Whether the target holds what the condition expects, read as a load reads it: unread when
+// it cannot be read, changed when it holds other bytes or is gone.
+ReplaceOutcome compare(const std::wstring& target, const ReplaceCondition& condition, SystemFailure& failure)
 {
     std::vector<unsigned char> found(condition.read_limit);
     std::size_t size = 0;
-    SystemFailure unread;  // a file that cannot be read is not what was loaded
-    bool read = read_wide_start(target, found.data(), found.size(), size, unread);
-    return holds_expected_bytes(read, found.data(), size, condition);
+    SystemFailure unread;
+    if (!read_wide_start(target, found.data(), found.size(), size, unread)) {
+        if (unread.code == ERROR_FILE_NOT_FOUND)
+            return ReplaceOutcome::changed;
+        failure = met(unread, FailedFile::data_file);
+        return ReplaceOutcome::unread;
+    }
+    return holds_expected_bytes(true, found.data(), size, condition) ? ReplaceOutcome::replaced
+                                                                      : ReplaceOutcome::changed;
 }
 
-// Where a file is: the volume and the index of a file or folder that exists.
-bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& information)
+// Where a file is: the volume and the index of a file or folder that exists; failed_call
+// names the call that failed when it cannot be told.
+bool identity_of(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& information, const char*& failed_call)
 {
-    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return file.valid() && GetFileInformationByHandle(file.get(), &information);
+    Handle file(file_calls::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    failed_call = "CreateFileW";
+    if (!file.valid())
+        return false;
+    failed_call = "GetFileInformationByHandle";
+    return file_calls::GetFileInformationByHandle(file.get(), &information);
 }
 
 // The lock that every save of a file takes around its check and its move: a named mutex of
 // the system, named after the folder's identity (its volume and index, so that every spelling
 // of the folder meets the same one) and the file's name in capitals (so that every case of it
 // does). Nothing of it lies in the folder, and the system releases it when the run ends,
-// however it ends.
+// however it ends. The mutex lets every user of the machine open it, so that a run of a second
+// user meets the one that the first made; a name that still cannot be had refuses the save,
+// as a folder whose identity cannot be read does: no save goes on without the lock.
 class SaveLock {
 public:
-    enum State { held, busy, unsupported };
+    enum State { held, busy, failed };
 
-    explicit SaveLock(const std::wstring& target)
+    SaveLock(const std::wstring& target, SystemFailure& failure)
     {
         std::wstring folder = folder_of(target);
         BY_HANDLE_FILE_INFORMATION information;
-        if (!identity_of(folder.empty() ? L"." : folder, information))
+        const char* failed_call = "";
+        if (!identity_of(folder.empty() ? L"." : folder, information, failed_call)) {
+            failure = met(last_failure(failed_call), FailedFile::folder);
             return;
+        }
         // In capitals, as the file system compares names (a kernel call, not User32's).
         std::wstring given = target.substr(folder.size());
         std::wstring name(given.size(), L'\0');
@@ -239,11 +258,27 @@ public:
         wchar_t mutex_name[96];
         std::swprintf(mutex_name, std::size(mutex_name), L"Global\\roster-save-%08lx-%08lx%08lx-%016llx",
                       information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow, hash);
-        mutex_ = CreateMutexW(nullptr, FALSE, mutex_name);
-        if (mutex_ == nullptr)
+        SECURITY_DESCRIPTOR open_to_all;
+        InitializeSecurityDescriptor(&open_to_all, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorDacl(&open_to_all, TRUE, nullptr, FALSE);
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, &open_to_all, FALSE};
+        const char* call = "CreateMutexW";
+        mutex_ = file_calls::CreateMutexW(&attributes, FALSE, mutex_name);
+        if (mutex_ == nullptr && GetLastError() == ERROR_ACCESS_DENIED) {
+            call = "OpenMutexW";
+            mutex_ = file_calls::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, mutex_name);
+        }
+        if (mutex_ == nullptr) {
+            failure = met(last_failure(call), FailedFile::data_file);
             return;
-        DWORD waited = WaitForSingleObject(mutex_, SAVE_LOCK_WAIT_MS);
+        }
+        DWORD waited = file_calls::WaitForSingleObject(mutex_, SAVE_LOCK_WAIT_MS);
         // An owner that ended without letting go leaves the mutex abandoned, and now this run's.
+        // A wait that failed is no other run's hold: the save is refused with its cause.
+        if (waited == WAIT_FAILED) {
+            failure = met(last_failure("WaitForSingleObject"), FailedFile::data_file);
+            return;
+        }
         state_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? held : busy;
     }
     ~SaveLock()
@@ -259,7 +294,7 @@ public:
 
 private:
     HANDLE mutex_ = nullptr;
-    State state_ = unsupported;
+    State state_ = failed;
 };
 
 // Puts the flushed temporary file in the target's place as the condition allows.
@@ -268,27 +303,37 @@ ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring
 {
     if (condition.rule == ReplaceRule::absent) {
         // Without replace-existing the move itself refuses a file that is there.
-        if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        if (file_calls::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
             return ReplaceOutcome::replaced;
         DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
             return ReplaceOutcome::exists;
-        failure = last_failure("MoveFileExW");
-        return ReplaceOutcome::write_failed;
+        failure = met(last_failure("MoveFileExW"), FailedFile::data_file);
+        return ReplaceOutcome::move_failed;
     }
-    SaveLock lock(target);
-    if (condition.rule == ReplaceRule::unchanged && (lock.state() == SaveLock::busy || !still_expected(target, condition)))
-        return ReplaceOutcome::changed;
-    return move_over(temporary, target, failure) ? ReplaceOutcome::replaced : ReplaceOutcome::write_failed;
+    SaveLock lock(target, failure);
+    if (lock.state() == SaveLock::busy)
+        return ReplaceOutcome::busy;
+    if (lock.state() == SaveLock::failed)
+        return ReplaceOutcome::lock_failed;
+    if (condition.rule == ReplaceRule::unchanged) {
+        ReplaceOutcome compared = compare(target, condition, failure);
+        if (compared != ReplaceOutcome::replaced)
+            return compared;
+    }
+    if (move_over(temporary, target, failure))
+        return ReplaceOutcome::replaced;
+    failure.file = FailedFile::data_file;
+    return ReplaceOutcome::move_failed;
 }
 
-// The wide name to open for path; false, with the failure Windows gives a name it cannot take,
-// for a name that it would change (file_path.h).
+// The wide name to open for path; false, with the refusal of file_path.h's check, for a name
+// that Windows would change or not allow.
 bool name_to_open(const char* path, std::wstring& name, SystemFailure& failure)
 {
     if (windows_path(path, name))
         return true;
-    failure = {FailureKind::other, "CreateFileW", ERROR_INVALID_NAME};
+    failure = name_refusal();
     return false;
 }
 
@@ -314,8 +359,10 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
     if (!name_to_open(path, given, failure))
         return ReplaceOutcome::cannot_create;
     std::wstring target = file_to_replace(given, failure);
-    if (target.empty())
+    if (target.empty()) {
+        failure.file = failure.code == ERROR_PATH_NOT_FOUND ? FailedFile::folder : FailedFile::data_file;
         return ReplaceOutcome::cannot_create;
+    }
     if (condition.rule == ReplaceRule::absent && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return ReplaceOutcome::exists;
     remove_leftovers(target);
@@ -326,16 +373,18 @@ ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t siz
     // The handle stays open until after the move, so no other save takes the file for a
     // leftover; it lets the move through.
     ReplaceOutcome outcome = ReplaceOutcome::write_failed;
-    if (!write_all(file.get(), bytes, size))
-        failure = last_failure("WriteFile");
-    else if (!FlushFileBuffers(file.get()))
-        failure = last_failure("FlushFileBuffers");
+    if (!write_all(file.get(), bytes, size, file_calls::WriteFile))
+        failure = met(last_failure("WriteFile"), FailedFile::temporary);
+    else if (!file_calls::FlushFileBuffers(file.get()))
+        failure = met(last_failure("FlushFileBuffers"), FailedFile::temporary);
     else if (!take_over_protection(file.get(), temporary, target, failure))
         outcome = ReplaceOutcome::write_failed;
     else
         outcome = move_into_place(temporary, target, condition, failure);
     if (outcome != ReplaceOutcome::replaced)
-        DeleteFileW(temporary.c_str());  // gone as the handle closes
+        file_calls::DeleteFileW(temporary.c_str());  // gone as the handle closes
+    else
+        failure = {};  // what the save got past (no file yet, a held file for a moment) is no failure
     return outcome;
 }
 
@@ -345,8 +394,9 @@ bool same_file(const char* first, const char* second)
     std::wstring second_name;
     BY_HANDLE_FILE_INFORMATION a;
     BY_HANDLE_FILE_INFORMATION b;
-    return windows_path(first, first_name) && windows_path(second, second_name) && identity_of(first_name, a) &&
-           identity_of(second_name, b) &&
+    const char* failed_call = "";
+    return windows_path(first, first_name) && windows_path(second, second_name) &&
+           identity_of(first_name, a, failed_call) && identity_of(second_name, b, failed_call) &&
            a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
            a.nFileIndexLow == b.nFileIndexLow;
 }

@@ -111,6 +111,11 @@ bool windows_path(const char* path, std::wstring& wide)
     return true;
 }
 
+SystemFailure name_refusal()
+{
+    return refusal("windows_path", FailureKind::name_not_allowed);
+}
+
 void append_command_line_word(std::wstring_view wide, std::string& narrowed)
 {
     append_narrowed(wide, narrowed, console_set_is_gbk(), '?');

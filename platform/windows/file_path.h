@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_failure.h"
+
 // The wide name to open for a path in the output's set (a typed name as native_file_name
 // gives it, or a command-line word, which is taken as the wide word it arrived as). A name
 // that Windows would change or read as something else is refused (false): a last component
@@ -12,6 +14,9 @@
 // name opened is the full path with "\\?\" before it, so no length limit or stripping of
 // Windows' applies to it, nor to the temporary file beside it.
 bool windows_path(const char* path, std::wstring& wide);
+
+// What a refusal of windows_path is told as: a name Windows does not allow, no call having failed.
+SystemFailure name_refusal();
 
 // A word of the command line as the program holds it: in the output's set, with '?' for each
 // character that set cannot hold (a character no name may hold). A path that is such a word,

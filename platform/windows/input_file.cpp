@@ -14,7 +14,7 @@ bool read_input_start(const char* path, std::size_t capacity, std::string& bytes
     bool standard_input = std::string_view(path) == "-";
     std::wstring name;
     if (!standard_input && !windows_path(path, name)) {
-        failure = {FailureKind::other, "CreateFileW", ERROR_INVALID_NAME};
+        failure = name_refusal();
         return false;
     }
     HANDLE file = standard_input ? GetStdHandle(STD_INPUT_HANDLE)

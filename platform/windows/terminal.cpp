@@ -57,7 +57,9 @@ bool read_key(int timeout_ms, std::string& bytes)
     ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms < 0 ? 0 : timeout_ms);
     std::wstring character;
     for (;;) {
-        int left = timeout_ms < 0 ? -1 : static_cast<int>(std::max<LONGLONG>(0, deadline - GetTickCount64()));
+        ULONGLONG now = GetTickCount64();
+        // What is left of the wait: at most timeout_ms, so it fits an int.
+        int left = timeout_ms < 0 ? -1 : now >= deadline ? 0 : static_cast<int>(deadline - now);
         INPUT_RECORD event;
         if (!read_event(in, left, event))
             return false;
@@ -118,6 +120,11 @@ bool output_is_terminal()
     return is_console(STD_OUTPUT_HANDLE);
 }
 
+bool error_is_terminal()
+{
+    return is_console(STD_ERROR_HANDLE);
+}
+
 void install_terminal_guards()
 {
     // The program reads and writes its standard streams with ReadFile and WriteFile; should
@@ -162,9 +169,9 @@ int next_key_byte(TerminalState& terminal, int timeout_ms)
     std::string& key_bytes = terminal.key_bytes;  // the rest of the key read last, in the console's set
     if (key_bytes.empty() && !read_key(timeout_ms, key_bytes))
         return -1;
-    unsigned char byte = key_bytes[0];
+    auto first = static_cast<unsigned char>(key_bytes[0]);
     key_bytes.erase(0, 1);
-    return byte;
+    return first;
 }
 
 void end_key_wait(TerminalState& terminal)

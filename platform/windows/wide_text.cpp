@@ -64,7 +64,7 @@ std::size_t gbk_character_length(unsigned char first)
 
 std::size_t decode_utf8(std::string_view text, char32_t& code_point)
 {
-    unsigned char first = text[0];
+    auto first = static_cast<unsigned char>(text[0]);
     std::size_t length = 0;
     char32_t smallest = 0;
     if (first < 0x80) {
@@ -82,7 +82,7 @@ std::size_t decode_utf8(std::string_view text, char32_t& code_point)
     if (text.size() < length)
         return 0;
     for (std::size_t i = 1; i < length; ++i) {
-        unsigned char next = text[i];
+        auto next = static_cast<unsigned char>(text[i]);
         if ((next & 0xC0) != 0x80)
             return 0;
         code_point = (code_point << 6) | (next & 0x3F);
@@ -112,7 +112,7 @@ std::wstring widen(std::string_view console_bytes, bool gbk)
         std::string_view rest = console_bytes.substr(at);
         char32_t code_point = U'?';
         wchar_t unit = L'?';
-        std::size_t taken = gbk ? gbk_character_length(rest[0]) : decode_utf8(rest, code_point);
+        std::size_t taken = gbk ? gbk_character_length(static_cast<unsigned char>(rest[0])) : decode_utf8(rest, code_point);
         if (taken == 0 || taken > rest.size() || (gbk && !wide_from_gbk(rest.data(), taken, unit))) {
             taken = 1;  // this byte begins no character: '?' for it alone
             code_point = U'?';

@@ -5,14 +5,16 @@
 #include <cstddef>
 #include <windows.h>
 
-// Writes every byte with WriteFile; false when the handle takes no more. A full disk may
-// first take part of the bytes, then refuse the rest.
-inline bool write_all(HANDLE handle, const void* data, std::size_t size)
+// Writes every byte with WriteFile (or the call given in its place, the data file's:
+// platform/windows/file_calls.h); false when the handle takes no more. A full disk may first
+// take part of the bytes, then refuse the rest.
+using WriteCall = BOOL (*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+inline bool write_all(HANDLE handle, const void* data, std::size_t size, WriteCall write = ::WriteFile)
 {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
         DWORD done = 0;
-        if (!WriteFile(handle, bytes, static_cast<DWORD>(size), &done, nullptr) || done == 0)
+        if (!write(handle, bytes, static_cast<DWORD>(size), &done, nullptr) || done == 0)
             return false;
         bytes += done;
         size -= done;

@@ -34,7 +34,7 @@ Conversion convert(iconv_t cd, const std::string& in)
     std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
     if (done != static_cast<std::size_t>(-1))
         done = iconv(cd, nullptr, nullptr, &dst, &dst_left);  // anything a state still holds
-    Conversion result{Outcome::converted, std::string(out, dst - out)};
+    Conversion result{Outcome::converted, std::string(out, static_cast<std::size_t>(dst - out))};
     if (done == static_cast<std::size_t>(-1))
         result.outcome = errno == EINVAL && src_left == in.size() ? Outcome::incomplete : Outcome::refused;
     else if (src_left != 0)
@@ -69,12 +69,31 @@ std::string utf8_of(char32_t c)
     return s;
 }
 
+// The scalar value of one non-ASCII character in UTF-8 (two to four bytes); 0 for anything
+// else. scalar_of_first_plane: the same for the first plane only.
+char32_t scalar_of(const std::string& utf8)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (utf8.size() == 2)
+        return (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu);
+    if (utf8.size() == 3)
+        return (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu);
+    if (utf8.size() == 4)
+        return (b[0] & 0x07u) << 18 | (b[1] & 0x3Fu) << 12 | (b[2] & 0x3Fu) << 6 | (b[3] & 0x3Fu);
+    return 0;
+}
+
+char32_t scalar_of_first_plane(const std::string& utf8)
+{
+    return utf8.size() <= 3 ? scalar_of(utf8) : 0;
+}
+
 // A character's UTF-8 bytes as an initializer of GbkCharacter: {{bytes},length}.
 std::string character_entry(const std::string& utf8)
 {
     std::string entry = "{{";
-    for (unsigned char byte : utf8) {
-        entry += std::to_string(byte);
+    for (char byte : utf8) {
+        entry += std::to_string(static_cast<unsigned char>(byte));
         entry += ',';
     }
     entry += "},";
@@ -171,7 +190,53 @@ int main(int argc, char** argv)
             out += std::to_string(page[i]) + (i % 32 == 31 ? ",\n" : ",");
         out += "},\n";
     }
-    out += "};\n";
+    out += "};\n\n";
+
+    // GB18030's four-byte sequences of the Basic Multilingual Plane, by their place in the
+    // sequence order, as ranges of consecutive code points.
+    iconv_t from_gb18030 = iconv_open("UTF-8", "GB18030");
+    if (from_gb18030 == reinterpret_cast<iconv_t>(-1))
+        fail("the C library has no GB18030 converter", 0);
+    std::vector<Gb18030Range> ranges;
+    for (unsigned place = 0; place < GB18030_BMP_FOUR_BYTE_COUNT; ++place) {
+        std::string sequence{static_cast<char>(0x81 + place / 12600), static_cast<char>(0x30 + place / 1260 % 10),
+                             static_cast<char>(0x81 + place / 10 % 126), static_cast<char>(0x30 + place % 10)};
+        Conversion character = convert(from_gb18030, sequence);
+        if (character.outcome != Outcome::converted)
+            continue;
+        char32_t scalar = scalar_of_first_plane(character.bytes);
+        if (scalar == 0)
+            fail("a four-byte sequence of the first plane converts to no character of that plane", place);
+        if (!ranges.empty() && ranges.back().place + ranges.back().length == place &&
+            ranges.back().code_point + ranges.back().length == scalar)
+            ++ranges.back().length;
+        else
+            ranges.push_back({static_cast<std::uint16_t>(place), static_cast<std::uint16_t>(scalar), 1});
+    }
+    // The pairs that GB18030 has and GBK lacks (the euro sign, the user-defined areas, ...).
+    std::string extra_pairs = "const Gb18030Pair GB18030_EXTRA_PAIRS[] = {\n";
+    std::size_t extra_count = 0;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            if (convert(to_utf8, pair).outcome == Outcome::converted)
+                continue;
+            Conversion character = convert(from_gb18030, pair);
+            if (character.outcome != Outcome::converted)
+                continue;
+            char32_t scalar = scalar_of(character.bytes);
+            if (scalar == 0)
+                fail("a pair of GB18030 converts to no one character", lead << 8 | trail);
+            extra_pairs += "{" + std::to_string(lead << 8 | trail) + "," + std::to_string(scalar) + "},\n";
+            ++extra_count;
+        }
+    out += extra_pairs + "};\nconst std::size_t GB18030_EXTRA_PAIR_COUNT = " + std::to_string(extra_count) + ";\n\n";
+    iconv_close(from_gb18030);
+    out += "const Gb18030Range GB18030_FOUR_BYTE_RANGES[] = {\n";
+    for (const Gb18030Range& range : ranges)
+        out += "{" + std::to_string(range.place) + "," + std::to_string(range.code_point) + "," +
+               std::to_string(range.length) + "},\n";
+    out += "};\nconst std::size_t GB18030_FOUR_BYTE_RANGE_COUNT = " + std::to_string(ranges.size()) + ";\n";
     iconv_close(to_utf8);
     iconv_close(to_gbk);
 

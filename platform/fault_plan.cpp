@@ -1,0 +1,247 @@
+// The fault plan of the fault build, read, counted and logged as both systems' fault file
+// calls use it (platform/fault_plan.h, platform/fault_plan_rules.h). Nothing here calls the
+// operating system: the environment and the log file go through the C library.
+//
+// A test double outside the program's library: its state is the process's own.
+#include "platform/fault_plan.h"
+#include "platform/fault_plan_rules.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct PlanEntry {
+    std::string call;  // a call's name, or "*"
+    long use = 1;
+    bool onwards = false;
+    std::string action;
+};
+
+struct PlanState {
+    std::mutex mutex;
+    bool loaded = false;
+    std::vector<PlanEntry> plan;
+    bool no_sync = false;
+    bool may_cut = false;  // an entry of the plan cuts the power: what a cut undoes is recorded
+    std::vector<std::pair<const char*, long>> uses;  // per call name, in the order first used
+    long all_uses = 0;
+    std::vector<std::string> log;
+    std::FILE* log_file = nullptr;
+    std::map<std::string, void (*)(const char*)> actions;
+};
+
+PlanState& state()
+{
+    static PlanState kept;
+    return kept;
+}
+
+// The ways out of a run that no file call has, for the tests that the terminal is put back
+// on each: an exception of a standard type, of another type, abort and std::terminate.
+struct PlannedThrow {};  // of no standard type, as a library's own exception may be
+
+[[noreturn]] void throw_bad_alloc(const char*)
+{
+    throw std::bad_alloc();
+}
+
+[[noreturn]] void throw_error(const char* call)
+{
+    throw std::runtime_error(std::string("a planned failure at ") + call);
+}
+
+[[noreturn]] void throw_other(const char*)
+{
+    throw PlannedThrow{};
+}
+
+[[noreturn]] void call_abort(const char*)
+{
+    std::abort();
+}
+
+[[noreturn]] void call_terminate(const char*)
+{
+    std::terminate();
+}
+
+const std::pair<const char*, void (*)(const char*)> WAYS_OUT[] = {
+    {"throw_bad_alloc", throw_bad_alloc}, {"throw_error", throw_error}, {"throw_other", throw_other},
+    {"abort", call_abort},                {"terminate", call_terminate},
+};
+
+// The action of that name: one given to add_fault_action, or a way out; nullptr for none.
+void (*action_named(const PlanState& s, const std::string& name))(const char*)
+{
+    if (auto given = s.actions.find(name); given != s.actions.end())
+        return given->second;
+    for (const auto& [text, act] : WAYS_OUT)
+        if (name == text)
+            return act;
+    return nullptr;
+}
+
+bool parse_plan(const std::string& text, PlanState& into, std::string& error)
+{
+    into.plan.clear();
+    into.no_sync = false;
+    into.may_cut = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string item = text.substr(start, end - start);
+        start = end + 1;
+        if (item.empty())
+            continue;
+        if (item == "nosync") {
+            into.no_sync = true;
+            continue;
+        }
+        std::size_t equals = item.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == item.size()) {
+            error = "not CALL[:K[+]]=ACTION: " + item;
+            return false;
+        }
+        PlanEntry entry;
+        entry.action = item.substr(equals + 1);
+        std::string call = item.substr(0, equals);
+        std::size_t colon = call.find(':');
+        if (colon != std::string::npos) {
+            std::string use = call.substr(colon + 1);
+            call.resize(colon);
+            if (!use.empty() && use.back() == '+') {
+                entry.onwards = true;
+                use.pop_back();
+            }
+            char* rest = nullptr;
+            entry.use = std::strtol(use.c_str(), &rest, 10);
+            if (use.empty() || *rest != '\0' || entry.use < 1) {
+                error = "not a use from 1 on: " + item;
+                return false;
+            }
+        }
+        entry.call = call;
+        into.may_cut = into.may_cut || entry.action == "stop";
+        if (planned_error_named(entry.action) == 0 && entry.action != "stop" && entry.action != "stall" &&
+            action_named(into, entry.action) == nullptr) {
+            error = "no such action: " + entry.action;
+            return false;
+        }
+        into.plan.push_back(entry);
+    }
+    return true;
+}
+
+// The plan of the environment, read once, at the first call.
+void load_from_environment(PlanState& s)
+{
+    if (s.loaded)
+        return;
+    s.loaded = true;
+    if (const char* log = std::getenv("ROSTER_FAULT_LOG"))
+        s.log_file = std::fopen(log, "a");
+    const char* plan = std::getenv("ROSTER_FAULTS");
+    std::string error;
+    if (plan != nullptr && !parse_plan(plan, s, error)) {
+        std::fputs(("ROSTER_FAULTS: " + error + "\n").c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
+}
+
+}  // namespace
+
+bool set_fault_plan(const std::string& plan, std::string& error)
+{
+    PlanState& s = state();
+    std::lock_guard<std::mutex> held(s.mutex);
+    s.loaded = true;
+    s.uses.clear();
+    s.all_uses = 0;
+    s.log.clear();
+    forget_unsynced_changes();
+    return parse_plan(plan, s, error);
+}
+
+void add_fault_action(const std::string& name, void (*act)(const char* call))
+{
+    PlanState& s = state();
+    std::lock_guard<std::mutex> held(s.mutex);
+    s.actions[name] = act;
+}
+
+std::vector<std::string> fault_call_log()
+{
+    PlanState& s = state();
+    std::lock_guard<std::mutex> held(s.mutex);
+    return s.log;
+}
+
+bool planned_cut()
+{
+    PlanState& s = state();
+    std::lock_guard<std::mutex> held(s.mutex);
+    load_from_environment(s);
+    return s.may_cut;
+}
+
+// This call's count of uses: a short list, looked up by name without making a string.
+static long& uses_of(PlanState& s, const char* call)
+{
+    for (auto& [name, count] : s.uses)
+        if (std::strcmp(name, call) == 0)
+            return count;
+    return s.uses.emplace_back(call, 0).second;
+}
+
+bool planned_no_sync()
+{
+    PlanState& s = state();
+    std::lock_guard<std::mutex> held(s.mutex);
+    load_from_environment(s);
+    return s.no_sync;
+}
+
+PlannedFault planned_fault(const char* call, const std::string& path)
+{
+    PlanState& s = state();
+    std::unique_lock<std::mutex> held(s.mutex);
+    load_from_environment(s);
+    long use = ++uses_of(s, call);
+    long any_use = ++s.all_uses;
+    std::string line = path.empty() ? std::string(call) : std::string(call) + " " + path;
+    s.log.push_back(line);
+    if (s.log_file != nullptr) {
+        std::fputs((line + "\n").c_str(), s.log_file);
+        std::fflush(s.log_file);
+    }
+    for (const PlanEntry& entry : s.plan) {
+        bool any = entry.call == "*";
+        if (!any && entry.call != call)
+            continue;
+        long counted = any ? any_use : use;
+        if (counted != entry.use && !(entry.onwards && counted > entry.use))
+            continue;
+        if (int code = planned_error_named(entry.action))
+            return {PlannedFault::error, code};
+        if (entry.action == "stop")
+            return {PlannedFault::stop, 0};
+        if (entry.action == "stall")
+            return {PlannedFault::stall, 0};
+        void (*act)(const char*) = action_named(s, entry.action);
+        held.unlock();
+        act(call);
+        return {};
+    }
+    return {};
+}

@@ -1,0 +1,38 @@
+// The file calls that the data file's loads and saves make, and the terminal's read of a key,
+// as plain functions, so that a build can choose what stands behind them. The program's own build links file_calls.cpp,
+// which forwards each to the system and nothing more. The fault build (roster-faults, the
+// test program, the fuzz targets) links fault_file_calls.cpp instead: the same calls, which
+// follow a fault plan (platform/fault_plan.h) before they forward, and keep what a power cut
+// would drop.
+//
+// Each function behaves as the system call of its name: -1 (nullptr) with errno set on
+// failure. The names in comments are the call names a fault plan uses.
+#pragma once
+
+#include <cstddef>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/types.h>
+
+namespace file_calls {
+
+int open(const char* path, int flags, mode_t mode = 0);  // "open"
+int close(int fd);                                        // "close"
+ssize_t read(int fd, void* buffer, std::size_t size);     // "read"
+ssize_t write(int fd, const void* bytes, std::size_t size);  // "write"
+int fsync(int fd);  // "fsync" for a file, "fsync_folder" for a folder
+int syncfs(int fd);  // "syncfs": the whole file system that holds fd, folders included
+// fcntl with F_OFD_SETLK ("lock") or F_OFD_GETLK ("lock_query").
+int lock(int fd, int command, struct flock* range);
+int flock(int fd, int operation);                          // "flock"
+int rename(const char* from, const char* to);              // "rename"
+int rename_noreplace(const char* from, const char* to);   // "renameat2" with RENAME_NOREPLACE
+int link(const char* from, const char* to);                // "link"
+int unlink(const char* path);                              // "unlink"
+DIR* opendir(const char* path);                            // "opendir" (the sweep's listing)
+dirent* readdir(DIR* folder);                              // "readdir"
+int closedir(DIR* folder);                                 // "closedir"
+// A read of the keys typed during the terminal's key wait (the line editor, the pause).
+ssize_t read_key(int fd, void* buffer, std::size_t size);  // "key"
+
+}  // namespace file_calls
