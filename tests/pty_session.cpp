@@ -132,8 +132,24 @@ std::string proc_field(pid_t pid, const std::string& file, const std::string& ke
     return {};
 }
 
+bool is_stopped(pid_t pid)
+{
+    std::string line = proc_field(pid, "stat", "");
+    std::size_t end_of_name = line.rfind(')');  // the state follows the name, which ends in the last ')'
+    return end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0;
+}
+
+long bytes_read(pid_t pid)
+{
+    std::string rchar = proc_field(pid, "io", "rchar:");
+    return rchar.empty() ? -1 : std::stol(rchar);
+}
+
+}  // namespace
+
 // Whether the process is blocked waiting for its terminal's input: reading standard input,
-// or in poll and its kin. Unknown (nullopt) where /proc does not say.
+// or in poll and its kin (the key wait is a ppoll). Unknown (nullopt) where /proc does not
+// say.
 std::optional<bool> waits_for_input(pid_t pid)
 {
 #if defined(__x86_64__)
@@ -153,21 +169,6 @@ std::optional<bool> waits_for_input(pid_t pid)
     return std::nullopt;
 #endif
 }
-
-bool is_stopped(pid_t pid)
-{
-    std::string line = proc_field(pid, "stat", "");
-    std::size_t end_of_name = line.rfind(')');  // the state follows the name, which ends in the last ')'
-    return end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0;
-}
-
-long bytes_read(pid_t pid)
-{
-    std::string rchar = proc_field(pid, "io", "rchar:");
-    return rchar.empty() ? -1 : std::stol(rchar);
-}
-
-}  // namespace
 
 bool PtySession::settle(int timeout_ms)
 {
@@ -277,9 +278,7 @@ bool PtySession::resize(unsigned short columns)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
     while (std::chrono::steady_clock::now() < deadline) {
         read_available(1);
-        std::istringstream call(proc_field(foreground_job(), "syscall", ""));
-        std::string number, first;
-        bool reading = (call >> number >> first) && number == "0" && first == "0x0";
+        bool reading = waits_for_input(foreground_job()).value_or(false);
         if (reading && output_.find("\x1b[J", before) != std::string::npos) {
             while (read_available(0)) {
             }

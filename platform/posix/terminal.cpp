@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <string>
@@ -84,8 +85,8 @@ void note_resize(int)
     resized = 1;
 }
 
-// Without SA_RESTART, so that a read waiting for a key returns and the line editor can draw
-// its line again; the reads of the pause just go on waiting.
+// Without SA_RESTART, so that the wait for a key returns and the line editor can draw its
+// line again; the pause just goes on waiting.
 void catch_during_key_wait(int signal_number, void (*handler)(int), struct sigaction* before)
 {
     struct sigaction action{};
@@ -210,8 +211,33 @@ void end_key_wait(TerminalState&)
     sigaction(SIGWINCH, &resize_action_before, nullptr);
 }
 
+// The signals whose handlers set the key wait's flags, held back but inside the wait for a
+// key, so that one coming just after the flags were looked at still ends the wait: otherwise a
+// read would go on waiting with the flag set, and the line editor, holding its drawing back for
+// a resize it has not heard of, would show nothing of the keys that follow.
+class FlagSignalsHeld {
+public:
+    FlagSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGWINCH);
+        sigaddset(&held, SIGTSTP);
+        sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~FlagSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    FlagSignalsHeld(const FlagSignalsHeld&) = delete;
+    FlagSignalsHeld& operator=(const FlagSignalsHeld&) = delete;
+
+    const sigset_t* let_in() const { return &before_; }
+
+private:
+    sigset_t before_;
+};
+
 int next_edit_byte(int timeout_ms)
 {
+    FlagSignalsHeld held;
     for (;;) {
         if (continued) {
             continued = 0;
@@ -221,16 +247,15 @@ int next_edit_byte(int timeout_ms)
             resized = 0;
             return KEYS_RESIZED;
         }
-        if (timeout_ms >= 0) {
-            pollfd input{STDIN_FILENO, POLLIN, 0};
-            int ready = poll(&input, 1, timeout_ms);
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready <= 0)
-                return KEYS_ENDED;
-        }
+        timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready = file_calls::wait_key(&input, timeout_ms >= 0 ? &timeout : nullptr, held.let_in());
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return KEYS_ENDED;
         unsigned char byte;
-        ssize_t n = file_calls::read_key(STDIN_FILENO, &byte, 1);
+        ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 1)
             return byte;
         if (n == 0 || errno != EINTR)
