@@ -27,6 +27,7 @@ namespace harness {
 namespace {
 
 constexpr int KEY_GAP_MS = 30;
+constexpr int ARRIVAL_BOUND_MS = 2000;
 
 // The part of a shell that matters here: the program in a process group of its own, in the
 // terminal's foreground; a stop is waited over, and the program's end becomes this process's.
@@ -197,10 +198,11 @@ bool PtySession::settle(int timeout_ms)
 // The terminal hands bytes written to the master side on to its reader a moment later: until
 // then the program seems to wait with nothing unread. Something shows that they arrived: the
 // program read them, they wait unread, the terminal echoed them or the program answered, or
-// the program stopped or ended (Ctrl-Z, Ctrl-C). Bounded, for bytes that show nothing.
+// the program stopped or ended (Ctrl-Z, Ctrl-C). Bounded, for bytes that show nothing; long
+// enough for a program kept off the processors for a while on a loaded machine.
 void PtySession::wait_for_arrival(long read_before, std::size_t output_before)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ARRIVAL_BOUND_MS);
     while (std::chrono::steady_clock::now() < deadline) {
         read_available(0);
         pid_t program = foreground_job();
@@ -238,10 +240,14 @@ void PtySession::send(std::string_view keys)
     wait_for_arrival(read_before, output_before);
 }
 
+// What the program wrote reaches the master side a moment after its write returned, handed on
+// by the kernel's work queue: poll does not see it yet, but a read waits for that hand-over
+// first. So a look that does not wait reads at once, and a program seen waiting for a key has
+// had all it wrote before taken.
 bool PtySession::read_available(int timeout_ms)
 {
     pollfd fd{master_, POLLIN, 0};
-    if (poll(&fd, 1, timeout_ms) <= 0)
+    if (timeout_ms > 0 && poll(&fd, 1, timeout_ms) <= 0)
         return false;
     char buffer[4096];
     ssize_t n = read(master_, buffer, sizeof buffer);
