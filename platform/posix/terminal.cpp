@@ -189,16 +189,18 @@ bool begin_key_wait(TerminalState& terminal)
     key_mode_active = 1;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0) {
         set_interrupt_echo({});  // the pause's: ^C after its prompt
+        int waiting = 0;
+        terminal.typed_ahead = ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 ? waiting : 0;
         return true;
     }
     end_key_wait(terminal);
     return false;
 }
 
-int next_key_byte(TerminalState&, int timeout_ms)
+int next_key_byte(TerminalState& terminal, int timeout_ms)
 {
     int byte;
-    while ((byte = next_edit_byte(timeout_ms)) == KEYS_RESIZED) {
+    while ((byte = next_edit_byte(terminal, timeout_ms)) == KEYS_RESIZED) {
     }
     return byte;
 }
@@ -235,7 +237,20 @@ private:
     sigset_t before_;
 };
 
-int next_edit_byte(int timeout_ms)
+constexpr int CTRL_D_BYTE = 0x04;  // the line editor's end of input on an empty line
+
+// A Ctrl-D typed before the key wait began, while the terminal was in its line mode, is kept
+// there as an end-of-file mark, which reads as a NUL once that mode is off: among the bytes
+// typed ahead, a NUL is that Ctrl-D.
+static int typed_byte(TerminalState& terminal, unsigned char byte)
+{
+    if (terminal.typed_ahead <= 0)
+        return byte;
+    --terminal.typed_ahead;
+    return byte == 0 ? CTRL_D_BYTE : byte;
+}
+
+int next_edit_byte(TerminalState& terminal, int timeout_ms)
 {
     FlagSignalsHeld held;
     for (;;) {
@@ -257,7 +272,7 @@ int next_edit_byte(int timeout_ms)
         unsigned char byte;
         ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 1)
-            return byte;
+            return typed_byte(terminal, byte);
         if (n == 0 || errno != EINTR)
             return KEYS_ENDED;
     }
