@@ -17,6 +17,9 @@ struct TerminalState {
     std::string key_bytes;             // the rest of the key read last (Windows)
     std::string console_input;         // bytes read from the console, not yet taken (Windows)
     bool at_line_start = true;         // the console's last read ended a line (Windows)
+    // Bytes that were typed before the key wait began, still to be read (POSIX): the terminal
+    // kept them in its line mode, where a Ctrl-D typed ahead is held as a NUL.
+    int typed_ahead = 0;
 };
 
 // Where the standard streams go; asked again at every call.
@@ -57,7 +60,7 @@ inline constexpr int KEYS_RESIZED = -3;
 
 // The next byte typed during the key wait, waiting at most timeout_ms (as long as it takes
 // when negative); KEYS_ENDED also when none came in that time.
-int next_edit_byte(int timeout_ms);
+int next_edit_byte(TerminalState& terminal, int timeout_ms);
 
 // The terminal's width in columns (80 when it does not say).
 int terminal_columns();

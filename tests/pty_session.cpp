@@ -27,6 +27,7 @@ namespace harness {
 namespace {
 
 constexpr int KEY_GAP_MS = 30;
+constexpr int ARRIVAL_BOUND_MS = 2000;
 
 // The part of a shell that matters here: the program in a process group of its own, in the
 // terminal's foreground; a stop is waited over, and the program's end becomes this process's.
@@ -132,8 +133,24 @@ std::string proc_field(pid_t pid, const std::string& file, const std::string& ke
     return {};
 }
 
+bool is_stopped(pid_t pid)
+{
+    std::string line = proc_field(pid, "stat", "");
+    std::size_t end_of_name = line.rfind(')');  // the state follows the name, which ends in the last ')'
+    return end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0;
+}
+
+long bytes_read(pid_t pid)
+{
+    std::string rchar = proc_field(pid, "io", "rchar:");
+    return rchar.empty() ? -1 : std::stol(rchar);
+}
+
+}  // namespace
+
 // Whether the process is blocked waiting for its terminal's input: reading standard input,
-// or in poll and its kin. Unknown (nullopt) where /proc does not say.
+// or in poll and its kin (the key wait is a ppoll). Unknown (nullopt) where /proc does not
+// say.
 std::optional<bool> waits_for_input(pid_t pid)
 {
 #if defined(__x86_64__)
@@ -153,21 +170,6 @@ std::optional<bool> waits_for_input(pid_t pid)
     return std::nullopt;
 #endif
 }
-
-bool is_stopped(pid_t pid)
-{
-    std::string line = proc_field(pid, "stat", "");
-    std::size_t end_of_name = line.rfind(')');  // the state follows the name, which ends in the last ')'
-    return end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0;
-}
-
-long bytes_read(pid_t pid)
-{
-    std::string rchar = proc_field(pid, "io", "rchar:");
-    return rchar.empty() ? -1 : std::stol(rchar);
-}
-
-}  // namespace
 
 bool PtySession::settle(int timeout_ms)
 {
@@ -196,10 +198,11 @@ bool PtySession::settle(int timeout_ms)
 // The terminal hands bytes written to the master side on to its reader a moment later: until
 // then the program seems to wait with nothing unread. Something shows that they arrived: the
 // program read them, they wait unread, the terminal echoed them or the program answered, or
-// the program stopped or ended (Ctrl-Z, Ctrl-C). Bounded, for bytes that show nothing.
+// the program stopped or ended (Ctrl-Z, Ctrl-C). Bounded, for bytes that show nothing; long
+// enough for a program kept off the processors for a while on a loaded machine.
 void PtySession::wait_for_arrival(long read_before, std::size_t output_before)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ARRIVAL_BOUND_MS);
     while (std::chrono::steady_clock::now() < deadline) {
         read_available(0);
         pid_t program = foreground_job();
@@ -237,10 +240,14 @@ void PtySession::send(std::string_view keys)
     wait_for_arrival(read_before, output_before);
 }
 
+// What the program wrote reaches the master side a moment after its write returned, handed on
+// by the kernel's work queue: poll does not see it yet, but a read waits for that hand-over
+// first. So a look that does not wait reads at once, and a program seen waiting for a key has
+// had all it wrote before taken.
 bool PtySession::read_available(int timeout_ms)
 {
     pollfd fd{master_, POLLIN, 0};
-    if (poll(&fd, 1, timeout_ms) <= 0)
+    if (timeout_ms > 0 && poll(&fd, 1, timeout_ms) <= 0)
         return false;
     char buffer[4096];
     ssize_t n = read(master_, buffer, sizeof buffer);
@@ -277,9 +284,7 @@ bool PtySession::resize(unsigned short columns)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
     while (std::chrono::steady_clock::now() < deadline) {
         read_available(1);
-        std::istringstream call(proc_field(foreground_job(), "syscall", ""));
-        std::string number, first;
-        bool reading = (call >> number >> first) && number == "0" && first == "0x0";
+        bool reading = waits_for_input(foreground_job()).value_or(false);
         if (reading && output_.find("\x1b[J", before) != std::string::npos) {
             while (read_available(0)) {
             }

@@ -3,6 +3,8 @@
 // Every wait is bounded, so a program that hangs fails the test instead of stopping it.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -119,6 +121,10 @@ private:
 
 bool same_settings(const termios& a, const termios& b);
 std::string describe_settings(const termios& settings);  // for readable failures
+
+// Whether the process is blocked waiting for its terminal's input (a read of standard input,
+// or poll and its kin with a wait); nullopt where /proc does not say.
+std::optional<bool> waits_for_input(pid_t pid);
 
 // What a terminal would show after the given UTF-8 output: the rows of the screen, each
 // without its trailing blanks. Knows the control sequences that the program and the line

@@ -668,12 +668,10 @@ private:
         return count;
     }
 
-    // Blocked in read on standard input: the first two fields of /proc/PID/syscall.
+    // Blocked waiting for a key, as /proc/PID/syscall shows it.
     bool reading()
     {
-        std::ifstream call("/proc/" + std::to_string(program_) + "/syscall");
-        std::string number, first;
-        return (call >> number >> first) && number == "0" && first == "0x0";
+        return waits_for_input(program_).value_or(false);
     }
 
     void tmux(const std::string& command)
@@ -976,7 +974,7 @@ TEST(TerminalExit, CtrlCRestoresTheTerminal)
 }
 
 // Every other way out puts the terminal back too: an exception of any type that reaches main,
-// abort and std::terminate, each forced by the fault build's plan at a read of a key, in the
+// abort and std::terminate, each forced by the fault build's plan at a wait for a key, in the
 // line editor (a key typed, the next awaited) and in the pause. The program ends by SIGABRT,
 // std::terminate naming the exception after the output so far.
 TEST(TerminalExit, EveryOtherWayOutRestoresTheTerminal)

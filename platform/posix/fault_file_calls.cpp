@@ -226,11 +226,11 @@ ssize_t read(int fd, void* buffer, std::size_t size)
     return ::read(fd, buffer, size);
 }
 
-ssize_t read_key(int fd, void* buffer, std::size_t size)
+int wait_key(pollfd* input, const timespec* timeout, const sigset_t* mask)
 {
     if (int code = before("key", ""))
-        return failed(code, static_cast<ssize_t>(-1));
-    return ::read(fd, buffer, size);
+        return failed(code, -1);
+    return ::ppoll(input, 1, timeout, mask);
 }
 
 ssize_t write(int fd, const void* bytes, std::size_t size)

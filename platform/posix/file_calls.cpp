@@ -27,9 +27,9 @@ ssize_t write(int fd, const void* bytes, std::size_t size)
     return ::write(fd, bytes, size);
 }
 
-ssize_t read_key(int fd, void* buffer, std::size_t size)
+int wait_key(pollfd* input, const timespec* timeout, const sigset_t* mask)
 {
-    return ::read(fd, buffer, size);
+    return ::ppoll(input, 1, timeout, mask);
 }
 
 int fsync(int fd)

@@ -11,7 +11,10 @@
 
 #include <cstddef>
 #include <dirent.h>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/types.h>
 
 namespace file_calls {
@@ -32,7 +35,8 @@ int unlink(const char* path);                              // "unlink"
 DIR* opendir(const char* path);                            // "opendir" (the sweep's listing)
 dirent* readdir(DIR* folder);                              // "readdir"
 int closedir(DIR* folder);                                 // "closedir"
-// A read of the keys typed during the terminal's key wait (the line editor, the pause).
-ssize_t read_key(int fd, void* buffer, std::size_t size);  // "key"
+// The wait for a key typed during the terminal's key wait (the line editor, the pause): ppoll
+// on the terminal's input, the given signals let in only while it waits.
+int wait_key(pollfd* input, const timespec* timeout, const sigset_t* mask);  // "key"
 
 }  // namespace file_calls

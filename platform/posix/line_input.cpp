@@ -771,7 +771,7 @@ public:
     int next(int timeout_ms) override
     {
         for (;;) {
-            int byte = ahead_ != NOTHING_AHEAD ? std::exchange(ahead_, NOTHING_AHEAD) : next_edit_byte(timeout_ms);
+            int byte = ahead_ != NOTHING_AHEAD ? std::exchange(ahead_, NOTHING_AHEAD) : next_edit_byte(editor_.terminal, timeout_ms);
             if (byte == KEYS_CONTINUED) {
                 editor_.at = {};
             } else if (byte == KEYS_RESIZED) {
@@ -780,7 +780,7 @@ public:
                 editor_.columns = columns;
                 // A window dragged to its size sends one change after another: the line is
                 // drawn once they stop, so that no drawing meant for one width meets the next.
-                ahead_ = next_edit_byte(RESIZES_SETTLE_MS);
+                ahead_ = next_edit_byte(editor_.terminal, RESIZES_SETTLE_MS);
                 if (ahead_ == KEYS_ENDED)
                     ahead_ = NOTHING_AHEAD;
                 else if (ahead_ == KEYS_RESIZED)

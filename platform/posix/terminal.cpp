@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <string>
@@ -84,8 +85,8 @@ void note_resize(int)
     resized = 1;
 }
 
-// Without SA_RESTART, so that a read waiting for a key returns and the line editor can draw
-// its line again; the reads of the pause just go on waiting.
+// Without SA_RESTART, so that the wait for a key returns and the line editor can draw its
+// line again; the pause just goes on waiting.
 void catch_during_key_wait(int signal_number, void (*handler)(int), struct sigaction* before)
 {
     struct sigaction action{};
@@ -188,16 +189,18 @@ bool begin_key_wait(TerminalState& terminal)
     key_mode_active = 1;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &key_settings) == 0) {
         set_interrupt_echo({});  // the pause's: ^C after its prompt
+        int waiting = 0;
+        terminal.typed_ahead = ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 ? waiting : 0;
         return true;
     }
     end_key_wait(terminal);
     return false;
 }
 
-int next_key_byte(TerminalState&, int timeout_ms)
+int next_key_byte(TerminalState& terminal, int timeout_ms)
 {
     int byte;
-    while ((byte = next_edit_byte(timeout_ms)) == KEYS_RESIZED) {
+    while ((byte = next_edit_byte(terminal, timeout_ms)) == KEYS_RESIZED) {
     }
     return byte;
 }
@@ -210,8 +213,46 @@ void end_key_wait(TerminalState&)
     sigaction(SIGWINCH, &resize_action_before, nullptr);
 }
 
-int next_edit_byte(int timeout_ms)
+// The signals whose handlers set the key wait's flags, held back but inside the wait for a
+// key, so that one coming just after the flags were looked at still ends the wait: otherwise a
+// read would go on waiting with the flag set, and the line editor, holding its drawing back for
+// a resize it has not heard of, would show nothing of the keys that follow.
+class FlagSignalsHeld {
+public:
+    FlagSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGWINCH);
+        sigaddset(&held, SIGTSTP);
+        sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~FlagSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    FlagSignalsHeld(const FlagSignalsHeld&) = delete;
+    FlagSignalsHeld& operator=(const FlagSignalsHeld&) = delete;
+
+    const sigset_t* let_in() const { return &before_; }
+
+private:
+    sigset_t before_;
+};
+
+constexpr int CTRL_D_BYTE = 0x04;  // the line editor's end of input on an empty line
+
+// A Ctrl-D typed before the key wait began, while the terminal was in its line mode, is kept
+// there as an end-of-file mark, which reads as a NUL once that mode is off: among the bytes
+// typed ahead, a NUL is that Ctrl-D.
+static int typed_byte(TerminalState& terminal, unsigned char byte)
 {
+    if (terminal.typed_ahead <= 0)
+        return byte;
+    --terminal.typed_ahead;
+    return byte == 0 ? CTRL_D_BYTE : byte;
+}
+
+int next_edit_byte(TerminalState& terminal, int timeout_ms)
+{
+    FlagSignalsHeld held;
     for (;;) {
         if (continued) {
             continued = 0;
@@ -221,18 +262,17 @@ int next_edit_byte(int timeout_ms)
             resized = 0;
             return KEYS_RESIZED;
         }
-        if (timeout_ms >= 0) {
-            pollfd input{STDIN_FILENO, POLLIN, 0};
-            int ready = poll(&input, 1, timeout_ms);
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready <= 0)
-                return KEYS_ENDED;
-        }
+        timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready = file_calls::wait_key(&input, timeout_ms >= 0 ? &timeout : nullptr, held.let_in());
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return KEYS_ENDED;
         unsigned char byte;
-        ssize_t n = file_calls::read_key(STDIN_FILENO, &byte, 1);
+        ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 1)
-            return byte;
+            return typed_byte(terminal, byte);
         if (n == 0 || errno != EINTR)
             return KEYS_ENDED;
     }
