@@ -102,13 +102,15 @@ SECTIONS
 INSERT BEFORE .text;
 
 /* The end of the code, where the exit runs the C library's last function (.fini), is touched
-   by every run: the rest of what a session runs is put there, starting on a 64 KiB boundary
-   (the gap is never read), so that the last 64 KiB of the code holds it, the exit's function
-   and nothing else. */
+   by every run: the rest of what a session runs is put there, from a 64 KiB boundary on, so
+   that the last 64 KiB of the code hold it, the exit's function and nothing else. The gap
+   before the boundary is filled (up to 64 KiB of the file, never read) rather than left to
+   split the code into two mappings, which the C library's start-up would walk. */
 SECTIONS
 {
-  .text.session_end ALIGN(0x10000) :
+  .text.session_end :
   {
+    . = ALIGN(0x10000);
     /* The C++ runtime a session runs: allocation, the hash table's sizes, the parse of a
        score, the registration of the unwinder's tables. */
     *libstdc++.a:eh_alloc.o(.text .text.*) *libstdc++.a:memory_resource.o(.text .text.*)
