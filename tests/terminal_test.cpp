@@ -7,8 +7,11 @@
 #include <csignal>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <fstream>
 #include <cstdlib>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
 
@@ -121,6 +124,50 @@ bool wait_for_key_mode(PtySession& session)
 std::string record_bytes(const StudentRecord& record)
 {
     return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// What the runner takes for a program waiting for its next key, on a process that reads one
+// byte of standard input (a pipe here): asleep in the read, it waits; once the byte has come
+// and it is not back from the read yet (held there by a tracer, as a loaded machine may keep
+// it off the processors at that moment), it is busy with that byte, though /proc still names
+// the read.
+TEST(PtyRunner, AProcessWaitsForInputOnlyWhileAsleepInTheRead)
+{
+    if (!waits_for_input(getpid()))
+        GTEST_SKIP() << "/proc does not show the calls of processes here";
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        dup2(pipe_ends[0], STDIN_FILENO);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(126);
+        raise(SIGSTOP);
+        char byte;
+        _exit(read(STDIN_FILENO, &byte, 1) == 1 ? 0 : 1);
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the reader cannot be traced";
+    ptrace(PTRACE_SYSCALL, reader, nullptr, nullptr);  // on to the read's start
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    ptrace(PTRACE_SYSCALL, reader, nullptr, nullptr);  // into the read, held again at its end
+    bool asleep = false;
+    for (int waited = 0; waited < 2000 && !asleep; waited += 10) {
+        asleep = waits_for_input(reader).value_or(false);
+        if (!asleep)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(asleep) << "asleep in the read";
+    ASSERT_EQ(write(pipe_ends[1], "x", 1), 1);
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_EQ(waits_for_input(reader), std::optional<bool>(false)) << "the byte taken, not back from the read";
+    ptrace(PTRACE_CONT, reader, nullptr, nullptr);
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(pipe_ends[1]);
 }
 
 TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
