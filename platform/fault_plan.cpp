@@ -13,6 +13,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,9 +32,14 @@ struct PlanState {
     std::vector<PlanEntry> plan;
     bool no_sync = false;
     bool may_cut = false;  // an entry of the plan cuts the power: what a cut undoes is recorded
-    std::vector<std::pair<const char*, long>> uses;  // per call name, in the order first used
+    // Per call name, in the order first used: a new plan counts from 0 again, and keeps the
+    // names, so that a call is found by its literal's address from its first use under it.
+    std::vector<std::pair<const char*, long>> uses;
     long all_uses = 0;
-    std::vector<std::string> log;
+    // The calls made, as one text and where each line ends in it: buffers whose room outlives
+    // a plan, so that logging a call takes no allocation once a run as long has been logged.
+    std::string log;
+    std::vector<std::size_t> log_ends;
     std::FILE* log_file = nullptr;
     std::map<std::string, void (*)(const char*)> actions;
 };
@@ -166,9 +172,11 @@ bool set_fault_plan(const std::string& plan, std::string& error)
     PlanState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     s.loaded = true;
-    s.uses.clear();
+    for (auto& [name, count] : s.uses)
+        count = 0;
     s.all_uses = 0;
     s.log.clear();
+    s.log_ends.clear();
     forget_unsynced_changes();
     return parse_plan(plan, s, error);
 }
@@ -184,7 +192,13 @@ std::vector<std::string> fault_call_log()
 {
     PlanState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
-    return s.log;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end : s.log_ends) {
+        lines.push_back(s.log.substr(start, end - start));
+        start = end;
+    }
+    return lines;
 }
 
 bool planned_cut()
@@ -195,9 +209,14 @@ bool planned_cut()
     return s.may_cut;
 }
 
-// This call's count of uses: a short list, looked up by name without making a string.
+// This call's count of uses: a short list, looked up by name without making a string. The
+// names are the file calls' literals, so the same pointer comes back at each use: it is looked
+// for first, and the texts compared only for a name not yet met under that pointer.
 static long& uses_of(PlanState& s, const char* call)
 {
+    for (auto& [name, count] : s.uses)
+        if (name == call)
+            return count;
     for (auto& [name, count] : s.uses)
         if (std::strcmp(name, call) == 0)
             return count;
@@ -212,17 +231,21 @@ bool planned_no_sync()
     return s.no_sync;
 }
 
-PlannedFault planned_fault(const char* call, const std::string& path)
+PlannedFault planned_fault(const char* call, std::string_view path)
 {
     PlanState& s = state();
     std::unique_lock<std::mutex> held(s.mutex);
     load_from_environment(s);
     long use = ++uses_of(s, call);
     long any_use = ++s.all_uses;
-    std::string line = path.empty() ? std::string(call) : std::string(call) + " " + path;
-    s.log.push_back(line);
+    std::size_t line_start = s.log.size();
+    s.log.append(call);
+    if (!path.empty())
+        s.log.append(" ").append(path);
+    s.log_ends.push_back(s.log.size());
     if (s.log_file != nullptr) {
-        std::fputs((line + "\n").c_str(), s.log_file);
+        std::fwrite(s.log.data() + line_start, 1, s.log.size() - line_start, s.log_file);
+        std::fputc('\n', s.log_file);
         std::fflush(s.log_file);
     }
     for (const PlanEntry& entry : s.plan) {
