@@ -92,7 +92,8 @@ void check_left_file(const std::string& name, const std::string& input)
 }
 
 // Input that ends in FAULT_MARK and three bytes has them taken off and read as a fault for the
-// file calls: which call, at which use, fails with which error. Syncs are recorded, not waited for.
+// file calls: which call, at which use, fails with which error. Syncs are recorded, not waited for,
+// and the calls are counted but not logged: nothing here reads the log.
 constexpr std::uint8_t FAULT_MARK = 0xFA;
 
 std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
@@ -101,7 +102,7 @@ std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
                                         "flock", "rename", "renameat2", "opendir", "readdir", "unlink"};
     static const char* const errors[] = {"ENOSPC", "EIO", "EACCES", "EPERM", "EROFS", "ENOLCK", "EAGAIN", "EINTR", "ESTALE"};
     if (size < 4 || data[size - 4] != FAULT_MARK)
-        return "nosync";
+        return "nosync,nolog";
     const std::uint8_t* fault = data + size - 3;
     size -= 4;
     const std::string call = calls[fault[0] % std::size(calls)];
@@ -109,7 +110,7 @@ std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
     // A fault at every later use too, but for an interruption, which is made again for ever, and
     // the lock, which every save would then wait out for its bound.
     bool onwards = (fault[1] & 0x80) != 0 && error != "EINTR" && call != "lock";
-    return "nosync," + call + ":" + std::to_string(fault[1] % 32 + 1) + (onwards ? "+" : "") + "=" + error;
+    return "nosync,nolog," + call + ":" + std::to_string(fault[1] % 32 + 1) + (onwards ? "+" : "") + "=" + error;
 }
 
 }  // namespace
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run_main_menu(session);
     } catch (const ProgramEnd&) {  // standard output that took no more
     }
-    set_fault_plan("nosync", unreadable);
+    set_fault_plan("nosync,nolog", unreadable);
     for (const std::string& name : folder_entries()) {
         check_left_file(name, input);
         unlink(name.c_str());
