@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #include "console/input_stream.h"
@@ -73,9 +74,9 @@ bool is_temporary_file(const std::string& name, const std::string& input)
            input.find(name) == std::string::npos;
 }
 
-void check_left_file(const std::string& name, const std::string& input)
+// Checks a file the run left; gives its bytes, and its status in status.
+std::string check_left_file(const std::string& name, const std::string& input, struct stat& status)
 {
-    struct stat status;
     if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         fail("the program left something that is not a plain file");
     if (is_temporary_file(name, input))
@@ -89,10 +90,12 @@ void check_left_file(const std::string& name, const std::string& input)
     LoadReport check = decode_roster(reinterpret_cast<const unsigned char*>(content.data()), content.size(), loaded);
     if (check.outcome != LoadOutcome::loaded || content.size() != COUNT_SIZE + records_size(loaded.count))
         fail("a file the program left is not a whole, valid data file");
+    return content;
 }
 
 // Input that ends in FAULT_MARK and three bytes has them taken off and read as a fault for the
-// file calls: which call, at which use, fails with which error. Syncs are recorded, not waited for.
+// file calls: which call, at which use, fails with which error. Syncs are recorded, not waited for,
+// and the calls are counted but not logged: nothing here reads the log.
 constexpr std::uint8_t FAULT_MARK = 0xFA;
 
 std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
@@ -101,7 +104,7 @@ std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
                                         "flock", "rename", "renameat2", "opendir", "readdir", "unlink"};
     static const char* const errors[] = {"ENOSPC", "EIO", "EACCES", "EPERM", "EROFS", "ENOLCK", "EAGAIN", "EINTR", "ESTALE"};
     if (size < 4 || data[size - 4] != FAULT_MARK)
-        return "nosync";
+        return "nosync,nolog";
     const std::uint8_t* fault = data + size - 3;
     size -= 4;
     const std::string call = calls[fault[0] % std::size(calls)];
@@ -109,7 +112,7 @@ std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
     // A fault at every later use too, but for an interruption, which is made again for ever, and
     // the lock, which every save would then wait out for its bound.
     bool onwards = (fault[1] & 0x80) != 0 && error != "EINTR" && call != "lock";
-    return "nosync," + call + ":" + std::to_string(fault[1] % 32 + 1) + (onwards ? "+" : "") + "=" + error;
+    return "nosync,nolog," + call + ":" + std::to_string(fault[1] % 32 + 1) + (onwards ? "+" : "") + "=" + error;
 }
 
 }  // namespace
@@ -137,13 +140,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The folder is empty here: each input's checks remove what its run left.
+    // The folder is empty here, or holds only the starting data file as it was written, its
+    // bytes and its mode: each input's checks remove every other file its run left.
     if (fchdir(folder) != 0)
         fail("cannot enter the run's folder");
     static const std::string start = starting_file();
-    int fd = open(DEFAULT_DATA_FILE, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) || close(fd) != 0)
-        fail("the starting data file could not be written");
+    static mode_t start_mode = 0;
+    static bool start_in_place = false;
+    if (!start_in_place) {
+        int fd = open(DEFAULT_DATA_FILE, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        struct stat status;
+        if (fd < 0 || write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) ||
+            fstat(fd, &status) != 0 || close(fd) != 0)
+            fail("the starting data file could not be written");
+        start_mode = status.st_mode;
+    }
 
     std::string plan = fault_plan_of(data, size);
     std::string unreadable;
@@ -155,14 +166,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (byte == '/')
             byte = '_';
     feed_standard_input(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-    Session session = fresh_session();
+    // A session as the program starts one. What it learns of the standard streams is the same
+    // for every input, so it is asked once; the fixed texts' console forms, made from the texts
+    // alone, are kept from one input to the next, as one long run keeps them.
+    static const Session model = fresh_session();
+    static std::unordered_map<const char*, std::string> fixed_texts;
+    Session session = model;
+    session.output.fixed_texts.swap(fixed_texts);
     try {
         run_main_menu(session);
     } catch (const ProgramEnd&) {  // standard output that took no more
     }
-    set_fault_plan("nosync", unreadable);
+    fixed_texts.swap(session.output.fixed_texts);
+    set_fault_plan("nosync,nolog", unreadable);
+    start_in_place = false;
     for (const std::string& name : folder_entries()) {
-        check_left_file(name, input);
+        struct stat status;
+        std::string content = check_left_file(name, input, status);
+        if (name == DEFAULT_DATA_FILE && content == start && status.st_mode == start_mode && status.st_nlink == 1) {
+            start_in_place = true;  // the next input starts from it as it is
+            continue;
+        }
         unlink(name.c_str());
     }
     if (fchdir(fuzzer_home) != 0)

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,15 +26,28 @@ struct PlanEntry {
     std::string action;
 };
 
+// A call's count of uses under the plan, and whether an entry of the plan can name it.
+struct CallUses {
+    const char* name;
+    long count = 0;
+    enum { unknown, planned, unplanned } named = unknown;  // looked up at the call's first use under a plan
+};
+
 struct PlanState {
     std::mutex mutex;
     bool loaded = false;
     std::vector<PlanEntry> plan;
     bool no_sync = false;
+    bool no_log = false;
     bool may_cut = false;  // an entry of the plan cuts the power: what a cut undoes is recorded
-    std::vector<std::pair<const char*, long>> uses;  // per call name, in the order first used
+    // Per call name, in the order first used: a new plan counts from 0 again, and keeps the
+    // names, so that a call is found by its literal's address from its first use under it.
+    std::vector<CallUses> uses;
     long all_uses = 0;
-    std::vector<std::string> log;
+    // The calls made, as one text and where each line ends in it: buffers whose room outlives
+    // a plan, so that logging a call takes no allocation once a run as long has been logged.
+    std::string log;
+    std::vector<std::size_t> log_ends;
     std::FILE* log_file = nullptr;
     std::map<std::string, void (*)(const char*)> actions;
 };
@@ -93,6 +107,7 @@ bool parse_plan(const std::string& text, PlanState& into, std::string& error)
 {
     into.plan.clear();
     into.no_sync = false;
+    into.no_log = false;
     into.may_cut = false;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -105,6 +120,10 @@ bool parse_plan(const std::string& text, PlanState& into, std::string& error)
             continue;
         if (item == "nosync") {
             into.no_sync = true;
+            continue;
+        }
+        if (item == "nolog") {
+            into.no_log = true;
             continue;
         }
         std::size_t equals = item.find('=');
@@ -166,9 +185,11 @@ bool set_fault_plan(const std::string& plan, std::string& error)
     PlanState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     s.loaded = true;
-    s.uses.clear();
+    for (CallUses& call : s.uses)
+        call = {call.name};
     s.all_uses = 0;
     s.log.clear();
+    s.log_ends.clear();
     forget_unsynced_changes();
     return parse_plan(plan, s, error);
 }
@@ -184,7 +205,13 @@ std::vector<std::string> fault_call_log()
 {
     PlanState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
-    return s.log;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end : s.log_ends) {
+        lines.push_back(s.log.substr(start, end - start));
+        start = end;
+    }
+    return lines;
 }
 
 bool planned_cut()
@@ -195,13 +222,18 @@ bool planned_cut()
     return s.may_cut;
 }
 
-// This call's count of uses: a short list, looked up by name without making a string.
-static long& uses_of(PlanState& s, const char* call)
+// This call's count of uses: a short list, looked up by name without making a string. The
+// names are the file calls' literals, so the same pointer comes back at each use: it is looked
+// for first, and the texts compared only for a name not yet met under that pointer.
+static CallUses& uses_of(PlanState& s, const char* call)
 {
-    for (auto& [name, count] : s.uses)
-        if (std::strcmp(name, call) == 0)
-            return count;
-    return s.uses.emplace_back(call, 0).second;
+    for (CallUses& uses : s.uses)
+        if (uses.name == call)
+            return uses;
+    for (CallUses& uses : s.uses)
+        if (std::strcmp(uses.name, call) == 0)
+            return uses;
+    return s.uses.emplace_back(CallUses{call});
 }
 
 bool planned_no_sync()
@@ -212,19 +244,39 @@ bool planned_no_sync()
     return s.no_sync;
 }
 
-PlannedFault planned_fault(const char* call, const std::string& path)
+// Keeps the call's line, "CALL PATH" or "CALL", for fault_call_log and writes it to the log file.
+static void log_call(PlanState& s, const char* call, std::string_view path)
+{
+    std::size_t line_start = s.log.size();
+    s.log.append(call);
+    if (!path.empty())
+        s.log.append(" ").append(path);
+    s.log_ends.push_back(s.log.size());
+    if (s.log_file != nullptr) {
+        std::fwrite(s.log.data() + line_start, 1, s.log.size() - line_start, s.log_file);
+        std::fputc('\n', s.log_file);
+        std::fflush(s.log_file);
+    }
+}
+
+PlannedFault planned_fault(const char* call, std::string_view path)
 {
     PlanState& s = state();
     std::unique_lock<std::mutex> held(s.mutex);
     load_from_environment(s);
-    long use = ++uses_of(s, call);
+    CallUses& uses = uses_of(s, call);
+    long use = ++uses.count;
     long any_use = ++s.all_uses;
-    std::string line = path.empty() ? std::string(call) : std::string(call) + " " + path;
-    s.log.push_back(line);
-    if (s.log_file != nullptr) {
-        std::fputs((line + "\n").c_str(), s.log_file);
-        std::fflush(s.log_file);
+    if (!s.no_log)
+        log_call(s, call, path);
+    if (uses.named == CallUses::unknown) {
+        uses.named = CallUses::unplanned;
+        for (const PlanEntry& entry : s.plan)
+            if (entry.call == "*" || entry.call == call)
+                uses.named = CallUses::planned;
     }
+    if (uses.named == CallUses::unplanned)
+        return {};
     for (const PlanEntry& entry : s.plan) {
         bool any = entry.call == "*";
         if (!any && entry.call != call)

@@ -11,6 +11,9 @@
 //   nosync                 fsync, fsync_folder and syncfs are recorded as done without
 //                          waiting for the disk (a power cut still drops only what was not
 //                          synced)
+//   nolog                  the calls are counted but not logged: fault_call_log gives none
+//                          and the ROSTER_FAULT_LOG file gets none (for runs that never ask,
+//                          as the fuzz targets')
 //
 // CALL is a name from file_calls.h (open, read, write, fsync, fsync_folder, syncfs, lock,
 // lock_query, flock, rename, renameat2, link, unlink, opendir, readdir, close, and key, a read

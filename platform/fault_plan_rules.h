@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // What the plan says of this use of a call.
 struct PlannedFault {
@@ -25,7 +26,7 @@ void forget_unsynced_changes();
 // Counts this use of the call and logs it with its path (when it has one), then tells what
 // the plan says of it. An added action or a way out runs here, before the call; on return
 // the call is made. The plan of the environment is read at the first use.
-PlannedFault planned_fault(const char* call, const std::string& path);
+PlannedFault planned_fault(const char* call, std::string_view path);
 
 // Whether an entry of the plan can cut the power: only then do the calls record what a cut
 // undoes, which spares every other plan the looks and copies it takes.

@@ -217,6 +217,27 @@ TEST(FaultPlan, EveryCallOfEverySaveFailedWithEachError)
     std::printf("%d failed calls\n", cases);
 }
 
+// A plan that keeps no log fails the same calls as the same plan that does, and logs none;
+// each plan counts afresh whatever the plans before it named.
+TEST(FaultPlan, APlanWithoutTheLogFailsTheSameCallsAndLogsNone)
+{
+    const char* const plans[] = {"nosync", "nosync,write=ENOSPC", "nosync,rename=EIO", "nosync", "nosync,*:3=EACCES"};
+    for (const char* plan : plans) {
+        TempDir logged_dir;
+        TempDir quiet_dir;
+        Roster logged_roster;
+        Roster quiet_roster;
+        prepare(logged_dir, SaveKind::checked, logged_roster);
+        prepare(quiet_dir, SaveKind::checked, quiet_roster);
+        Saved logged = save_with_plan(logged_dir, SAVES[0], logged_roster, plan);
+        Saved quiet = save_with_plan(quiet_dir, SAVES[0], quiet_roster, std::string(plan) + ",nolog");
+        EXPECT_EQ(quiet.report.outcome, logged.report.outcome) << plan;
+        EXPECT_EQ(hex(quiet_dir.read(DATA_FILE)), hex(logged_dir.read(DATA_FILE))) << plan;
+        EXPECT_FALSE(logged.calls.empty()) << plan;
+        EXPECT_TRUE(quiet.calls.empty()) << plan;
+    }
+}
+
 // Another save holds the lock at every try past the bound: every save that finds a file is
 // refused as busy, never as a change, and nothing is written.
 TEST(FaultPlan, ALockBusyAtEveryTryRefusesEverySave)

@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,7 +48,9 @@ struct FolderChange {
 
 struct FaultState {
     std::mutex mutex;
-    std::map<int, std::string> fd_paths;
+    // The path each open descriptor was opened by, at the descriptor's index ("" for none):
+    // the strings keep their room when a descriptor is closed and its number used again.
+    std::vector<std::string> fd_paths;
     std::map<FileId, WrittenFile> written;
     std::vector<FolderChange> changes;
 };
@@ -133,7 +136,7 @@ FileId folder_of(const std::string& path)
 
 // Counts and logs the call, then does what the plan says of this use: 0 to make the call,
 // else the error it fails with instead.
-int before(const char* call, const std::string& path)
+int before(const char* call, std::string_view path)
 {
     PlannedFault planned = planned_fault(call, path);
     if (planned.kind == PlannedFault::stop) {
@@ -146,12 +149,26 @@ int before(const char* call, const std::string& path)
     return planned.kind == PlannedFault::error ? planned.code : 0;
 }
 
-std::string path_of(int fd)
+// The path the descriptor was opened by ("" for one not opened here), copied into this
+// thread's buffer: valid until the thread's next look.
+const std::string& path_of(int fd)
 {
+    thread_local std::string copy;
     FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
-    auto found = s.fd_paths.find(fd);
-    return found == s.fd_paths.end() ? std::string() : found->second;
+    if (fd >= 0 && static_cast<std::size_t>(fd) < s.fd_paths.size())
+        copy.assign(s.fd_paths[static_cast<std::size_t>(fd)]);
+    else
+        copy.clear();
+    return copy;
+}
+
+// The two paths of a rename or a link as the log shows them, in this thread's buffer.
+const std::string& both_paths(const char* from, const char* to)
+{
+    thread_local std::string joined;
+    joined.assign(from).append(" ").append(to);
+    return joined;
 }
 
 template <class Result>
@@ -193,7 +210,9 @@ int open(const char* path, int flags, mode_t mode)
         return fd;
     FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
-    s.fd_paths[fd] = path;
+    if (static_cast<std::size_t>(fd) >= s.fd_paths.size())
+        s.fd_paths.resize(static_cast<std::size_t>(fd) + 1);
+    s.fd_paths[static_cast<std::size_t>(fd)].assign(path);
     if (cut && (flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         FileId id{status.st_dev, status.st_ino};
         if (s.written.count(id) == 0)
@@ -206,11 +225,12 @@ int open(const char* path, int flags, mode_t mode)
 
 int close(int fd)
 {
-    std::string path = path_of(fd);
+    const std::string& path = path_of(fd);
     {
         FaultState& s = state();
         std::lock_guard<std::mutex> held(s.mutex);
-        s.fd_paths.erase(fd);
+        if (fd >= 0 && static_cast<std::size_t>(fd) < s.fd_paths.size())
+            s.fd_paths[static_cast<std::size_t>(fd)].clear();
     }
     if (int code = before("close", path)) {
         ::close(fd);  // a failing close still frees the descriptor, as the system's does
@@ -295,7 +315,7 @@ namespace {
 
 int moved(const char* call, const char* from, const char* to, int (*move)(const char*, const char*))
 {
-    if (int code = before(call, std::string(from) + " " + to))
+    if (int code = before(call, both_paths(from, to)))
         return failed(code, -1);
     if (!planned_cut())
         return move(from, to);
@@ -336,7 +356,7 @@ int rename_noreplace(const char* from, const char* to)
 
 int link(const char* from, const char* to)
 {
-    if (int code = before("link", std::string(from) + " " + to))
+    if (int code = before("link", both_paths(from, to)))
         return failed(code, -1);
     if (::link(from, to) != 0)
         return -1;
