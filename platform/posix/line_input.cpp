@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console_charset.h"
 #include "platform/console_output.h"
 #include "platform/key_reader.h"
 #include "platform/posix/editor_terminal.h"
@@ -853,13 +852,14 @@ std::size_t read_input(TerminalState&, char* buffer, std::size_t size)
     }
 }
 
-EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, std::string& line)
+EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, bool typed_gbk,
+                     std::string& line)
 {
     Editor editor(terminal);
     editor.prompt = prompt;
     editor.max_bytes = max_bytes;
     editor.columns = terminal_columns();
-    editor.gbk = input_set_is_gbk(false);
+    editor.gbk = typed_gbk;
     editor.recalled = editor.history.size();
     lay_out(prompt, editor.gbk, editor.prompt_end, editor.columns);
     editor.at = editor.prompt_end;
