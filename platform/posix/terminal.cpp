@@ -95,10 +95,16 @@ void catch_during_key_wait(int signal_number, void (*handler)(int), struct sigac
     sigaction(signal_number, &action, before);
 }
 
-bool has_string(const char* capability)
+// A string capability of the terminal's description; null when it has none.
+const char* string_capability(const char* capability)
 {
     char* value = tigetstr(const_cast<char*>(capability));
-    return value != nullptr && value != reinterpret_cast<char*>(-1);
+    return value != reinterpret_cast<char*>(-1) ? value : nullptr;
+}
+
+bool has_string(const char* capability)
+{
+    return string_capability(capability) != nullptr;
 }
 
 // What the program asks of the terminal's description: its clear sequence, and whether it can
@@ -113,8 +119,8 @@ void read_description(TerminalState& terminal)
     if (setupterm(nullptr, STDOUT_FILENO, &error) != 0)
         return;  // a terminal that terminfo does not know: ANSI
     terminal.moves_cursor = has_string("cup") || has_string("cuu1") || has_string("cuu");
-    if (has_string("clear"))
-        terminal.clear_sequence = tigetstr(const_cast<char*>("clear"));
+    if (const char* clear = string_capability("clear"))
+        terminal.clear_sequence = clear;
 }
 
 // tputs hands the sequence over one byte at a time, its padding worked out, to a function
@@ -168,6 +174,9 @@ void clear_terminal(TerminalState& terminal)
     } else if (terminal.clear_sequence.empty()) {
         constexpr char ANSI_CLEAR[] = "\x1b[H\x1b[2J";
         write_standard_output(ANSI_CLEAR, sizeof ANSI_CLEAR - 1);
+    } else if (terminal.clear_sequence.find("$<") == std::string::npos) {
+        // No padding to work out: tputs would hand the bytes on as they are, one write each.
+        write_standard_output(terminal.clear_sequence.data(), terminal.clear_sequence.size());
     } else {
         tputs(terminal.clear_sequence.c_str(), 1, write_byte);
     }
