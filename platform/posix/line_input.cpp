@@ -813,7 +813,11 @@ EditedLine edit(Editor& editor)
 {
     EditorKeyBytes bytes(editor);
     KeyReader keys(bytes, editor.gbk);
-    draw(editor);
+    // Right after the prompt the line is empty and the cursor stands where the prompt ends, as a
+    // drawing would leave them, and the key wait has set the interrupt's echo a drawing would
+    // set; only a prompt that fills its last row has the cursor go on to the next one first.
+    if (editor.prompt_end.column >= editor.columns)
+        draw(editor);
     for (;;) {
         Key key = keys.read();
         Command command = command_of(editor, key);
