@@ -307,19 +307,28 @@ EditingCharacters editing_characters()
 
 void set_interrupt_echo(std::string_view moves)
 {
-    std::string echo(moves);
-    cc_t interrupt = saved_settings.c_cc[VINTR];
-    if (interrupt != _POSIX_VDISABLE) {
-        if (interrupt < 0x20 || interrupt == 0x7f)
-            echo += {'^', static_cast<char>(interrupt ^ 0x40)};
-        else
-            echo += static_cast<char>(interrupt);
-    }
-    echo += '\n';
+    // The moves, the terminal's echo of the interrupt character and a line end, laid out in
+    // the spare copy as far as it has room.
     int spare = interrupt_echo_shown == 0 ? 1 : 0;
     InterruptEcho& copy = interrupt_echoes[spare];
-    copy.size = static_cast<sig_atomic_t>(std::min(echo.size(), sizeof copy.bytes));
-    std::memcpy(copy.bytes, echo.data(), static_cast<std::size_t>(copy.size));
+    std::size_t size = std::min(moves.size(), sizeof copy.bytes);
+    if (size > 0)
+        std::memcpy(copy.bytes, moves.data(), size);
+    auto put = [&copy, &size](char byte) {
+        if (size < sizeof copy.bytes)
+            copy.bytes[size++] = byte;
+    };
+    cc_t interrupt = saved_settings.c_cc[VINTR];
+    if (interrupt != _POSIX_VDISABLE) {
+        if (interrupt < 0x20 || interrupt == 0x7f) {
+            put('^');
+            put(static_cast<char>(interrupt ^ 0x40));
+        } else {
+            put(static_cast<char>(interrupt));
+        }
+    }
+    put('\n');
+    copy.size = static_cast<sig_atomic_t>(size);
     interrupt_echo_shown = spare;
 }
 
