@@ -157,12 +157,20 @@ bool terminal_moves_cursor(TerminalState& terminal)
 
 void install_terminal_guards()
 {
-    // SIGABRT: abort, and std::terminate, which an exception that nothing catches also ends in.
+    // One disposition for all, as std::signal sets it (interrupted calls restarted, the signal
+    // held while its handler runs), set with one sigaction each. SIGABRT: abort, and
+    // std::terminate, which an exception that nothing catches also ends in.
+    struct sigaction leave{};
+    leave.sa_handler = leave_on_signal;
+    sigemptyset(&leave.sa_mask);
+    leave.sa_flags = SA_RESTART;
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
-        std::signal(signal_number, leave_on_signal);
+        sigaction(signal_number, &leave, nullptr);
     // A file-size limit then makes a write fail, which the save reports, instead of killing
     // the process in the middle of it.
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction ignore = leave;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, nullptr);
     std::atexit(restore_terminal);
 }
 
