@@ -133,11 +133,18 @@ std::string proc_field(pid_t pid, const std::string& file, const std::string& ke
     return {};
 }
 
-bool is_stopped(pid_t pid)
+// The letter of the process's state in /proc/PID/stat: S asleep, R running or ready to run,
+// T stopped, t held by a tracer, D in a wait that no signal ends; 0 where it cannot be read.
+char process_state(pid_t pid)
 {
     std::string line = proc_field(pid, "stat", "");
     std::size_t end_of_name = line.rfind(')');  // the state follows the name, which ends in the last ')'
-    return end_of_name != std::string::npos && line.compare(end_of_name, 3, ") T") == 0;
+    return end_of_name != std::string::npos && end_of_name + 2 < line.size() ? line[end_of_name + 2] : '\0';
+}
+
+bool is_stopped(pid_t pid)
+{
+    return process_state(pid) == 'T';
 }
 
 long bytes_read(pid_t pid)
@@ -148,9 +155,11 @@ long bytes_read(pid_t pid)
 
 }  // namespace
 
-// Whether the process is blocked waiting for its terminal's input: reading standard input,
-// or in poll and its kin (the key wait is a ppoll). Unknown (nullopt) where /proc does not
-// say.
+// Whether the process is blocked waiting for its terminal's input: asleep in a read of
+// standard input, or in poll and its kin (the key wait is a ppoll). /proc names the call of a
+// process that is not asleep in it too: one that has taken its key and is kept off the
+// processors on its way back (a loaded machine), or that a key has woken; that one is busy.
+// Unknown (nullopt) where /proc does not say.
 std::optional<bool> waits_for_input(pid_t pid)
 {
 #if defined(__x86_64__)
@@ -159,12 +168,16 @@ std::optional<bool> waits_for_input(pid_t pid)
     if (!(call >> number))
         return std::nullopt;
     call >> first >> second >> third;
-    if (number == "0")  // read
-        return first == "0x0";
-    if (number == "7")  // poll, but not a look that does not wait (a timeout of 0)
-        return third != "0x0";
-    const char* const WAITS[] = {"23", "270", "271"};  // select, pselect6, ppoll
-    return std::find(std::begin(WAITS), std::end(WAITS), number) != std::end(WAITS);
+    bool waiting_call;
+    if (number == "0") {  // read
+        waiting_call = first == "0x0";
+    } else if (number == "7") {  // poll, but not a look that does not wait (a timeout of 0)
+        waiting_call = third != "0x0";
+    } else {
+        const char* const WAITS[] = {"23", "270", "271"};  // select, pselect6, ppoll
+        waiting_call = std::find(std::begin(WAITS), std::end(WAITS), number) != std::end(WAITS);
+    }
+    return waiting_call && process_state(pid) == 'S';
 #else
     (void)pid;
     return std::nullopt;
@@ -273,13 +286,18 @@ bool PtySession::wait_for(std::string_view text, int timeout_ms)
     }
 }
 
-bool PtySession::resize(unsigned short columns)
+bool PtySession::change_width(unsigned short columns)
 {
     winsize size{};
     ioctl(master_, TIOCGWINSZ, &size);
     size.ws_col = columns;
+    return ioctl(master_, TIOCSWINSZ, &size) == 0;  // the terminal's foreground job gets SIGWINCH
+}
+
+bool PtySession::resize(unsigned short columns)
+{
     const std::size_t before = output_.size();
-    if (ioctl(master_, TIOCSWINSZ, &size) != 0)  // the terminal's foreground job gets SIGWINCH
+    if (!change_width(columns))
         return false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
     while (std::chrono::steady_clock::now() < deadline) {

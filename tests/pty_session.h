@@ -81,6 +81,8 @@ public:
     // has drawn again for it: cleared to the screen's end and gone back to reading keys.
     // False when it did not.
     bool resize(unsigned short columns);
+    // Changes the terminal's width and goes on at once, without waiting for the program.
+    bool change_width(unsigned short columns);
 
     // Gathers output for a while, for the checks that nothing more comes.
     void idle(int milliseconds);

@@ -7,8 +7,11 @@
 #include <csignal>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <fstream>
 #include <cstdlib>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
 
@@ -121,6 +124,50 @@ bool wait_for_key_mode(PtySession& session)
 std::string record_bytes(const StudentRecord& record)
 {
     return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// What the runner takes for a program waiting for its next key, on a process that reads one
+// byte of standard input (a pipe here): asleep in the read, it waits; once the byte has come
+// and it is not back from the read yet (held there by a tracer, as a loaded machine may keep
+// it off the processors at that moment), it is busy with that byte, though /proc still names
+// the read.
+TEST(PtyRunner, AProcessWaitsForInputOnlyWhileAsleepInTheRead)
+{
+    if (!waits_for_input(getpid()))
+        GTEST_SKIP() << "/proc does not show the calls of processes here";
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        dup2(pipe_ends[0], STDIN_FILENO);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(126);
+        raise(SIGSTOP);
+        char byte;
+        _exit(read(STDIN_FILENO, &byte, 1) == 1 ? 0 : 1);
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the reader cannot be traced";
+    ptrace(PTRACE_SYSCALL, reader, nullptr, nullptr);  // on to the read's start
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    ptrace(PTRACE_SYSCALL, reader, nullptr, nullptr);  // into the read, held again at its end
+    bool asleep = false;
+    for (int waited = 0; waited < 2000 && !asleep; waited += 10) {
+        asleep = waits_for_input(reader).value_or(false);
+        if (!asleep)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(asleep) << "asleep in the read";
+    ASSERT_EQ(write(pipe_ends[1], "x", 1), 1);
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_EQ(waits_for_input(reader), std::optional<bool>(false)) << "the byte taken, not back from the read";
+    ptrace(PTRACE_CONT, reader, nullptr, nullptr);
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(pipe_ends[1]);
 }
 
 TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
@@ -730,29 +777,73 @@ TEST(LineEditor, TheLineStaysWholeThroughResizesInTmux)
     }
 }
 
+// The rows of a screen down to its last one that shows something.
+std::vector<std::string> rows_shown(const Screen& screen)
+{
+    std::vector<std::string> rows = screen.rows();
+    while (!rows.empty() && rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+// The rows that the given line takes on a terminal of that width.
+std::vector<std::string> rows_of_line(const std::string& line, int columns, int rows)
+{
+    Screen alone(columns, rows);
+    alone.feed(line);
+    return rows_shown(alone);
+}
+
+// The bottom rows that a screen shows, as many as the given ones (all there are when fewer).
+std::vector<std::string> bottom_rows(const Screen& screen, const std::vector<std::string>& like)
+{
+    std::vector<std::string> rows = rows_shown(screen);
+    auto first = rows.size() > like.size() ? rows.end() - static_cast<std::ptrdiff_t>(like.size()) : rows.begin();
+    return {first, rows.end()};
+}
+
+// A session on a terminal of 40 columns and 12 rows with 100 characters typed, the cursor
+// taken 30 back from the end and a - typed there.
+struct LongLineSession {
+    static constexpr int ROWS = 12;
+    static PtyOptions options()
+    {
+        PtyOptions options;
+        options.columns = 40;
+        options.rows = ROWS;
+        return options;
+    }
+    const std::string typed = std::string(100, 'a');
+    const std::string final_line = typed.substr(0, 70) + "-X" + typed.substr(70);  // once X is typed after the -
+    TempDir dir;
+    PtySession session{dir, options()};
+
+    bool start()
+    {
+        if (!session.wait_for(MENU_END))
+            return false;
+        session.send(typed);
+        for (int i = 0; i < 30; ++i)
+            session.send(k::LEFT);
+        session.send("-");
+        return session.settle();
+    }
+};
+
 // The same resizes on a terminal that keeps its rows as they are when its width changes (a
 // model of xterm): the line's own rows, at the bottom of what is shown, are the line as typed
 // at the last width, and the X typed after the changes goes in its place.
 TEST(LineEditor, TheLineIsDrawnAgainThroughResizesOnATerminalThatKeepsItsRows)
 {
     const std::vector<std::vector<unsigned short>> widths = {{30, 60}, {50, 60}, {60, 25, 45}};
-    const std::string typed(100, 'a');
-    const std::string final_line = typed.substr(0, 70) + "-X" + typed.substr(70);
     for (const std::vector<unsigned short>& sequence : widths) {
         std::string label = "40";
         for (int width : sequence)
             label += " to " + std::to_string(width);
-        PtyOptions options;
-        options.columns = 40;
-        options.rows = 12;
-        TempDir dir;
-        PtySession session(dir, options);
-        ASSERT_TRUE(session.wait_for(MENU_END)) << label;
-        session.send(typed);
-        for (int i = 0; i < 30; ++i)
-            session.send(k::LEFT);
-        session.send("-");
-        session.settle();
+        LongLineSession run;
+        ASSERT_TRUE(run.start()) << label;
+        PtySession& session = run.session;
+        const PtyOptions options = LongLineSession::options();
         Screen screen(options.columns, options.rows);
         std::size_t fed = 0;
         for (unsigned short width : sequence) {
@@ -765,18 +856,44 @@ TEST(LineEditor, TheLineIsDrawnAgainThroughResizesOnATerminalThatKeepsItsRows)
         session.settle();
         screen.feed(std::string_view(session.output()).substr(fed));
         EXPECT_EQ(screen.unknown_sequences(), "") << label;
-        Screen alone(sequence.back(), options.rows);
-        alone.feed(final_line);
-        std::vector<std::string> line_rows = alone.rows();
-        while (!line_rows.empty() && line_rows.back().empty())
-            line_rows.pop_back();
-        std::vector<std::string> rows = screen.rows();
-        while (!rows.empty() && rows.back().empty())
-            rows.pop_back();
-        ASSERT_GE(rows.size(), line_rows.size()) << label;
-        EXPECT_EQ(std::vector<std::string>(rows.end() - static_cast<std::ptrdiff_t>(line_rows.size()), rows.end()),
-                  line_rows)
-            << label << ": the screen's rows " << testing::PrintToString(rows);
+        const std::vector<std::string> line_rows = rows_of_line(run.final_line, sequence.back(), options.rows);
+        EXPECT_EQ(bottom_rows(screen, line_rows), line_rows)
+            << label << ": the screen's rows " << testing::PrintToString(rows_shown(screen));
+    }
+}
+
+// A key typed at any moment of a resize: before the program has heard of it, while it waits
+// for the window's changes to stop, just as that wait ends, or after the line was drawn at the
+// new width. On a terminal that keeps its rows, the line's rows at the bottom are then the
+// line with the key in its place, laid out at the new width. The key is typed after the time
+// given, counted from the change.
+TEST(LineEditor, AKeyTypedAtAnyMomentOfAResizeIsDrawnInItsPlace)
+{
+    struct Moment {
+        int after_ms;
+        unsigned short width;
+    };
+    const Moment moments[] = {{0, 25}, {0, 60}, {20, 60}, {40, 25}, {48, 60}, {52, 25}, {60, 60}, {150, 25}};
+    for (const Moment& moment : moments) {
+        const std::string label = "X " + std::to_string(moment.after_ms) + " ms after 40 to " + std::to_string(moment.width);
+        LongLineSession run;
+        ASSERT_TRUE(run.start()) << label;
+        PtySession& session = run.session;
+        const PtyOptions options = LongLineSession::options();
+        Screen screen(options.columns, options.rows);
+        screen.feed(session.output());
+        const std::size_t fed = session.output().size();
+        screen.resize(moment.width);
+        ASSERT_TRUE(session.change_width(moment.width)) << label;
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment.after_ms));
+        session.send("X");
+        ASSERT_TRUE(session.wait_for("X")) << label << ": X is not drawn";
+        ASSERT_TRUE(session.settle()) << label;
+        screen.feed(std::string_view(session.output()).substr(fed));
+        EXPECT_EQ(screen.unknown_sequences(), "") << label;
+        const std::vector<std::string> line_rows = rows_of_line(run.final_line, moment.width, options.rows);
+        EXPECT_EQ(bottom_rows(screen, line_rows), line_rows)
+            << label << ": the screen's rows " << testing::PrintToString(rows_shown(screen));
     }
 }
 
