@@ -5,8 +5,6 @@
 // dialogue whose output cannot be shown comes up as ProgramEnd from the write that failed.
 // Any other exception is no end the program knows: the output so far is written and the
 // terminal put back, and it goes on to std::terminate, which names it and aborts.
-#include <string>
-#include <vector>
 
 #include "app/command_line.h"
 #include "app/main_menu.h"
@@ -20,10 +18,10 @@ int main(int argc, char** argv)
     open_closed_standard_streams();
     Session session = open_session();
     init_terminal();
-    std::vector<std::string> arguments = program_arguments(argc, argv);
     int status = 0;
     try {
-        status = arguments.size() <= 1 ? run_main_menu(session) : run_command_line(session, arguments);
+        // The words are taken only when there are any beside the program's name.
+        status = argc <= 1 ? run_main_menu(session) : run_command_line(session, program_arguments(argc, argv));
     } catch (const ProgramEnd& end) {
         status = end.status;
     } catch (...) {

@@ -186,9 +186,11 @@ bool append_gbk(std::string_view utf8, std::string& out, bool replace = false)
 
 }  // namespace
 
-ConsoleSet platform_console_set()
+void platform_stream_sets(ConsoleSet& output, ConsoleSet& input)
 {
-    return console_set_is_gbk() ? ConsoleSet::gbk : ConsoleSet::utf8;
+    StreamSetsGbk gbk = stream_sets_are_gbk();
+    output = gbk.output ? ConsoleSet::gbk : ConsoleSet::utf8;
+    input = gbk.input ? ConsoleSet::gbk : ConsoleSet::utf8;
 }
 
 ConsoleSet platform_input_set(bool byte_order_mark)

@@ -9,8 +9,9 @@
 // unchanged; any other console, the C locale included, is taken to be UTF-8.
 enum class ConsoleSet { utf8, gbk };
 
-// The console's set as the platform names it: the output's.
-ConsoleSet platform_console_set();
+// The console's set as the platform names it, the output's, and the set of what is typed
+// as platform_input_set(false) gives it, at the start.
+void platform_stream_sets(ConsoleSet& output, ConsoleSet& input);
 
 // The set of what is typed as the platform names it: on Windows standard input decides its own
 // (a console is read in UTF-16 and handed on as UTF-8; a pipe or file follows the locale's name,

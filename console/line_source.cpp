@@ -134,7 +134,7 @@ LineRead read_plain_line(Session& session, std::string& line)
 LineRead read_edited_line(Session& session, std::string& line)
 {
     std::string prompt = take_unfinished_line(session);
-    switch (edit_line(session.terminal, prompt, MAX_LINE_BYTES, line)) {
+    switch (edit_line(session.terminal, prompt, MAX_LINE_BYTES, session.input_set == ConsoleSet::gbk, line)) {
     case EditedLine::typed: break;
     case EditedLine::too_long: line.clear(); return LineRead::too_long;
     case EditedLine::ended:

@@ -72,12 +72,10 @@ void print_text(Session& session, std::string_view gbk)
     note_printed(output, from);
 }
 
-void print_fixed_text(Session& session, const char* literal)
+void print_fixed_text(Session& session, const FixedText& text)
 {
-    auto [entry, added] = session.output.fixed_texts.try_emplace(literal);
-    if (added)
-        entry->second = console_form(session, literal);
-    print_console_form(session, entry->second);
+    // What append_for_console makes of the GBK form, made at build time.
+    print_console_form(session, session.console_set == ConsoleSet::gbk ? text.gbk : text.utf8);
 }
 
 std::string console_form(const Session& session, std::string_view gbk)

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 struct Session;
 
@@ -13,17 +12,28 @@ struct Session;
 struct Output {
     std::string pending;         // console bytes not yet written
     std::size_t line_start = 0;  // where the unfinished last line of pending begins
-    // The console's form of each fixed text printed so far, by the text's address.
-    std::unordered_map<const char*, std::string> fixed_texts;
     bool broken = false;         // a write failed: nothing more is shown
 };
 
 void print_text(Session& session, std::string_view gbk);
 
-// Prints a string literal, a text that never changes (a menu, a prompt): its console form is
-// made the first time and kept, so the texts printed again and again are converted once.
-// Nothing but a literal may come here, as the text is known by its address.
-void print_fixed_text(Session& session, const char* literal);
+// A text that never changes (a menu, a prompt) in both forms a console shows: its GBK bytes,
+// and the UTF-8 bytes that converting them for a UTF-8 console gives. A source (a .cpp file)
+// writes it once, FIXED_TEXT("..." "..."); the copy of the source that the build compiles
+// (tools/escape_gbk.py) writes the same literals twice, FIXED_TEXT(gbk, utf8), so no UTF-8
+// form is kept by hand and none is made while the program runs.
+struct FixedText {
+    template <std::size_t G, std::size_t U>
+    consteval FixedText(const char (&gbk_bytes)[G], const char (&utf8_bytes)[U]) : gbk(gbk_bytes, G - 1), utf8(utf8_bytes, U - 1)
+    {
+    }
+    std::string_view gbk;
+    std::string_view utf8;
+};
+#define FIXED_TEXT(gbk, utf8) (FixedText(gbk, utf8))
+
+// Prints a fixed text in the console's form.
+void print_fixed_text(Session& session, const FixedText& text);
 
 // The console's form of a GBK text that is printed again and again while it stays the same
 // (the election's list of candidates), made once; print_console_form prints it as it is.

@@ -115,7 +115,7 @@ Flow ask_whole_number(Session& session, const char* question, const char* again_
 bool ask_continue(Session& session)
 {
     read_char(session);
-    print_fixed_text(session, "输入'c'继续\n");
+    print_fixed_text(session, FIXED_TEXT("输入'c'继续\n"));
     return read_char(session) == 'c';
 }
 

@@ -6,8 +6,7 @@
 Session open_session()
 {
     Session session;
-    session.console_set = platform_console_set();
-    session.input_set = platform_input_set(false);
+    platform_stream_sets(session.console_set, session.input_set);
     session.input_is_terminal = input_is_terminal();
     session.output_is_terminal = output_is_terminal();
     session.error_is_terminal = error_is_terminal();

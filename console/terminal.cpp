@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char PAUSE_PROMPT[] = "请按任意键继续. . .";
+constexpr FixedText PAUSE_PROMPT = FIXED_TEXT("请按任意键继续. . .");
 
 // The pause's key comes from the terminal itself, byte by byte. When the program goes on
 // after Ctrl-Z, the shell has had the terminal: the prompt is shown again from the start of

@@ -19,7 +19,7 @@ constexpr std::int32_t APPEND = 2;
 
 Flow ask_new_or_append(Session& session, std::int32_t& answer)
 {
-    print_fixed_text(session, "输入1：新建数据库           输入2：追加数据库\n");
+    print_fixed_text(session, FIXED_TEXT("输入1：新建数据库           输入2：追加数据库\n"));
     answer = 0;
     if (read_number(session, answer) == Scan::ended)
         return Flow::input_ended;

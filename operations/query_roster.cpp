@@ -33,7 +33,7 @@ bool passed(const StudentRecord& record)
 
 Flow ask_gender(Session& session, const char*& gender)
 {
-    print_fixed_text(session, "请输入想要统计的性别:\n1.男性\n2.女性\n");
+    print_fixed_text(session, FIXED_TEXT("请输入想要统计的性别:\n1.男性\n2.女性\n"));
     std::int32_t answer = 0;
     Scan scan = read_number(session, answer);
     gender = scan == Scan::ok && answer == 1 ? MALE : FEMALE;
@@ -57,7 +57,7 @@ Flow query_roster(Session& session, const char* data_file_name)
 {
     if (Flow flow = load_roster_or_end(session, data_file_name); flow != Flow::go_on)
         return flow;
-    print_fixed_text(session, "请输入您想查询的类别\n1.性别\n2.出生年\n3.平均成绩及格\n4.平均成绩不及格\n");
+    print_fixed_text(session, FIXED_TEXT("请输入您想查询的类别\n1.性别\n2.出生年\n3.平均成绩及格\n4.平均成绩不及格\n"));
     std::int32_t category = 0;
     if (read_number(session, category) == Scan::ended)
         return Flow::input_ended;

@@ -34,7 +34,7 @@ Flow sort_by_average(Session& session, const char* data_file_name, bool& saved)
     if (Flow flow = load_roster_or_end(session, data_file_name); flow != Flow::go_on)
         return flow;
     order_by_average(session);
-    print_fixed_text(session, "是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否\n");
+    print_fixed_text(session, FIXED_TEXT("是否保存已排序的数据？ 输入1：保存到现有文件       输入2：另存为别的文件        输入3：否\n"));
     std::int32_t answer = 0;
     if (read_number(session, answer) == Scan::ended)  // no number means no save, as 3 does
         return Flow::input_ended;

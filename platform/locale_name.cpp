@@ -1,23 +1,20 @@
 // The console's set from the locale's name, shared by the POSIX and the Windows build.
 #include "platform/locale_name.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <string>
+#include <string_view>
 
 namespace {
 
-// A codeset as the C library normalises it: letters lowered, digits kept, all else dropped
-// ("UTF-8" and "utf8" are both "utf8"; "EUC-CN" is "euccn"). Stops at a modifier ('@').
-std::string normalised_codeset(const char* codeset)
+// The longest codeset name that means GBK, normalised: "gb18030".
+constexpr std::size_t LONGEST_GBK_NAME = 7;
+
+bool is_ascii_letter_or_digit(char c)
 {
-    std::string normal;
-    for (const char* c = codeset; *c != '\0' && *c != '@'; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)))
-            normal += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    return normal;
+    char lower = static_cast<char>(c | 0x20);
+    return (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'z');
 }
 
 }  // namespace
@@ -34,9 +31,21 @@ const char* console_locale_name()
 
 bool is_gbk_codeset(const char* codeset)
 {
-    const std::string normal = normalised_codeset(codeset);
-    for (const char* name : {"gbk", "gb2312", "euccn", "gb18030", "cp936"})
-        if (normal == name)
+    // The codeset as the C library normalises it: ASCII letters lowered, digits kept, all else
+    // dropped ("UTF-8" and "utf8" are both "utf8"; "EUC-CN" is "euccn"), up to a modifier
+    // ('@'). One longer than every GBK name is none of them.
+    char normal[LONGEST_GBK_NAME + 1];
+    std::size_t length = 0;
+    for (const char* c = codeset; *c != '\0' && *c != '@'; ++c) {
+        if (!is_ascii_letter_or_digit(*c))
+            continue;
+        if (length == sizeof normal)
+            return false;
+        normal[length++] = *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c | 0x20) : *c;
+    }
+    const std::string_view name(normal, length);
+    for (std::string_view gbk : {"gbk", "gb2312", "euccn", "gb18030", "cp936"})
+        if (name == gbk)
             return true;
     return false;
 }

@@ -1,8 +1,10 @@
 // The conversion of GBK output for a UTF-8 console, which keeps the characters it has met in
 // tables, must show exactly what iconv shows, byte for byte, for every byte and every pair
-// of bytes, and for mixed text: a byte that begins no GBK character shows as '?'.
+// of bytes, and for mixed text: a byte that begins no GBK character shows as '?'. The fixed
+// texts' UTF-8 forms, made at build time, are what that conversion makes of their GBK forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "console/charset.h"
+#include "console/output.h"
 #include "harness.h"
 
 namespace {
@@ -76,6 +79,38 @@ TEST(OutputConversion, MixedTextShowsAsIconvShowsIt)
         }
         ASSERT_EQ(shown(text), iconv_reference(text)) << harness::hex(text);
     }
+}
+
+// Every fixed text of the program's sources, as the build writes it.
+struct PlacedFixedText {
+    const char* place;
+    FixedText text;
+};
+constexpr PlacedFixedText EVERY_FIXED_TEXT[] = {
+#include "fixed_texts.inc"
+};
+
+TEST(OutputConversion, EachFixedTextsBuiltFormIsItsConversion)
+{
+    for (const PlacedFixedText& fixed : EVERY_FIXED_TEXT) {
+        const std::string gbk(fixed.text.gbk);
+        EXPECT_EQ(fixed.text.utf8, shown(gbk)) << fixed.place;
+        EXPECT_EQ(fixed.text.utf8, iconv_reference(gbk)) << fixed.place;
+        std::string on_gbk_console;
+        append_for_console(ConsoleSet::gbk, gbk, on_gbk_console);
+        EXPECT_EQ(fixed.text.gbk, on_gbk_console) << fixed.place;
+    }
+}
+
+// The main menu is one of them, in the GBK bytes and the UTF-8 bytes of its source's text.
+TEST(OutputConversion, TheMainMenuIsAmongTheFixedTexts)
+{
+    const std::string item = "*  1---添加学生的信息-------------- *\n";
+    auto holds = [&](const PlacedFixedText& fixed) {
+        return fixed.text.utf8.find(item) != std::string_view::npos &&
+               fixed.text.gbk.find(harness::gbk(item)) != std::string_view::npos;
+    };
+    EXPECT_TRUE(std::any_of(std::begin(EVERY_FIXED_TEXT), std::end(EVERY_FIXED_TEXT), holds));
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ const NamedLocale NAMED_LOCALES[] = {
     {"zh_CN.EUC-CN", Console::gbk},    {"zh_CN.eucCN", Console::gbk},   {"zh_CN.GB18030", Console::gbk},
     {"zh_CN.CP936", Console::gbk},     {"zh_CN.GBK@x", Console::gbk},   {"zh_CN.UTF-8", Console::utf8},
     {"zh_CN.utf8", Console::utf8},     {"en_US.UTF-8@euro", Console::utf8},
+    {"zh_CN.gb_18030", Console::gbk},  {"zh_CN.GB180300", Console::utf8}, {"zh_CN.xGBK", Console::utf8},
     {"en_US.ISO-8859-1", Console::utf8}, {"C", Console::loaded},        {"POSIX", Console::loaded},
     {"zh_CN", Console::loaded},        {"", Console::loaded},
 };

@@ -176,9 +176,11 @@ TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
         const char* label;
         const char* term;
         std::string clear;
+        bool padded = false;  // the clear is followed by terminfo's padding, NULs as many as the baud rate asks
     } cases[] = {
         {"xterm: its own clear capability", "xterm", XTERM_CLEAR},
         {"vt52: its own clear capability", "vt52", "\x1bH\x1bJ"},
+        {"vt100: its clear capability, whose 50 ms of padding terminfo works out", "vt100", "\x1b[H\x1b[J", true},
         {"dumb: no cursor movement, the form feed", "dumb", "\f"},
     };
     for (const Case& c : cases) {
@@ -189,7 +191,13 @@ TEST(TerminalScreen, ClearsTheScreenAndDrawsTheMenu)
         ASSERT_TRUE(session.wait_for(MENU_END)) << c.label;
         session.send(k::CTRL_D);
         ASSERT_TRUE(session.wait_for_exit()) << c.label;
-        EXPECT_EQ(session.output(), c.clear + MENU) << c.label;
+        std::string output = session.output();
+        if (c.padded && output.starts_with(c.clear)) {
+            std::size_t padding_end = output.find_first_not_of('\0', c.clear.size());
+            EXPECT_GT(padding_end, c.clear.size()) << c.label;
+            output.erase(c.clear.size(), padding_end - c.clear.size());
+        }
+        EXPECT_EQ(output, c.clear + MENU) << c.label;
         EXPECT_EQ(session.status(), 0) << c.label;
         EXPECT_TRUE(same_settings(session.settings(), session.original_settings()))
             << c.label << ": " << describe_settings(session.settings());

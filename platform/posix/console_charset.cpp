@@ -46,3 +46,9 @@ bool input_set_is_gbk(bool)
     // A terminal's or a pipe's bytes alike follow the locale, which always names a set.
     return console_set_is_gbk();
 }
+
+StreamSetsGbk stream_sets_are_gbk()
+{
+    bool gbk = console_set_is_gbk();
+    return {gbk, gbk};
+}

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console_charset.h"
 #include "platform/console_output.h"
 #include "platform/key_reader.h"
 #include "platform/posix/editor_terminal.h"
@@ -814,7 +813,11 @@ EditedLine edit(Editor& editor)
 {
     EditorKeyBytes bytes(editor);
     KeyReader keys(bytes, editor.gbk);
-    draw(editor);
+    // Right after the prompt the line is empty and the cursor stands where the prompt ends, as a
+    // drawing would leave them, and the key wait has set the interrupt's echo a drawing would
+    // set; only a prompt that fills its last row has the cursor go on to the next one first.
+    if (editor.prompt_end.column >= editor.columns)
+        draw(editor);
     for (;;) {
         Key key = keys.read();
         Command command = command_of(editor, key);
@@ -853,13 +856,14 @@ std::size_t read_input(TerminalState&, char* buffer, std::size_t size)
     }
 }
 
-EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, std::string& line)
+EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, bool typed_gbk,
+                     std::string& line)
 {
     Editor editor(terminal);
     editor.prompt = prompt;
     editor.max_bytes = max_bytes;
     editor.columns = terminal_columns();
-    editor.gbk = input_set_is_gbk(false);
+    editor.gbk = typed_gbk;
     editor.recalled = editor.history.size();
     lay_out(prompt, editor.gbk, editor.prompt_end, editor.columns);
     editor.at = editor.prompt_end;

@@ -95,10 +95,16 @@ void catch_during_key_wait(int signal_number, void (*handler)(int), struct sigac
     sigaction(signal_number, &action, before);
 }
 
-bool has_string(const char* capability)
+// A string capability of the terminal's description; null when it has none.
+const char* string_capability(const char* capability)
 {
     char* value = tigetstr(const_cast<char*>(capability));
-    return value != nullptr && value != reinterpret_cast<char*>(-1);
+    return value != reinterpret_cast<char*>(-1) ? value : nullptr;
+}
+
+bool has_string(const char* capability)
+{
+    return string_capability(capability) != nullptr;
 }
 
 // What the program asks of the terminal's description: its clear sequence, and whether it can
@@ -113,8 +119,8 @@ void read_description(TerminalState& terminal)
     if (setupterm(nullptr, STDOUT_FILENO, &error) != 0)
         return;  // a terminal that terminfo does not know: ANSI
     terminal.moves_cursor = has_string("cup") || has_string("cuu1") || has_string("cuu");
-    if (has_string("clear"))
-        terminal.clear_sequence = tigetstr(const_cast<char*>("clear"));
+    if (const char* clear = string_capability("clear"))
+        terminal.clear_sequence = clear;
 }
 
 // tputs hands the sequence over one byte at a time, its padding worked out, to a function
@@ -151,12 +157,20 @@ bool terminal_moves_cursor(TerminalState& terminal)
 
 void install_terminal_guards()
 {
-    // SIGABRT: abort, and std::terminate, which an exception that nothing catches also ends in.
+    // One disposition for all, as std::signal sets it (interrupted calls restarted, the signal
+    // held while its handler runs), set with one sigaction each; the value-initialised mask is
+    // the empty set, as the C library's sigemptyset makes it. SIGABRT: abort, and
+    // std::terminate, which an exception that nothing catches also ends in.
+    struct sigaction leave{};
+    leave.sa_handler = leave_on_signal;
+    leave.sa_flags = SA_RESTART;
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
-        std::signal(signal_number, leave_on_signal);
+        sigaction(signal_number, &leave, nullptr);
     // A file-size limit then makes a write fail, which the save reports, instead of killing
     // the process in the middle of it.
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction ignore = leave;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, nullptr);
     std::atexit(restore_terminal);
 }
 
@@ -168,6 +182,9 @@ void clear_terminal(TerminalState& terminal)
     } else if (terminal.clear_sequence.empty()) {
         constexpr char ANSI_CLEAR[] = "\x1b[H\x1b[2J";
         write_standard_output(ANSI_CLEAR, sizeof ANSI_CLEAR - 1);
+    } else if (terminal.clear_sequence.find("$<") == std::string::npos) {
+        // No padding to work out: tputs would hand the bytes on as they are, one write each.
+        write_standard_output(terminal.clear_sequence.data(), terminal.clear_sequence.size());
     } else {
         tputs(terminal.clear_sequence.c_str(), 1, write_byte);
     }
@@ -298,19 +315,28 @@ EditingCharacters editing_characters()
 
 void set_interrupt_echo(std::string_view moves)
 {
-    std::string echo(moves);
-    cc_t interrupt = saved_settings.c_cc[VINTR];
-    if (interrupt != _POSIX_VDISABLE) {
-        if (interrupt < 0x20 || interrupt == 0x7f)
-            echo += {'^', static_cast<char>(interrupt ^ 0x40)};
-        else
-            echo += static_cast<char>(interrupt);
-    }
-    echo += '\n';
+    // The moves, the terminal's echo of the interrupt character and a line end, laid out in
+    // the spare copy as far as it has room.
     int spare = interrupt_echo_shown == 0 ? 1 : 0;
     InterruptEcho& copy = interrupt_echoes[spare];
-    copy.size = static_cast<sig_atomic_t>(std::min(echo.size(), sizeof copy.bytes));
-    std::memcpy(copy.bytes, echo.data(), static_cast<std::size_t>(copy.size));
+    std::size_t size = std::min(moves.size(), sizeof copy.bytes);
+    if (size > 0)
+        std::memcpy(copy.bytes, moves.data(), size);
+    auto put = [&copy, &size](char byte) {
+        if (size < sizeof copy.bytes)
+            copy.bytes[size++] = byte;
+    };
+    cc_t interrupt = saved_settings.c_cc[VINTR];
+    if (interrupt != _POSIX_VDISABLE) {
+        if (interrupt < 0x20 || interrupt == 0x7f) {
+            put('^');
+            put(static_cast<char>(interrupt ^ 0x40));
+        } else {
+            put(static_cast<char>(interrupt));
+        }
+    }
+    put('\n');
+    copy.size = static_cast<sig_atomic_t>(size);
     interrupt_echo_shown = spare;
 }
 

@@ -30,6 +30,11 @@ bool input_set_is_gbk(bool byte_order_mark)
     return !byte_order_mark;
 }
 
+StreamSetsGbk stream_sets_are_gbk()
+{
+    return {console_set_is_gbk(), input_set_is_gbk(false)};
+}
+
 bool redirected_set_is_gbk()
 {
     return console_set_named_by(console_locale_name()) != NamedConsoleSet::utf8;

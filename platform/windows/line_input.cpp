@@ -62,7 +62,9 @@ std::size_t read_input(TerminalState& terminal, char* buffer, std::size_t size)
     return count;
 }
 
-EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, std::string& line)
+// A console's typed text comes in UTF-16 and is handed on as UTF-8 (typed_gbk is false).
+EditedLine edit_line(TerminalState& terminal, const std::string& prompt, std::size_t max_bytes, bool,
+                     std::string& line)
 {
     std::string& pending = terminal.console_input;
     write_standard_output(prompt.data(), prompt.size());
