@@ -158,11 +158,11 @@ bool terminal_moves_cursor(TerminalState& terminal)
 void install_terminal_guards()
 {
     // One disposition for all, as std::signal sets it (interrupted calls restarted, the signal
-    // held while its handler runs), set with one sigaction each; the value-initialised mask is
-    // the empty set, as the C library's sigemptyset makes it. SIGABRT: abort, and
-    // std::terminate, which an exception that nothing catches also ends in.
+    // held while its handler runs, no other signal masked), set with one sigaction each.
+    // SIGABRT: abort, and std::terminate, which an exception that nothing catches also ends in.
     struct sigaction leave{};
     leave.sa_handler = leave_on_signal;
+    sigemptyset(&leave.sa_mask);
     leave.sa_flags = SA_RESTART;
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
         sigaction(signal_number, &leave, nullptr);
