@@ -96,5 +96,6 @@ if(WIN32)
   set(ROSTER_FAULT_FILE_CALLS_SOURCES platform/windows/fault_file_calls.cpp platform/fault_plan.cpp)
 else()
   set(ROSTER_FILE_CALLS_SOURCES platform/posix/file_calls.cpp)
-  set(ROSTER_FAULT_FILE_CALLS_SOURCES platform/posix/fault_file_calls.cpp platform/fault_plan.cpp)
+  set(ROSTER_FAULT_FILE_CALLS_SOURCES platform/posix/fault_file_calls.cpp platform/posix/memory_folder.cpp
+      platform/fault_plan.cpp)
 endif()

@@ -1,7 +1,10 @@
 // The whole program driven by any bytes on standard input, in a folder that starts with a
 // valid data file of six records, its file calls failing where the input's last bytes say: it
 // always ends, and every file it leaves there is a whole, valid data file. A '/' in the input
-// becomes '_', so every file it writes stays in the folder.
+// becomes '_', so every file it writes stays in the folder. The folder's files are kept in
+// memory (the fault plan's "memory"), which spares each input the system's creates, renames
+// and removals; the run still stands in a real, empty folder of its own, where a name that
+// the folder in memory does not serve would land.
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -15,6 +18,7 @@
 #include "app/main_menu.h"
 #include "fuzz_support.h"
 #include "platform/fault_plan.h"
+#include "platform/posix/file_calls.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
 
@@ -52,14 +56,18 @@ std::string starting_file()
     return encode_roster(six);
 }
 
+// The names in the working folder: the real one's, or under a plan that names memory the
+// folder in memory's.
 std::vector<std::string> folder_entries()
 {
     std::vector<std::string> names;
-    DIR* dir = opendir(".");
-    while (dirent* entry = readdir(dir))
+    DIR* dir = file_calls::opendir(".");
+    if (dir == nullptr)
+        fail("the run's folder cannot be listed");
+    while (dirent* entry = file_calls::readdir(dir))
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names.push_back(entry->d_name);
-    closedir(dir);
+    file_calls::closedir(dir);
     return names;
 }
 
@@ -76,15 +84,15 @@ bool is_temporary_file(const std::string& name, const std::string& input)
 // Checks a file the run left; gives its bytes, and its status in status.
 std::string check_left_file(const std::string& name, const std::string& input, struct stat& status)
 {
-    if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (file_calls::lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         fail("the program left something that is not a plain file");
     if (is_temporary_file(name, input))
         fail("a temporary file was left behind");
     std::string content(static_cast<std::size_t>(status.st_size), '\0');
-    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || read(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
+    int fd = file_calls::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || file_calls::read(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
         fail("a file the program left cannot be read");
-    close(fd);
+    file_calls::close(fd);
     Roster loaded;
     LoadReport check = decode_roster(reinterpret_cast<const unsigned char*>(content.data()), content.size(), loaded);
     if (check.outcome != LoadOutcome::loaded || content.size() != COUNT_SIZE + records_size(loaded.count))
@@ -94,7 +102,7 @@ std::string check_left_file(const std::string& name, const std::string& input, s
 
 // Input that ends in FAULT_MARK and three bytes has them taken off and read as a fault for the
 // file calls: which call, at which use, fails with which error. Syncs are recorded, not waited for,
-// and the calls are counted but not logged: nothing here reads the log.
+// and the calls are counted but not logged: nothing here reads the log. Every plan names memory.
 constexpr std::uint8_t FAULT_MARK = 0xFA;
 
 std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
@@ -103,7 +111,7 @@ std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
                                         "flock", "rename", "renameat2", "opendir", "readdir", "unlink"};
     static const char* const errors[] = {"ENOSPC", "EIO", "EACCES", "EPERM", "EROFS", "ENOLCK", "EAGAIN", "EINTR", "ESTALE"};
     if (size < 4 || data[size - 4] != FAULT_MARK)
-        return "nosync,nolog";
+        return "memory,nosync,nolog";
     const std::uint8_t* fault = data + size - 3;
     size -= 4;
     const std::string call = calls[fault[0] % std::size(calls)];
@@ -111,7 +119,7 @@ std::string fault_plan_of(const std::uint8_t* data, std::size_t& size)
     // A fault at every later use too, but for an interruption, which is made again for ever, and
     // the lock, which every save would then wait out for its bound.
     bool onwards = (fault[1] & 0x80) != 0 && error != "EINTR" && call != "lock";
-    return "nosync,nolog," + call + ":" + std::to_string(fault[1] % 32 + 1) + (onwards ? "+" : "") + "=" + error;
+    return "memory,nosync,nolog," + call + ":" + std::to_string(fault[1] % 32 + 1) + (onwards ? "+" : "") + "=" + error;
 }
 
 }  // namespace
@@ -125,10 +133,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         fail("no folder to run in");
     folder = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     static std::string folder_name = name;
-    std::atexit([] {
+    std::atexit([] {  // the real folder, which nothing should have written in
         if (fchdir(folder) == 0)
-            for (const std::string& entry : folder_entries())
-                unlink(entry.c_str());
+            if (DIR* dir = opendir(".")) {
+                while (dirent* entry = readdir(dir))
+                    unlink(entry->d_name);
+                closedir(dir);
+            }
         rmdir(folder_name.c_str());
     });
     fuzzer_home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -139,24 +150,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The folder is empty here, or holds only the starting data file as it was written, its
-    // bytes and its mode: each input's checks remove every other file its run left.
+    // The folder in memory is empty here, or holds only the starting data file as it was
+    // written, its bytes and its mode: each input's checks remove every other file its run left.
     if (fchdir(folder) != 0)
         fail("cannot enter the run's folder");
     static const std::string start = starting_file();
     static mode_t start_mode = 0;
     static bool start_in_place = false;
+    std::string unreadable;
+    if (!set_fault_plan("memory,nosync,nolog", unreadable))
+        fail("a fault plan that cannot be read");
     if (!start_in_place) {
-        int fd = open(DEFAULT_DATA_FILE, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int fd = file_calls::open(DEFAULT_DATA_FILE, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         struct stat status;
-        if (fd < 0 || write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) ||
-            fstat(fd, &status) != 0 || close(fd) != 0)
+        if (fd < 0 || file_calls::write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) ||
+            file_calls::fstat(fd, &status) != 0 || file_calls::close(fd) != 0)
             fail("the starting data file could not be written");
         start_mode = status.st_mode;
     }
 
     std::string plan = fault_plan_of(data, size);
-    std::string unreadable;
     if (!set_fault_plan(plan, unreadable))
         fail("a fault plan that cannot be read");
     static std::string input;
@@ -173,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run_main_menu(session);
     } catch (const ProgramEnd&) {  // standard output that took no more
     }
-    set_fault_plan("nosync,nolog", unreadable);
+    set_fault_plan("memory,nosync,nolog", unreadable);
     start_in_place = false;
     for (const std::string& name : folder_entries()) {
         struct stat status;
@@ -182,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             start_in_place = true;  // the next input starts from it as it is
             continue;
         }
-        unlink(name.c_str());
+        file_calls::unlink(name.c_str());
     }
     if (fchdir(fuzzer_home) != 0)
         fail("cannot go back to the fuzzer's folder");

@@ -39,6 +39,7 @@ struct PlanState {
     std::vector<PlanEntry> plan;
     bool no_sync = false;
     bool no_log = false;
+    bool memory = false;  // relative names are served from the folder kept in memory
     bool may_cut = false;  // an entry of the plan cuts the power: what a cut undoes is recorded
     // Per call name, in the order first used: a new plan counts from 0 again, and keeps the
     // names, so that a call is found by its literal's address from its first use under it.
@@ -108,6 +109,7 @@ bool parse_plan(const std::string& text, PlanState& into, std::string& error)
     into.plan.clear();
     into.no_sync = false;
     into.no_log = false;
+    into.memory = false;
     into.may_cut = false;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -124,6 +126,10 @@ bool parse_plan(const std::string& text, PlanState& into, std::string& error)
         }
         if (item == "nolog") {
             into.no_log = true;
+            continue;
+        }
+        if (item == "memory") {
+            into.memory = true;
             continue;
         }
         std::size_t equals = item.find('=');
@@ -236,6 +242,14 @@ static CallUses& uses_of(PlanState& s, const char* call)
     return s.uses.emplace_back(CallUses{call});
 }
 
+bool planned_memory()
+{
+    PlanState& s = state();
+    std::lock_guard<std::mutex> held(s.mutex);
+    load_from_environment(s);
+    return s.memory;
+}
+
 bool planned_no_sync()
 {
     PlanState& s = state();
@@ -276,7 +290,7 @@ PlannedFault planned_fault(const char* call, std::string_view path)
                 uses.named = CallUses::planned;
     }
     if (uses.named == CallUses::unplanned)
-        return {};
+        return {PlannedFault::none, 0, s.memory};
     for (const PlanEntry& entry : s.plan) {
         bool any = entry.call == "*";
         if (!any && entry.call != call)
@@ -285,15 +299,16 @@ PlannedFault planned_fault(const char* call, std::string_view path)
         if (counted != entry.use && !(entry.onwards && counted > entry.use))
             continue;
         if (int code = planned_error_named(entry.action))
-            return {PlannedFault::error, code};
+            return {PlannedFault::error, code, s.memory};
         if (entry.action == "stop")
-            return {PlannedFault::stop, 0};
+            return {PlannedFault::stop, 0, s.memory};
         if (entry.action == "stall")
-            return {PlannedFault::stall, 0};
+            return {PlannedFault::stall, 0, s.memory};
         void (*act)(const char*) = action_named(s, entry.action);
+        const bool memory = s.memory;
         held.unlock();
         act(call);
-        return {};
+        return {PlannedFault::none, 0, memory};
     }
-    return {};
+    return {PlannedFault::none, 0, s.memory};
 }

@@ -14,6 +14,16 @@
 //   nolog                  the calls are counted but not logged: fault_call_log gives none
 //                          and the ROSTER_FAULT_LOG file gets none (for runs that never ask,
 //                          as the fuzz targets')
+//   memory                 (POSIX fault build) names in the working folder (no '/', not
+//                          "..") are served from a folder kept in the process's memory
+//                          instead of the disk: files with their bytes, mode, links and
+//                          inode numbers, open descriptions with their offsets, fcntl and
+//                          flock locks, the listing of ".". Its descriptors start at
+//                          MEMORY_FD_BASE of platform/posix/memory_folder.h, far above the
+//                          system's. The faults of the plan apply first, as to any call; a
+//                          power cut (stop) undoes nothing there. Its files stay from one plan
+//                          naming memory to the next, and are there again once a later plan
+//                          names it: unlink removes them.
 //
 // CALL is a name from file_calls.h (open, read, write, fsync, fsync_folder, syncfs, lock,
 // lock_query, flock, rename, renameat2, link, unlink, opendir, readdir, close, and key, a read

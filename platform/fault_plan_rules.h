@@ -13,6 +13,7 @@
 struct PlannedFault {
     enum Kind { none, error, stop, stall } kind = none;
     int code = 0;  // error: the system's error number
+    bool memory = false;  // the plan serves relative names from the folder kept in memory
 };
 
 // The error number of an error name of this system's plans, 0 for a name it does not know.
@@ -31,6 +32,10 @@ PlannedFault planned_fault(const char* call, std::string_view path);
 // Whether an entry of the plan can cut the power: only then do the calls record what a cut
 // undoes, which spares every other plan the looks and copies it takes.
 bool planned_cut();
+
+// Whether the plan serves the working folder's names from the folder kept in memory, for the
+// calls that no plan faults (the looks), which planned_fault does not tell.
+bool planned_memory();
 
 // Whether the plan asks syncs to be recorded rather than waited for.
 bool planned_no_sync();

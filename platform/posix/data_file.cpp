@@ -69,7 +69,7 @@ bool resolve_links(std::string& path)
 {
     for (int depth = 0; depth < MAX_LINK_DEPTH; ++depth) {
         char target[PATH_MAX];
-        ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        ssize_t length = file_calls::readlink(path.c_str(), target, sizeof target - 1);
         if (length < 0)
             return true;
         std::string next(target, static_cast<std::size_t>(length));
@@ -117,8 +117,8 @@ void remove_leftovers(const std::string& folder, const std::string& name)
         struct stat held;
         struct stat named;
         // Still the same file under that name: no other save removed it and made a new one.
-        if (uninterrupted([&] { return file_calls::flock(fd, LOCK_EX | LOCK_NB); }) == 0 && fstat(fd, &held) == 0 &&
-            S_ISREG(held.st_mode) && lstat(path.c_str(), &named) == 0 && same_file(held, named))
+        if (uninterrupted([&] { return file_calls::flock(fd, LOCK_EX | LOCK_NB); }) == 0 && file_calls::fstat(fd, &held) == 0 &&
+            S_ISREG(held.st_mode) && file_calls::lstat(path.c_str(), &named) == 0 && same_file(held, named))
             file_calls::unlink(path.c_str());
         file_calls::close(fd);
     }
@@ -130,7 +130,7 @@ bool names_file(const std::string& path, int fd)
 {
     struct stat held;
     struct stat named;
-    return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && same_file(held, named);
+    return file_calls::fstat(fd, &held) == 0 && file_calls::lstat(path.c_str(), &named) == 0 && same_file(held, named);
 }
 
 // Creates a temporary file of this save's own beside the target and locks it; -1 when none
@@ -173,13 +173,13 @@ int create_temporary(const std::string& target, std::string& temporary, SystemFa
 // Then the permission bits, which a change of owner may have cleared.
 bool take_over_attributes(int fd, const struct stat& former, SystemFailure& failure)
 {
-    bool owner_done = fchown(fd, former.st_uid, former.st_gid) == 0 ||
-                      fchown(fd, static_cast<uid_t>(-1), former.st_gid) == 0 || errno == EPERM;
+    bool owner_done = file_calls::fchown(fd, former.st_uid, former.st_gid) == 0 ||
+                      file_calls::fchown(fd, static_cast<uid_t>(-1), former.st_gid) == 0 || errno == EPERM;
     if (!owner_done) {
         failure = met(last_failure("fchown"), FailedFile::temporary);
         return false;
     }
-    if (fchmod(fd, former.st_mode & 07777) != 0) {
+    if (file_calls::fchmod(fd, former.st_mode & 07777) != 0) {
         failure = met(last_failure("fchmod"), FailedFile::temporary);
         return false;
     }
@@ -232,7 +232,7 @@ bool sync_folder(const std::string& target, int moved_fd, SystemFailure& failure
 // Whether the target may be replaced: absent, or a regular file this run may write.
 bool may_replace(const std::string& target, bool& exists, struct stat& status, SystemFailure& failure)
 {
-    exists = stat(target.c_str(), &status) == 0;
+    exists = file_calls::stat(target.c_str(), &status) == 0;
     if (!exists) {
         if (errno == ENOENT)
             return true;
@@ -244,7 +244,7 @@ bool may_replace(const std::string& target, bool& exists, struct stat& status, S
                       FailedFile::data_file);
         return false;
     }
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (file_calls::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         failure = met(last_failure("faccessat"), FailedFile::data_file);
         return false;
     }
@@ -397,7 +397,7 @@ ReplaceOutcome create_in_place(const std::string& temporary, const std::string& 
     if (errno != EPERM && errno != EOPNOTSUPP)
         return move_refused("link", failure);
     struct stat status;
-    if (lstat(to, &status) == 0)
+    if (file_calls::lstat(to, &status) == 0)
         return ReplaceOutcome::exists;
     return rename_over(temporary, target, failure);
 }
@@ -460,7 +460,7 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
     // The type is checked before the open, which may have effects on a device, and again on
     // what was opened; the open never waits, not even for the writer of a FIFO.
     struct stat status;
-    if (stat(path, &status) != 0) {
+    if (file_calls::stat(path, &status) != 0) {
         failure = last_failure("stat");
         return false;
     }
@@ -472,7 +472,7 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
         return false;
     }
     long read_size = -1;
-    if (fstat(fd, &status) != 0)
+    if (file_calls::fstat(fd, &status) != 0)
         failure = last_failure("fstat");
     else if (is_regular(status, failure) && (read_size = read_fully(fd, buffer, capacity)) < 0)
         failure = last_failure("read");
@@ -486,7 +486,7 @@ bool read_file_start(const char* path, unsigned char* buffer, std::size_t capaci
 bool file_exists(const char* path)
 {
     struct stat status;
-    return stat(path, &status) == 0;
+    return file_calls::stat(path, &status) == 0;
 }
 
 ReplaceOutcome replace_file(const char* path, const void* bytes, std::size_t size, const ReplaceCondition& condition,
@@ -533,5 +533,5 @@ bool same_file(const char* first, const char* second)
 {
     struct stat a;
     struct stat b;
-    return stat(first, &a) == 0 && stat(second, &b) == 0 && same_file(a, b);
+    return file_calls::stat(first, &a) == 0 && file_calls::stat(second, &b) == 0 && same_file(a, b);
 }

@@ -9,9 +9,14 @@
 // Only a plan that can cut the power needs that record: under any other the calls keep none,
 // which spares them the looks and copies it takes.
 //
+// Under a plan that names memory, the names of the working folder are served from the folder
+// kept in memory (platform/posix/memory_folder.h) once the plan's fault, if any, is done, and
+// its descriptors are served there under any plan; nothing of them is recorded for a cut.
+//
 // A test double outside the program's library: its state is the process's own.
 #include "platform/fault_plan_rules.h"
 #include "platform/posix/file_calls.h"
+#include "platform/posix/memory_folder.h"
 
 #include <cerrno>
 #include <csignal>
@@ -135,10 +140,12 @@ FileId folder_of(const std::string& path)
 }
 
 // Counts and logs the call, then does what the plan says of this use: 0 to make the call,
-// else the error it fails with instead.
-int before(const char* call, std::string_view path)
+// else the error it fails with instead. memory: whether the plan serves names from memory.
+int before(const char* call, std::string_view path, bool* memory = nullptr)
 {
     PlannedFault planned = planned_fault(call, path);
+    if (memory != nullptr)
+        *memory = planned.memory;
     if (planned.kind == PlannedFault::stop) {
         FaultState& s = state();
         std::lock_guard<std::mutex> held(s.mutex);
@@ -154,6 +161,10 @@ int before(const char* call, std::string_view path)
 const std::string& path_of(int fd)
 {
     thread_local std::string copy;
+    if (memory_folder::is_memory_fd(fd)) {
+        copy.assign(memory_folder::name_of(fd));
+        return copy;
+    }
     FaultState& s = state();
     std::lock_guard<std::mutex> held(s.mutex);
     if (fd >= 0 && static_cast<std::size_t>(fd) < s.fd_paths.size())
@@ -200,8 +211,11 @@ namespace file_calls {
 
 int open(const char* path, int flags, mode_t mode)
 {
-    if (int code = before("open", path))
+    bool memory = false;
+    if (int code = before("open", path, &memory))
         return failed(code, -1);
+    if (memory && memory_folder::serves(path))
+        return memory_folder::open(path, flags, mode);
     const bool cut = planned_cut();
     struct stat status;
     bool existed = cut && ::lstat(path, &status) == 0;
@@ -232,17 +246,21 @@ int close(int fd)
         if (fd >= 0 && static_cast<std::size_t>(fd) < s.fd_paths.size())
             s.fd_paths[static_cast<std::size_t>(fd)].clear();
     }
+    const bool memory = memory_folder::is_memory_fd(fd);
     if (int code = before("close", path)) {
-        ::close(fd);  // a failing close still frees the descriptor, as the system's does
+        // a failing close still frees the descriptor, as the system's does
+        memory ? memory_folder::close(fd) : ::close(fd);
         return failed(code, -1);
     }
-    return ::close(fd);
+    return memory ? memory_folder::close(fd) : ::close(fd);
 }
 
 ssize_t read(int fd, void* buffer, std::size_t size)
 {
     if (int code = before("read", path_of(fd)))
         return failed(code, static_cast<ssize_t>(-1));
+    if (memory_folder::is_memory_fd(fd))
+        return memory_folder::read(fd, buffer, size);
     return ::read(fd, buffer, size);
 }
 
@@ -257,11 +275,18 @@ ssize_t write(int fd, const void* bytes, std::size_t size)
 {
     if (int code = before("write", path_of(fd)))
         return failed(code, static_cast<ssize_t>(-1));
+    if (memory_folder::is_memory_fd(fd))
+        return memory_folder::write(fd, bytes, size);
     return ::write(fd, bytes, size);
 }
 
 int fsync(int fd)
 {
+    if (memory_folder::is_memory_fd(fd)) {
+        if (int code = before(memory_folder::is_folder(fd) ? "fsync_folder" : "fsync", path_of(fd)))
+            return failed(code, -1);
+        return 0;
+    }
     struct stat status{};
     ::fstat(fd, &status);
     bool folder = S_ISDIR(status.st_mode);
@@ -284,6 +309,8 @@ int syncfs(int fd)
 {
     if (int code = before("syncfs", path_of(fd)))
         return failed(code, -1);
+    if (memory_folder::is_memory_fd(fd))
+        return 0;
     FaultState& s = state();
     if (!planned_no_sync() && ::syncfs(fd) != 0)
         return -1;
@@ -301,6 +328,8 @@ int lock(int fd, int command, struct flock* range)
 {
     if (int code = before(command == F_OFD_GETLK ? "lock_query" : "lock", path_of(fd)))
         return failed(code, -1);
+    if (memory_folder::is_memory_fd(fd))
+        return memory_folder::lock(fd, command, range);
     return ::fcntl(fd, command, range);
 }
 
@@ -308,15 +337,22 @@ int flock(int fd, int operation)
 {
     if (int code = before("flock", path_of(fd)))
         return failed(code, -1);
+    if (memory_folder::is_memory_fd(fd))
+        return memory_folder::flock(fd, operation);
     return ::flock(fd, operation);
 }
 
 namespace {
 
-int moved(const char* call, const char* from, const char* to, int (*move)(const char*, const char*))
+int moved(const char* call, const char* from, const char* to, int (*move)(const char*, const char*), bool replace)
 {
-    if (int code = before(call, both_paths(from, to)))
+    bool memory = false;
+    if (int code = before(call, both_paths(from, to), &memory))
         return failed(code, -1);
+    if (memory && memory_folder::serves(from) && memory_folder::serves(to))
+        return memory_folder::rename(from, to, replace);
+    if (memory && (memory_folder::serves(from) || memory_folder::serves(to)))
+        return failed(EXDEV, -1);  // between the folder in memory and a real one
     if (!planned_cut())
         return move(from, to);
     FolderChange change{FolderChange::renamed, folder_of(to), to, from, false, "", 0600};
@@ -346,18 +382,23 @@ int system_rename_noreplace(const char* from, const char* to)
 
 int rename(const char* from, const char* to)
 {
-    return moved("rename", from, to, system_rename);
+    return moved("rename", from, to, system_rename, true);
 }
 
 int rename_noreplace(const char* from, const char* to)
 {
-    return moved("renameat2", from, to, system_rename_noreplace);
+    return moved("renameat2", from, to, system_rename_noreplace, false);
 }
 
 int link(const char* from, const char* to)
 {
-    if (int code = before("link", both_paths(from, to)))
+    bool memory = false;
+    if (int code = before("link", both_paths(from, to), &memory))
         return failed(code, -1);
+    if (memory && memory_folder::serves(from) && memory_folder::serves(to))
+        return memory_folder::link(from, to);
+    if (memory && (memory_folder::serves(from) || memory_folder::serves(to)))
+        return failed(EXDEV, -1);
     if (::link(from, to) != 0)
         return -1;
     if (!planned_cut())
@@ -370,8 +411,11 @@ int link(const char* from, const char* to)
 
 int unlink(const char* path)
 {
-    if (int code = before("unlink", path))
+    bool memory = false;
+    if (int code = before("unlink", path, &memory))
         return failed(code, -1);
+    if (memory && memory_folder::serves(path))
+        return memory_folder::unlink(path);
     if (!planned_cut())
         return ::unlink(path);
     FolderChange change{FolderChange::removed, folder_of(path), path, "", false, "", 0600};
@@ -386,8 +430,11 @@ int unlink(const char* path)
 
 DIR* opendir(const char* path)
 {
-    if (int code = before("opendir", path))
+    bool memory = false;
+    if (int code = before("opendir", path, &memory))
         return failed(code, static_cast<DIR*>(nullptr));
+    if (memory && memory_folder::serves(path))
+        return memory_folder::opendir(path);
     return ::opendir(path);
 }
 
@@ -395,12 +442,65 @@ dirent* readdir(DIR* folder)
 {
     if (int code = before("readdir", ""))
         return failed(code, static_cast<dirent*>(nullptr));
+    if (memory_folder::is_memory_folder(folder))
+        return memory_folder::readdir(folder);
     return ::readdir(folder);
 }
 
 int closedir(DIR* folder)
 {
+    if (memory_folder::is_memory_folder(folder))
+        return memory_folder::closedir(folder);
     return ::closedir(folder);
+}
+
+int stat(const char* path, struct stat* status)
+{
+    if (memory_folder::serves(path) && planned_memory())
+        return memory_folder::stat(path, status);
+    return ::stat(path, status);
+}
+
+int lstat(const char* path, struct stat* status)
+{
+    if (memory_folder::serves(path) && planned_memory())
+        return memory_folder::stat(path, status);  // no symbolic links there
+    return ::lstat(path, status);
+}
+
+int fstat(int fd, struct stat* status)
+{
+    if (memory_folder::is_memory_fd(fd))
+        return memory_folder::fstat(fd, status);
+    return ::fstat(fd, status);
+}
+
+ssize_t readlink(const char* path, char* target, std::size_t size)
+{
+    if (memory_folder::serves(path) && planned_memory())
+        return memory_folder::readlink(path, target, size);
+    return ::readlink(path, target, size);
+}
+
+int fchown(int fd, uid_t owner, gid_t group)
+{
+    if (memory_folder::is_memory_fd(fd))
+        return memory_folder::fchown(fd, owner, group);
+    return ::fchown(fd, owner, group);
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    if (memory_folder::is_memory_fd(fd))
+        return memory_folder::fchmod(fd, mode);
+    return ::fchmod(fd, mode);
+}
+
+int faccessat(int folder, const char* path, int mode, int flags)
+{
+    if (folder == AT_FDCWD && memory_folder::serves(path) && planned_memory())
+        return memory_folder::faccessat(path, mode, flags);
+    return ::faccessat(folder, path, mode, flags);
 }
 
 }  // namespace file_calls

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace file_calls {
@@ -85,6 +86,41 @@ dirent* readdir(DIR* folder)
 int closedir(DIR* folder)
 {
     return ::closedir(folder);
+}
+
+int stat(const char* path, struct stat* status)
+{
+    return ::stat(path, status);
+}
+
+int lstat(const char* path, struct stat* status)
+{
+    return ::lstat(path, status);
+}
+
+int fstat(int fd, struct stat* status)
+{
+    return ::fstat(fd, status);
+}
+
+ssize_t readlink(const char* path, char* target, std::size_t size)
+{
+    return ::readlink(path, target, size);
+}
+
+int fchown(int fd, uid_t owner, gid_t group)
+{
+    return ::fchown(fd, owner, group);
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
+
+int faccessat(int folder, const char* path, int mode, int flags)
+{
+    return ::faccessat(folder, path, mode, flags);
 }
 
 }  // namespace file_calls

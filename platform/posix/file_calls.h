@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace file_calls {
@@ -35,6 +36,15 @@ int unlink(const char* path);                              // "unlink"
 DIR* opendir(const char* path);                            // "opendir" (the sweep's listing)
 dirent* readdir(DIR* folder);                              // "readdir"
 int closedir(DIR* folder);                                 // "closedir"
+// The looks and the attribute changes of a save, never faulted by a plan: counted and logged
+// under no name, made as the system makes them (or by the folder kept in memory).
+int stat(const char* path, struct stat* status);
+int lstat(const char* path, struct stat* status);
+int fstat(int fd, struct stat* status);
+ssize_t readlink(const char* path, char* target, std::size_t size);
+int fchown(int fd, uid_t owner, gid_t group);
+int fchmod(int fd, mode_t mode);
+int faccessat(int folder, const char* path, int mode, int flags);  // folder: AT_FDCWD
 // The wait for a key typed during the terminal's key wait (the line editor, the pause): ppoll
 // on the terminal's input, the given signals let in only while it waits.
 int wait_key(pollfd* input, const timespec* timeout, const sigset_t* mask);  // "key"
