@@ -19,6 +19,7 @@
 #include "fuzz_support.h"
 #include "platform/fault_plan.h"
 #include "platform/posix/file_calls.h"
+#include "platform/posix/memory_folder.h"
 #include "roster/roster_file.h"
 #include "roster/student_record.h"
 
@@ -187,6 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ProgramEnd&) {  // standard output that took no more
     }
     set_fault_plan("memory,nosync,nolog", unreadable);
+    if (memory_folder::open_count() != 0)
+        fail("the program left a file or a folder listing open");
     start_in_place = false;
     for (const std::string& name : folder_entries()) {
         struct stat status;

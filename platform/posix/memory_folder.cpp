@@ -188,6 +188,14 @@ const char* name_of(int fd)
     return open == nullptr ? "" : open->name.c_str();
 }
 
+std::size_t open_count()
+{
+    Folder& f = folder();
+    std::lock_guard<std::mutex> held(f.mutex);
+    return f.listings.size() + static_cast<std::size_t>(std::count_if(f.open.begin(), f.open.end(),
+                                                                      [](const auto& open) { return open != nullptr; }));
+}
+
 int open(const char* path, int flags, mode_t mode)
 {
     Folder& f = folder();

@@ -22,6 +22,8 @@ bool is_memory_fd(int fd);
 bool is_memory_folder(DIR* folder);
 // The name the descriptor was opened by.
 const char* name_of(int fd);
+// How many descriptors and listings are open.
+std::size_t open_count();
 
 int open(const char* path, int flags, mode_t mode);
 int close(int fd);
