@@ -36,8 +36,8 @@ int unlink(const char* path);                              // "unlink"
 DIR* opendir(const char* path);                            // "opendir" (the sweep's listing)
 dirent* readdir(DIR* folder);                              // "readdir"
 int closedir(DIR* folder);                                 // "closedir"
-// The looks and the attribute changes of a save, never faulted by a plan: counted and logged
-// under no name, made as the system makes them (or by the folder kept in memory).
+// The looks and the attribute changes of loads and saves: no plan counts, logs or fails them;
+// the fault build makes them as the system does, or in the folder kept in memory.
 int stat(const char* path, struct stat* status);
 int lstat(const char* path, struct stat* status);
 int fstat(int fd, struct stat* status);
