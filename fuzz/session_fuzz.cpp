@@ -9,7 +9,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <vector>
 
 #include "console/input_stream.h"
@@ -167,17 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             byte = '_';
     feed_standard_input(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
     // A session as the program starts one. What it learns of the standard streams is the same
-    // for every input, so it is asked once; the fixed texts' console forms, made from the texts
-    // alone, are kept from one input to the next, as one long run keeps them.
+    // for every input, so it is asked once.
     static const Session model = fresh_session();
-    static std::unordered_map<const char*, std::string> fixed_texts;
     Session session = model;
-    session.output.fixed_texts.swap(fixed_texts);
     try {
         run_main_menu(session);
     } catch (const ProgramEnd&) {  // standard output that took no more
     }
-    fixed_texts.swap(session.output.fixed_texts);
     set_fault_plan("nosync,nolog", unreadable);
     start_in_place = false;
     for (const std::string& name : folder_entries()) {
